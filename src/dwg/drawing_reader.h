@@ -1,0 +1,69 @@
+// DrawingReader: the drawing file held in memory, read by absolute seeks and checked
+// little-endian reads. A read past the end of the file is a short read and throws
+// TranslationStop naming the drawing and the offset; no earlier value ever stands in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+class DrawingReader {
+ public:
+  // `name` is how messages name the drawing.
+  DrawingReader(std::vector<std::uint8_t> bytes, std::string name);
+
+  // Reads the whole file; returns false when it cannot be opened or read.
+  static bool load(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+  const std::string& name() const { return name_; }
+  std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
+  std::int64_t position() const { return position_; }
+  // Any position may be set; reads check it.
+  void seek(std::int64_t offset) { position_ = offset; }
+  void skip(std::int64_t count) { position_ += count; }
+  // Whether `count` bytes can be read from the current position.
+  bool canRead(std::int64_t count) const {
+    return position_ >= 0 && count >= 0 && position_ <= size() && count <= size() - position_;
+  }
+
+  std::uint8_t u8() { return *take(1); }
+  std::int8_t i8() { return static_cast<std::int8_t>(*take(1)); }
+  std::uint16_t u16() {
+    const std::uint8_t* p = take(2);
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+  }
+  std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
+  std::uint32_t u32() {
+    const std::uint8_t* p = take(4);
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  }
+  std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+  double f64();
+  // `count` bytes as they stand in the file.
+  std::string_view bytes(std::int64_t count) {
+    return {reinterpret_cast<const char*>(take(count)), static_cast<std::size_t>(count)};
+  }
+  // A NUL-padded text field of `width` bytes: its text up to the first NUL, or all of it.
+  std::string_view textField(std::int64_t width);
+
+  // Throws the short-read stop for a read of `count` bytes at the current position.
+  [[noreturn]] void shortRead(std::int64_t count) const;
+
+ private:
+  const std::uint8_t* take(std::int64_t count) {
+    if (!canRead(count)) shortRead(count);
+    const std::uint8_t* p = bytes_.data() + position_;
+    position_ += count;
+    return p;
+  }
+
+  std::vector<std::uint8_t> bytes_;
+  std::string name_;
+  std::int64_t position_ = 0;
+};
+
+}  // namespace morvane

@@ -1,0 +1,206 @@
+// The terminal console on POSIX systems.
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/terminal_console.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr auto kFlushInterval = std::chrono::milliseconds(40);
+
+// The settings to restore, kept where a signal handler can reach them.
+struct termios savedSettings;
+volatile sig_atomic_t settingsChanged = 0;
+volatile sig_atomic_t drawingOnTerminal = 0;
+
+void writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void restoreTerminal() {
+  if (settingsChanged) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+    settingsChanged = 0;
+  }
+  if (drawingOnTerminal) {
+    static const char reset[] = "\x1b[r\x1b[0m\x1b[26;1H";
+    writeAll(STDOUT_FILENO, reset, sizeof reset - 1);
+  }
+}
+
+void onSignal(int signal) {
+  restoreTerminal();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole()
+    : outputIsTerminal_(isatty(STDOUT_FILENO) == 1), inputIsTerminal_(isatty(STDIN_FILENO) == 1) {
+  if (inputIsTerminal_) tcgetattr(STDIN_FILENO, &savedSettings);
+  if (outputIsTerminal_) {
+    drawingOnTerminal = 1;
+    // Scroll within the 25 rows of the screen, as the 80 x 25 display does.
+    emit("\x1b[0m\x1b[1;25r");
+  }
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, onSignal);
+  lastFlush_ = std::chrono::steady_clock::now();
+}
+
+TerminalConsole::~TerminalConsole() {
+  flush();
+  restoreTerminal();
+  drawingOnTerminal = 0;
+}
+
+void TerminalConsole::emit(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
+
+void TerminalConsole::clearWindow(int top, int bottom) {
+  showPendingProgress();
+  screen_.clearWindow(top, bottom);
+}
+
+void TerminalConsole::setCursor(int row, int column) {
+  showPendingProgress();
+  screen_.setCursor(row, column);
+}
+
+void TerminalConsole::writeText(std::string_view text) {
+  showPendingProgress();
+  screen_.write(text);
+  if (!outputIsTerminal_) {
+    emit(text);
+    return;
+  }
+  flushIfDue();
+}
+
+void TerminalConsole::writeProgress(int row, int column, std::string_view text) {
+  screen_.setCursor(row, column);
+  screen_.write(text);
+  if (outputIsTerminal_)
+    flushIfDue();
+  else
+    pendingProgress_.assign(text);
+}
+
+void TerminalConsole::showPendingProgress() {
+  if (pendingProgress_.empty()) return;
+  emit(pendingProgress_);
+  pendingProgress_.clear();
+}
+
+void TerminalConsole::flushIfDue() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ >= kFlushInterval) flush();
+}
+
+// Draws on the terminal what differs between the screen model and what the terminal shows.
+void TerminalConsole::flush() {
+  showPendingProgress();
+  lastFlush_ = std::chrono::steady_clock::now();
+  if (!outputIsTerminal_) return;
+  std::string out;
+  if (!shownValid_) {
+    out += "\x1b[H\x1b[2J";
+    shown_ = ScreenModel();
+    shownValid_ = true;
+  }
+  for (int row = 0; row < ScreenModel::kRows; ++row) {
+    int first = 0;
+    while (first < ScreenModel::kColumns && screen_.at(row, first) == shown_.at(row, first)) ++first;
+    if (first == ScreenModel::kColumns) continue;
+    int last = ScreenModel::kColumns - 1;
+    while (screen_.at(row, last) == shown_.at(row, last)) --last;
+    out += formatText("\x1b[%d;%dH", row + 1, first + 1);
+    // The last cell of the last row is written without moving past it, so nothing scrolls.
+    out += screen_.textAt(row, first, last - first + 1);
+  }
+  out += formatText("\x1b[%d;%dH", screen_.cursorRow() + 1, screen_.cursorColumn() + 1);
+  emit(out);
+  shown_ = screen_;
+}
+
+std::string TerminalConsole::readInputLine() {
+  std::string line;
+  char c;
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (line.empty()) throw InputEnded();
+      return line;
+    }
+    if (c == '\n') break;
+    line.push_back(c);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+std::string TerminalConsole::readLine() {
+  flush();
+  const std::string line = readInputLine();
+  screen_.write(line);
+  screen_.write("\n");
+  if (inputIsTerminal_) {
+    // The terminal echoed the line itself.
+    if (outputIsTerminal_) {
+      shown_.write(line);
+      shown_.write("\n");
+    }
+  } else if (outputIsTerminal_) {
+    flush();
+  } else {
+    emit(line);
+    emit("\n");
+  }
+  return line;
+}
+
+void TerminalConsole::waitKey() {
+  flush();
+  if (!inputIsTerminal_) {
+    readInputLine();
+    return;
+  }
+  struct termios raw = savedSettings;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  settingsChanged = 1;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  unsigned char key;
+  ssize_t got;
+  do got = ::read(STDIN_FILENO, &key, 1);
+  while (got < 0 && errno == EINTR);
+  // The rest of an escape sequence that one key sends belongs to the same key.
+  struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+  while (got == 1 && key == 0x1b && poll(&input, 1, 30) == 1) {
+    unsigned char rest[32];
+    if (::read(STDIN_FILENO, rest, sizeof rest) <= 0) break;
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  settingsChanged = 0;
+  if (got <= 0) throw InputEnded();
+}
+
+}  // namespace morvane

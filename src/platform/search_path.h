@@ -1,0 +1,23 @@
+// searchPath: finds a drawing by name, first at the place the name designates, then in each
+// directory of PATH (entries separated by ':'). A name that does not exist as typed is also
+// matched case-insensitively in its directory, so "arc1.dwg" finds ARC1.DWG of a DOS archive.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// The full path of the file found, or nothing: also for a name that holds '*' or '?' or has
+// no file-name part before its extension (".dwg").
+std::optional<std::string> searchPath(std::string_view name, std::string_view pathVariable);
+
+// searchPath with the process's own PATH.
+std::optional<std::string> searchPath(std::string_view name);
+
+// The ordinary file named `name` in `directory`, matched as typed, else case-insensitively
+// (the first match in name order).
+std::optional<std::string> findInDirectory(const std::string& directory, const std::string& name);
+
+}  // namespace morvane

@@ -1,0 +1,22 @@
+// morvane: the interactive DWG to DXF translator. Its arguments are ignored.
+#include <cstdio>
+
+#include "platform/terminal_console.h"
+#include "platform/translation_stop.h"
+#include "shell/shell.h"
+
+int main() {
+  morvane::TerminalConsole console;
+  morvane::Shell shell(console);
+  try {
+    return morvane::mainMenu(shell);
+  } catch (const morvane::TranslationStop& stop) {
+    console.writeText(stop.consoleText());
+    console.flush();
+    return stop.exitCode();
+  } catch (const morvane::InputEnded&) {
+    console.writeText("\n\nerror : end of input\n");
+    console.flush();
+    return 1;
+  }
+}

@@ -1,0 +1,7 @@
+#include "tables/blocks_section.h"
+
+namespace morvane {
+
+void writeBlocksSection(TranslationRun&, EntityStreamMode) {}
+
+}  // namespace morvane

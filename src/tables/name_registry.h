@@ -1,0 +1,38 @@
+// NameRegistry: 256 slots, each empty or holding the name of entry i of a drawing table.
+// The drawing names linetypes, layers, styles and blocks by these indices everywhere.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+class NameRegistry {
+ public:
+  static constexpr int kSlots = 256;
+
+  // `storageName` names the registry in the message of a failed memory request ("linenames").
+  explicit NameRegistry(std::string storageName) : storageName_(std::move(storageName)) {}
+
+  // Registers `name` in `slot` (0 to 255), obtaining its storage first. A failed memory request
+  // throws TranslationStop with "\nerror : memory request failed : <storageName>".
+  void set(int slot, std::string_view name);
+  // The name in `slot`; an index outside the registry or an empty slot gives the placeholder
+  // "MISSING_<index>", a name that DXF readers accept and that shows the fault.
+  std::string_view name(int slot) const;
+  bool holds(int slot) const { return slot >= 0 && slot < kSlots && slots_[slot].has_value(); }
+
+  // Called before each name's storage is obtained; tests make it throw std::bad_alloc to
+  // reach the failure path.
+  std::function<void()> obtainStorage;
+
+ private:
+  std::string storageName_;
+  std::array<std::optional<std::string>, kSlots> slots_;
+  mutable std::string placeholder_;
+};
+
+}  // namespace morvane

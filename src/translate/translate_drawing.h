@@ -1,0 +1,23 @@
+// The order of the DXF sections and of the phase report, in one place: the interactive run and
+// the converter both translate a drawing through these.
+#pragma once
+
+#include "translate/translation_run.h"
+
+namespace morvane {
+
+// The level that a drawing's version signature (its first six bytes) allows: 103 for "AC1003",
+// 118 for "AC1004", 0 (both offered) for any other signature.
+OutputLevel classifyVersion(std::string_view signature);
+// Whether the signature is the refused 2.5x one, "AC1002".
+bool isRefusedVersion(std::string_view signature);
+
+// Reads the 120-byte prologue into run.header; the drawing must hold at least that many bytes.
+void readPrologue(TranslationRun& run);
+
+// Phases I to III: the HEADER, TABLES, BLOCKS and ENTITIES sections and the end marker, with
+// the phase texts told to the run's observer. Throws TranslationStop at a fatal condition,
+// with the DXF written so far flushed to the file.
+void translateDrawing(TranslationRun& run, OutputLevel level);
+
+}  // namespace morvane

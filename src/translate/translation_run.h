@@ -1,0 +1,52 @@
+// TranslationRun: the state of one drawing's translation. Every writer of the DXF sections
+// works on one of these; a second run gets a fresh one, so nothing of an earlier drawing
+// reaches the next, and runs on different threads share nothing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "dwg/drawing_header.h"
+#include "dwg/drawing_reader.h"
+#include "dxf/dxf_writer.h"
+#include "platform/translation_stop.h"
+#include "tables/name_registry.h"
+
+namespace morvane {
+
+// The DXF level of a run, numerically the number of header descriptors processed.
+enum class OutputLevel { mainMenu = 0, release26 = 103, release9 = 118 };
+
+// How `translateEntities` is called: for the ENTITIES section or for one block definition.
+enum class EntityStreamMode { entitiesSection = 0, blockDefinition = 1 };
+
+// What a run tells the program that drives it. The interactive program writes these texts to
+// the console; the converter drives its progress report with them.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // A piece of the phase report (rows 17 to 19 of the run's screen).
+  virtual void phaseText(std::string_view) {}
+  // The ENTITIES walk's record number, with the drawing offset of that record.
+  virtual void recordNumber(int, std::int64_t) {}
+  // Any other console text of the translators ("\n3dLINE", the report of a bad block record).
+  virtual void consoleText(std::string_view) {}
+};
+
+struct TranslationRun {
+  TranslationRun(DrawingReader reader, std::FILE* dxfFile, RunObserver& observer)
+      : drawing(std::move(reader)), dxf(dxfFile), observer(observer) {}
+
+  DrawingReader drawing;
+  DxfWriter dxf;
+  RunObserver& observer;
+  DrawingHeader header;
+  NameRegistry linetypeNames{"linenames"};
+  NameRegistry layerNames{"laynames"};
+  NameRegistry styleNames{"stylenames"};
+  NameRegistry blockNames{"blcknames"};
+  std::int32_t deletedCount = 0;
+  std::int16_t kindVariant = 0;
+};
+
+}  // namespace morvane

@@ -1,0 +1,194 @@
+#include "support/drawing_builder.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace morvane::test {
+
+Bytes& Bytes::u8(unsigned value) {
+  data_.push_back(static_cast<char>(value & 0xff));
+  return *this;
+}
+
+Bytes& Bytes::u16(unsigned value) { return u8(value).u8(value >> 8); }
+
+Bytes& Bytes::u32(std::uint32_t value) { return u16(value & 0xffff).u16(value >> 16); }
+
+Bytes& Bytes::f64(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 8; ++i) u8(static_cast<unsigned>(bits >> (8 * i)));
+  return *this;
+}
+
+Bytes& Bytes::field(std::string_view text, std::size_t width) {
+  std::string padded(text.substr(0, width));
+  padded.resize(width, '\0');
+  data_ += padded;
+  return *this;
+}
+
+Bytes& Bytes::counted(std::string_view text) {
+  u16(static_cast<unsigned>(text.size()));
+  return raw(text);
+}
+
+Bytes& Bytes::raw(std::string_view bytes) {
+  data_.append(bytes);
+  return *this;
+}
+
+Bytes entityRecord(unsigned kind, unsigned layer, unsigned optionBits, const Bytes& payload,
+                   const Common& common, unsigned length) {
+  Bytes fields;
+  unsigned flags = common.extraFlags;
+  if (common.colour > -1000) {
+    flags |= 1;
+    fields.u8(static_cast<unsigned>(common.colour));
+  }
+  if (common.linetype >= 0) {
+    flags |= 2;
+    fields.u8(static_cast<unsigned>(common.linetype));
+  }
+  if (common.hasElevation) {
+    flags |= 4;
+    fields.f64(common.elevation);
+  }
+  if (common.hasThickness) {
+    flags |= 8;
+    fields.f64(common.thickness);
+  }
+  const unsigned trueLength = static_cast<unsigned>(8 + fields.size() + payload.size());
+  Bytes record;
+  record.u8(kind).u8(flags).u16(length ? length : trueLength).u16(layer).u16(optionBits);
+  return record.raw(fields).raw(payload);
+}
+
+Bytes jumpRecord(std::uint32_t address) {
+  Bytes record;
+  return record.u8(18).u8(0).u16(8).u32(address);
+}
+
+DrawingBuilder::DrawingBuilder(std::string_view version) : version_(version), header_(1006 - 120, '\0') {}
+
+DrawingBuilder& DrawingBuilder::headerAt(std::size_t offset, const Bytes& bytes) {
+  if (offset < 120 || offset + bytes.size() > 1006) throw std::out_of_range("header offset");
+  header_.replace(offset - 120, bytes.size(), bytes.str());
+  return *this;
+}
+
+void DrawingBuilder::setTable(Table& table, unsigned entrySize, std::vector<Bytes> entries, int count) {
+  table.entrySize = entrySize;
+  table.count = count == -99999 ? static_cast<int>(entries.size()) : count;
+  table.entries = std::move(entries);
+}
+
+DrawingBuilder& DrawingBuilder::linetypes(unsigned entrySize, std::vector<Bytes> entries, int count) {
+  setTable(linetypes_, entrySize, std::move(entries), count);
+  return *this;
+}
+DrawingBuilder& DrawingBuilder::layers(unsigned entrySize, std::vector<Bytes> entries, int count) {
+  setTable(layers_, entrySize, std::move(entries), count);
+  return *this;
+}
+DrawingBuilder& DrawingBuilder::styles(unsigned entrySize, std::vector<Bytes> entries, int count) {
+  setTable(styles_, entrySize, std::move(entries), count);
+  return *this;
+}
+DrawingBuilder& DrawingBuilder::views(unsigned entrySize, std::vector<Bytes> entries, int count) {
+  setTable(views_, entrySize, std::move(entries), count);
+  return *this;
+}
+
+DrawingBuilder& DrawingBuilder::block(unsigned flags, std::string_view name, const Bytes& records) {
+  blocks_.push_back({flags, std::string(name), records});
+  return *this;
+}
+
+DrawingBuilder& DrawingBuilder::patch(std::size_t offset, const Bytes& bytes) {
+  patches_.emplace_back(offset, bytes);
+  return *this;
+}
+
+std::string DrawingBuilder::build() {
+  std::string file(120, '\0');
+  file += header_;
+  entitiesStart_ = file.size();
+  file += entities_.str();
+  const std::size_t entitiesEnd = file.size();
+  // The block table, then the block definitions.
+  Bytes blockTable;
+  blockDefsStart_ = entitiesEnd + blocks_.size() * blockEntrySize_;
+  blockOffsets_.clear();
+  std::size_t offset = 0;
+  for (const Block& block : blocks_) {
+    Bytes entry;
+    entry.u8(block.flags).field(block.name, 32).i16(static_cast<int>(offset)).u16(0);
+    std::string bytes = entry.str();
+    bytes.resize(blockEntrySize_, '\0');
+    blockTable.raw(bytes);
+    blockOffsets_.push_back(offset);
+    offset += block.records.size();
+  }
+  file += blockTable.str();
+  for (const Block& block : blocks_) file += block.records.str();
+  extraStart_ = file.size();
+  file += extra_.str();
+
+  const auto placeTable = [&file](const Table& table) {
+    const std::size_t start = file.size();
+    for (const Bytes& entry : table.entries) {
+      std::string bytes = entry.str();
+      if (bytes.size() < table.entrySize) bytes.resize(table.entrySize, '\0');
+      file += bytes;
+    }
+    return start;
+  };
+  const std::size_t layerStart = placeTable(layers_);
+  const std::size_t styleStart = placeTable(styles_);
+  const std::size_t linetypeStart = placeTable(linetypes_);
+  const std::size_t viewStart = placeTable(views_);
+
+  Bytes prologue;
+  prologue.field(version_, 20)
+      .i32(static_cast<std::int32_t>(entitiesStart_))
+      .i32(static_cast<std::int32_t>(entitiesEnd))
+      .i32(static_cast<std::int32_t>(blockDefsStart_))
+      .u32(0)
+      .u32(static_cast<std::uint32_t>(extraStart_))
+      .u32(0x80000000u | static_cast<std::uint32_t>(extra_.size()))
+      .u16(blockEntrySize_)
+      .i16(static_cast<int>(blocks_.size()))
+      .raw(std::string(6, '\0'));
+  const auto descriptor = [&prologue](const Table& table, std::size_t start) {
+    prologue.u16(table.entrySize).i16(table.count).u16(0).u32(static_cast<std::uint32_t>(start));
+  };
+  descriptor(layers_, layerStart);
+  descriptor(styles_, styleStart);
+  descriptor(linetypes_, linetypeStart);
+  descriptor(views_, viewStart);
+  prologue.f64(insBaseX_).f64(insBaseY_).raw(std::string(8, '\0')).i16(entityCount_);
+  file.replace(0, 120, prologue.str());
+  for (const auto& [at, bytes] : patches_) {
+    if (at + bytes.size() > file.size()) file.resize(at + bytes.size(), '\0');
+    file.replace(at, bytes.size(), bytes.str());
+  }
+  return file;
+}
+
+void writeFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace morvane::test
