@@ -1,0 +1,63 @@
+#include "entities/entity_common.h"
+
+namespace morvane {
+
+EntityHeader readEntityHeader(DrawingReader& drawing) {
+  EntityHeader head;
+  head.entityType = drawing.u8();
+  head.flags = drawing.u8();
+  head.recordLength = drawing.u16();
+  head.layerIndex = drawing.u16();
+  head.optionBits = drawing.u16();
+  return head;
+}
+
+void readCommonFields(DrawingReader& drawing, EntityCommon& common) {
+  if (common.hasColour()) common.colour = drawing.i8();
+  if (common.hasLinetype()) common.linetypeIndex = drawing.u8();
+  if (common.hasElevation()) common.elevation = drawing.f64();
+  if (common.hasThickness()) common.thickness = drawing.f64();
+}
+
+EntityCommon readEntityCommon(DrawingReader& drawing) {
+  EntityCommon common;
+  common.offset = drawing.position();
+  common.head = readEntityHeader(drawing);
+  readCommonFields(drawing, common);
+  return common;
+}
+
+void writeColourAndLinetype(TranslationRun& run, const EntityCommon& common) {
+  if (common.hasLinetype() && common.hasColour())
+    run.dxf.write("\n  6\n%s\n 62\n%6d", run.linetypeNames.name(common.linetypeIndex), int{common.colour});
+  else if (common.hasColour())
+    run.dxf.write("\n 62\n%6d", int{common.colour});
+  else if (common.hasLinetype())
+    run.dxf.write("\n  6\n%s", run.linetypeNames.name(common.linetypeIndex));
+}
+
+void writeElevationAndThickness(TranslationRun& run, const EntityCommon& common) {
+  if (common.hasElevation() && common.hasThickness())
+    run.dxf.write("\n 38\n%lf\n 39\n%lf", common.elevation, common.thickness);
+  else if (common.hasElevation())
+    run.dxf.write("\n 38\n%lf", common.elevation);
+  else if (common.hasThickness())
+    run.dxf.write("\n 39\n%lf", common.thickness);
+}
+
+void writeCommonProperties(TranslationRun& run, const EntityCommon& common) {
+  writeColourAndLinetype(run, common);
+  writeElevationAndThickness(run, common);
+}
+
+void writeEntityHead(TranslationRun& run, std::string_view kindName, const EntityCommon& common) {
+  run.dxf.write("\n%s\n  8\n%s", kindName, run.layerNames.name(common.head.layerIndex));
+}
+
+std::string_view readCountedText(DrawingReader& drawing) {
+  const std::uint16_t length = drawing.u16();
+  const std::string_view text = drawing.bytes(length);
+  return text.substr(0, text.find('\0'));
+}
+
+}  // namespace morvane
