@@ -1,0 +1,43 @@
+// Translates a drawing's bytes in memory, as a run would, for tests.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/translation_stop.h"
+#include "translate/translation_run.h"
+
+namespace morvane::test {
+
+// Collects everything a run tells its observer.
+class RecordingObserver : public RunObserver {
+ public:
+  void phaseText(std::string_view text) override { phases += text; }
+  void recordNumber(int number, std::int64_t) override {
+    lastRecordNumber = number;
+    ++recordNumbers;
+  }
+  void consoleText(std::string_view text) override { console += text; }
+
+  std::string phases;
+  std::string console;
+  int lastRecordNumber = 0;
+  int recordNumbers = 0;
+};
+
+struct MemoryTranslation {
+  std::string dxf;                      // the DXF bytes written (CR LF line ends)
+  std::optional<TranslationStop> stop;  // set when the run stopped
+  std::int32_t deletedCount = 0;
+  RecordingObserver observer;
+};
+
+// Reads the prologue and translates `drawing` at `level`, keeping what a stop leaves.
+MemoryTranslation translateInMemory(std::string_view drawing, OutputLevel level,
+                                    std::string_view name = "TEST.DWG");
+
+// `dxf` with every CR LF turned into "\n", for literal expectations.
+std::string withoutCarriageReturns(std::string_view dxf);
+
+}  // namespace morvane::test
