@@ -1,7 +1,148 @@
 #include "dwg/header_section.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "dwg/header_var_table.h"
+#include "entities/entity_common.h"
+
 namespace morvane {
 
-void writeHeaderSection(TranslationRun&, OutputLevel) {}
+namespace {
+
+constexpr std::int64_t kNameWidth = 32;
+
+bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The first parts of the two text pairs, kept until their second part is reached.
+struct KeptTexts {
+  std::string menuPart1;
+  std::string arrowBlock;
+};
+
+std::string currentLinetype(TranslationRun& run, std::uint16_t index) {
+  if (index == 0 || index == byBlockSlot) return "BYBLOCK";
+  if (index == 256) return "BYLAYER";
+  return readTableEntryName(run.drawing, run.header.linetypeTable(), index);
+}
+
+// The "F" family, told apart by the fifth character of the member's name.
+void writeTextField(TranslationRun& run, std::string_view name, KeptTexts& kept) {
+  DrawingReader& in = run.drawing;
+  switch (name[4]) {
+    case '1':
+      kept.menuPart1 = in.textField(15);
+      return;
+    case '2':
+      run.dxf.write("\n$MENU\n  1\n%s%s\n  9", kept.menuPart1, in.textField(45));
+      return;
+    case 'W':
+      kept.arrowBlock = in.textField(33);
+      return;
+    case 'B':
+      // Five user integers and five user reals, not a continuation of the arrow block's name.
+      in.bytes(50);
+      run.dxf.write("\n$DIMBLK\n  1\n%s\n  9", kept.arrowBlock);
+      return;
+    case 'P':
+    case 'A':
+      run.dxf.write("\n%s\n  1\n%s\n  9", name, in.textField(16));
+      return;
+  }
+}
+
+// Reads one variable's bytes and writes it when its type and name say so.
+void writeVariable(TranslationRun& run, const HeaderVarDescriptor& var, KeptTexts& kept) {
+  DrawingReader& in = run.drawing;
+  DxfWriter& out = run.dxf;
+  const bool written = var.name.find('$') != std::string_view::npos;
+  switch (var.type) {
+    case '1': {
+      const double value = in.f64();
+      if (written) out.write("\n%s\n 40\n%6lf\n  9", var.name, value);
+      return;
+    }
+    case '2':
+    case '5': {
+      const double x = in.f64();
+      const double y = in.f64();
+      if (var.type == '5') in.f64();  // Z is read and not written
+      if (written) out.write("\n%s\n 10\n%6lf\n 20\n%6lf\n  9", var.name, x, y);
+      return;
+    }
+    case '3': {
+      const double x = in.f64();
+      const double y = in.f64();
+      const double z = in.f64();
+      if (written) out.write("\n%s\n 10\n%6lf\n 20\n%6lf\n 30\n%6lf\n  9", var.name, x, y, z);
+      return;
+    }
+    case '7':
+    case 'C': {
+      const int value = var.type == '7' ? int{in.i16()} : int{in.i8()};
+      if (written) out.write("\n%s\n 70\n%6d\n  9", var.name, value);
+      return;
+    }
+    case 'A': {
+      const double value = in.f64();
+      if (written) out.write("\n%s\n 50\n%.1lf\n  9", var.name, toDegrees(value));
+      return;
+    }
+    case 'Z':
+      out.write("\n%s\n 70\n%6d", var.name, static_cast<int>(in.i8()));
+      return;
+    case 'X':
+      out.write("\n$CECOLOR\n 62\n%6d\n  9", static_cast<int>(in.i16()));
+      return;
+    case 'Y':
+      out.write("\n$CELTYPE\n  6\n%s\n  9", currentLinetype(run, in.u16()));
+      return;
+    case 'T': {
+      const std::uint16_t index = in.u16();
+      out.write("\n%s\n  7\n%s\n  9", var.name, readTableEntryName(in, run.header.styleTable(), index));
+      return;
+    }
+    case '8': {
+      const std::uint16_t index = in.u16();
+      out.write("\n%s\n  8\n%s\n  9", var.name, readTableEntryName(in, run.header.layerTable(), index));
+      return;
+    }
+    case 'L':
+    case 'M':
+      in.bytes(4);
+      return;
+    case 'F':
+      writeTextField(run, var.name, kept);
+      return;
+  }
+}
+
+}  // namespace
+
+std::string readTableEntryName(DrawingReader& drawing, const TableDescriptor& table, std::uint16_t index) {
+  const std::int64_t field = std::int64_t{tableEntryOffset(table.start, index, table.entrySize)} + 1;
+  const std::int64_t resume = drawing.position();
+  drawing.seek(field);
+  if (index >= table.count || !drawing.canRead(kNameWidth)) {
+    drawing.seek(resume);
+    return NameRegistry::placeholder(index);
+  }
+  const std::string_view bytes = drawing.bytes(kNameWidth);
+  drawing.seek(resume);
+  const auto begin = std::find_if_not(bytes.begin(), bytes.end(), isWhiteSpace);
+  const auto end = std::find_if(begin, bytes.end(), [](char c) { return c == '\0' || isWhiteSpace(c); });
+  return std::string(begin, end);
+}
+
+void writeHeaderSection(TranslationRun& run, OutputLevel level) {
+  if (level != OutputLevel::release26 && level != OutputLevel::release9)
+    throw std::invalid_argument("the HEADER section is written at level 103 or 118");
+  run.dxf.write("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n%s\n  9", run.header.versionText());
+  run.dxf.write("\n$INSBASE\n 10\n%lf\n 20\n%lf\n  9", run.header.insBaseX(), run.header.insBaseY());
+  run.drawing.seek(DrawingHeader::kSize);
+  KeptTexts kept;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(level); ++i) writeVariable(run, HeaderVarTable[i], kept);
+  run.dxf.write(level == OutputLevel::release26 ? "\n$USERR5\n 40\n0.0\n  0\nENDSEC" : "\n  0\nENDSEC");
+}
 
 }  // namespace morvane

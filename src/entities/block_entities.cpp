@@ -1,12 +1,84 @@
 #include "entities/block_entities.h"
 
+#include "entities/simple_entities.h"
+
 namespace morvane {
 
-void translateBlock(TranslationRun&, const EntityCommon&) {}
-void translateEndblk(TranslationRun&, const EntityCommon&) {}
-void translateInsert(TranslationRun&, const EntityCommon&) {}
-void translateAttdef(TranslationRun&, const EntityCommon&) {}
-void translateAttrib(TranslationRun&, const EntityCommon&) {}
-void translateSeqend(TranslationRun&, const EntityCommon&) {}
+namespace {
+
+constexpr std::int16_t kBlockVariant = 1;
+constexpr std::int16_t kAttdefVariant = 2;
+constexpr std::uint8_t kAttributesFollow = 0x80;
+
+}  // namespace
+
+void translateBlock(TranslationRun& run, const EntityCommon& common) {
+  // The BLOCK record's payload is a point; the BLOCKS section has written its head.
+  run.kindVariant = kBlockVariant;
+  translatePoint(run, common);
+}
+
+void translateEndblk(TranslationRun& run, const EntityCommon&) { run.dxf.write("\nENDBLK"); }
+
+void translateInsert(TranslationRun& run, const EntityCommon& common) {
+  DrawingReader& drawing = run.drawing;
+  const std::uint16_t options = common.head.optionBits;
+  writeEntityHead(run, "INSERT", common);
+  if (common.head.flags & kAttributesFollow) run.dxf.write("\n 66\n      1");
+  writeCommonProperties(run, common);
+  run.dxf.write("\n  2\n%s", run.blockNames.name(drawing.u8()));
+  drawing.u8();  // not used
+  const double x = drawing.f64(), y = drawing.f64();
+  run.dxf.write("\n 10\n%lf\n 20\n%lf", x, y);
+  if (options & 0x01) run.dxf.write("\n 41\n%lf", drawing.f64());
+  if (options & 0x02) run.dxf.write("\n 42\n%lf", drawing.f64());
+  if (options & 0x04) run.dxf.write("\n 50\n%lf", toDegrees(drawing.f64()));
+  if (options & 0x08) run.dxf.write("\n 43\n%lf", drawing.f64());
+  if (options & 0x10) run.dxf.write("\n 70\n%6d", int{drawing.i16()});
+  if (options & 0x20) run.dxf.write("\n 71\n%6d", int{drawing.i16()});
+  if (options & 0x40) run.dxf.write("\n 44\n%lf", drawing.f64());
+  if (options & 0x80) run.dxf.write("\n 45\n%lf", drawing.f64());
+  run.dxf.write("\n  0");
+}
+
+void translateAttdef(TranslationRun& run, const EntityCommon& common) {
+  // ATTDEF takes ATTRIB's path with its prompt added.
+  run.kindVariant = kAttdefVariant;
+  translateAttrib(run, common);
+}
+
+void translateAttrib(TranslationRun& run, const EntityCommon& common) {
+  DrawingReader& drawing = run.drawing;
+  const std::uint16_t options = common.head.optionBits;
+  const bool attdef = run.kindVariant == kAttdefVariant;
+  const double x = drawing.f64(), y = drawing.f64(), height = drawing.f64();
+  writeEntityHead(run, attdef ? "ATTDEF" : "ATTRIB", common);
+  writeCommonProperties(run, common);
+  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, height);
+  run.dxf.write("\n  1\n%s", readCountedText(drawing));
+  if (attdef) run.dxf.write("\n  3\n%s", readCountedText(drawing));
+  run.dxf.write("\n  2\n%s", readCountedText(drawing));
+  run.dxf.write("\n 70\n%6d", int{drawing.u8()});
+  if (options & 0x02) run.dxf.write("\n 50\n%lf", toDegrees(drawing.f64()));
+  if (options & 0x04) run.dxf.write("\n 41\n%lf", drawing.f64());
+  if (options & 0x08) run.dxf.write("\n 51\n%lf", toDegrees(drawing.f64()));
+  if (options & 0x10) run.dxf.write("\n  7\n%s", run.styleNames.name(drawing.u8()));
+  if (options & 0x20) run.dxf.write("\n 71\n%6d", int{drawing.u8()});
+  if (options & 0xc0) {
+    // The justification and the alignment point always come together.
+    run.dxf.write("\n 72\n%6d", int{drawing.u8()});
+    const double alignX = drawing.f64(), alignY = drawing.f64();
+    run.dxf.write("\n 11\n%lf\n 21\n%lf", alignX, alignY);
+  }
+  run.kindVariant = 0;
+  run.dxf.write("\n  0");
+}
+
+void translateSeqend(TranslationRun& run, const EntityCommon& common) {
+  run.drawing.bytes(4);  // not used
+  writeEntityHead(run, "SEQEND", common);
+  writeCommonProperties(run, common);
+  run.dxf.write("\n   0");
+}
 
 }  // namespace morvane

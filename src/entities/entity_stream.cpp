@@ -1,10 +1,259 @@
 #include "entities/entity_stream.h"
 
+#include <unordered_set>
+
+#include "entities/entity_common.h"
+#include "entities/kind_table.h"
+
 namespace morvane {
 
-void translateEntities(TranslationRun& run, std::int32_t, EntityStreamMode) {
-  run.deletedCount = 0;
-  run.dxf.write("\nENDSEC");
+namespace {
+
+constexpr unsigned kDeletedBit = 0x80;
+constexpr unsigned kEndblkKind = 13;
+constexpr unsigned kJumpKind = 18;
+constexpr std::uint16_t kHeadSize = 8;
+
+// A stretch of the drawing that a walk reads records from.
+struct RecordArea {
+  enum class Kind { entitySection, extraSection, blockDefinition };
+  Kind kind;
+  std::int64_t begin;
+  std::int64_t end;
+
+  // Whether a jump may lead to `target`: inside the area, or (the entity section) at its end,
+  // where the walk ends.
+  bool admits(std::int64_t target) const {
+    return target >= begin && (target < end || (kind == Kind::entitySection && target == end));
+  }
+};
+
+// One call's walk over the records.
+class EntityWalk {
+ public:
+  EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode mode);
+  void walk();
+
+ private:
+  enum class Outcome { translated, deleted, jump, endblk, unrecognised };
+
+  // Reads the record at the position and translates it when it is live and of a known kind.
+  Outcome readRecord();
+  void skipDeleted();
+  void takeJump();
+  // Goes on at `target` in `area`; nullptr: the target lies in none of the record areas.
+  void jumpTo(std::int64_t target, const RecordArea* area);
+  // The area a jump to a file offset leads into, or nullptr.
+  const RecordArea* areaAdmitting(std::int64_t target) const;
+  // The end test: the position equals the entity section's end. In the extra entity section,
+  // which may begin right there, the walk goes on until a jump leads back.
+  bool atEnd() const {
+    return drawing_.position() == entitiesEnd_ && area_.kind != RecordArea::Kind::extraSection;
+  }
+  void passOver(const char* what);
+  // Stops when the position has left the area the walk is in.
+  void checkArea() const;
+  // The unrecognised-kind report; returns in a block definition, stops in the ENTITIES section.
+  void unrecognisedKind();
+  [[noreturn]] void stop(const std::string& reason, std::int64_t offset) const {
+    stopWithPartialDxf(run_, reason, offset);
+  }
+
+  TranslationRun& run_;
+  DrawingReader& drawing_;
+  const EntityStreamMode mode_;
+  const std::int64_t start_;
+  const std::int64_t entitiesEnd_;
+  const RecordArea entitySection_;
+  const RecordArea extraSection_;
+  const RecordArea blockDefinition_;
+  RecordArea area_;
+  EntityCommon record_;
+  std::int16_t progressCount_ = 1;
+  std::unordered_set<std::int64_t> jumpsTaken_;
+};
+
+EntityWalk::EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode mode)
+    : run_(run),
+      drawing_(run.drawing),
+      mode_(mode),
+      start_(start),
+      entitiesEnd_(run.header.entitiesEnd()),
+      entitySection_{RecordArea::Kind::entitySection, run.header.entitiesStart(), run.header.entitiesEnd()},
+      extraSection_{RecordArea::Kind::extraSection, run.header.extraEntitiesStart(),
+                    std::int64_t{run.header.extraEntitiesStart()} + run.header.extraEntitiesSize()},
+      blockDefinition_{RecordArea::Kind::blockDefinition, start, run.drawing.size()},
+      area_(mode == EntityStreamMode::entitiesSection ? entitySection_ : blockDefinition_) {
+  record_.offset = start;
+}
+
+void EntityWalk::walk() {
+  run_.deletedCount = 0;
+  run_.kindVariant = 0;
+  drawing_.seek(start_);
+  while (!atEnd()) {
+    checkArea();
+    if (mode_ == EntityStreamMode::entitiesSection) {
+      run_.observer.recordNumber(progressCount_, drawing_.position());
+      ++progressCount_;
+    }
+    Outcome outcome;
+    try {
+      outcome = readRecord();
+    } catch (const TranslationStop& shortRead) {
+      // The drawing reader's stops carry the drawing offset; the DXF writer's carry none.
+      if (shortRead.offset() < 0) throw;
+      stop(shortRead.reason() + formatText(", inside the entity record at offset %ld",
+                                           static_cast<long long>(record_.offset)),
+           shortRead.offset());
+    }
+    switch (outcome) {
+      case Outcome::translated:
+        break;
+      case Outcome::deleted:
+        skipDeleted();
+        break;
+      case Outcome::jump:
+        takeJump();
+        break;
+      case Outcome::endblk:
+        return;
+      case Outcome::unrecognised:
+        unrecognisedKind();
+        return;
+    }
+  }
+  if (mode_ == EntityStreamMode::blockDefinition)
+    run_.observer.consoleText(formatText(
+        "\n\n%s: the block definition at offset %ld has no ENDBLK record; it ends at the entity "
+        "section's end, offset %ld",
+        drawing_.name(), static_cast<long long>(start_), static_cast<long long>(entitiesEnd_)));
+  run_.dxf.write("\nENDSEC");
+}
+
+EntityWalk::Outcome EntityWalk::readRecord() {
+  record_ = EntityCommon{};
+  record_.offset = drawing_.position();
+  record_.head = readEntityHeader(drawing_);
+  if (record_.head.entityType & kDeletedBit) return Outcome::deleted;
+  readCommonFields(drawing_, record_);
+  const unsigned kind = record_.head.entityType;
+  if (kind == kJumpKind) return Outcome::jump;
+  const EntityTranslator translate = translatorFor(kind);
+  if (!translate) return Outcome::unrecognised;
+  translate(run_, record_);
+  return kind == kEndblkKind ? Outcome::endblk : Outcome::translated;
+}
+
+void EntityWalk::skipDeleted() {
+  // The record's length counts from its head's start.
+  drawing_.seek(record_.offset + kHeadSize);
+  passOver("deleted entity record");
+  ++run_.deletedCount;
+}
+
+void EntityWalk::passOver(const char* what) {
+  const std::uint16_t length = record_.head.recordLength;
+  if (length < kHeadSize)
+    stop(formatText("%s: the %s at offset %ld gives a record length of %d, shorter than its 8-byte head",
+                    drawing_.name(), what, static_cast<long long>(record_.offset), int{length}),
+         record_.offset);
+  drawing_.skip(length - kHeadSize);
+}
+
+void EntityWalk::takeJump() {
+  // A jump record holds its address where other records hold the layer and the option bits.
+  const std::uint32_t address = record_.head.layerIndex | std::uint32_t{record_.head.optionBits} << 16;
+  const std::int64_t low = address & 0xffffff;
+  switch (address >> 24) {
+    case 0x80: {
+      const std::int64_t target = extraSection_.begin + low;
+      jumpTo(target, extraSection_.admits(target) ? &extraSection_ : nullptr);
+      break;
+    }
+    case 0:
+      jumpTo(low, areaAdmitting(low));
+      break;
+    default:
+      // Passed over from the end of its common part.
+      passOver("entity record of kind 18");
+  }
+}
+
+const RecordArea* EntityWalk::areaAdmitting(std::int64_t target) const {
+  if (entitySection_.admits(target)) return &entitySection_;
+  if (extraSection_.admits(target)) return &extraSection_;
+  if (mode_ == EntityStreamMode::blockDefinition && blockDefinition_.admits(target)) return &blockDefinition_;
+  return nullptr;
+}
+
+void EntityWalk::jumpTo(std::int64_t target, const RecordArea* area) {
+  const std::string& name = drawing_.name();
+  const long long from = record_.offset;
+  if ((target < 0 || target >= drawing_.size()) && target != entitiesEnd_)
+    stop(formatText("%s: the jump record at offset %ld leads to offset %ld, outside the file of %ld bytes", name,
+                    from, static_cast<long long>(target), static_cast<long long>(drawing_.size())),
+         from);
+  if (!area)
+    stop(formatText("%s: the jump record at offset %ld leads to offset %ld, outside the entity and extra entity "
+                    "sections",
+                    name, from, static_cast<long long>(target)),
+         from);
+  if (!jumpsTaken_.insert(record_.offset).second)
+    stop(formatText("%s: the jump record at offset %ld is met a second time: the jumps form a loop", name, from),
+         from);
+  area_ = *area;
+  drawing_.seek(target);
+}
+
+void EntityWalk::checkArea() const {
+  const long long position = drawing_.position();
+  if (position < area_.end) return;
+  const std::string& name = drawing_.name();
+  const long long from = record_.offset;
+  switch (area_.kind) {
+    case RecordArea::Kind::entitySection:
+      stop(formatText("%s: the entity record at offset %ld runs to offset %ld, past the end of the entity section "
+                      "at offset %ld",
+                      name, from, position, static_cast<long long>(area_.end)),
+           from);
+    case RecordArea::Kind::extraSection:
+      stop(formatText("%s: the entity record at offset %ld runs to offset %ld, to or past the end of the extra "
+                      "entity section at offset %ld, without a jump back",
+                      name, from, position, static_cast<long long>(area_.end)),
+           from);
+    case RecordArea::Kind::blockDefinition:
+      stop(formatText("%s: the block definition at offset %ld has no ENDBLK record: its records run to offset %ld, "
+                      "the end of the file",
+                      name, static_cast<long long>(start_), position),
+           from);
+  }
+}
+
+void EntityWalk::unrecognisedKind() {
+  const long long position = drawing_.position();
+  const int kind = record_.head.entityType;
+  const std::string report = formatText("\n\n\nfatal error : in flag->name = %x at %lx ", kind, position);
+  run_.dxf.write("\nENDSEC\n  0\nEOF");
+  if (mode_ == EntityStreamMode::blockDefinition) {
+    run_.observer.consoleText(report);
+    return;
+  }
+  throw TranslationStop(report + formatText(" : %lx\n\n", position) + "\nPartial dxf written",
+                        formatText("%s: the entity record at offset %ld is of the unrecognised kind %d",
+                                   drawing_.name(), static_cast<long long>(record_.offset), kind),
+                        record_.offset);
+}
+
+}  // namespace
+
+void translateEntities(TranslationRun& run, std::int32_t start, EntityStreamMode mode) {
+  EntityWalk(run, start, mode).walk();
+}
+
+void stopWithPartialDxf(TranslationRun& run, const std::string& reason, std::int64_t offset) {
+  run.dxf.write("\nENDSEC\n  0\nEOF");
+  throw TranslationStop("\n\n\nerror : " + reason + "\n\n" + "\nPartial dxf written", reason, offset);
 }
 
 }  // namespace morvane

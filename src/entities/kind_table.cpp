@@ -26,6 +26,11 @@ constexpr std::array<EntityTranslator, 128> makeKindTable() {
   table[15] = translateAttdef;
   table[16] = translateAttrib;
   table[17] = translateSeqend;
+  table[19] = translatePolyline;
+  table[20] = translateVertex;
+  table[21] = translate3dLine;
+  table[22] = translate3dFace;
+  table[23] = translateDimension;
   return table;
 }
 

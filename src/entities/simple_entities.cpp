@@ -2,13 +2,96 @@
 
 namespace morvane {
 
-void translateLine(TranslationRun&, const EntityCommon&) {}
-void translatePoint(TranslationRun&, const EntityCommon&) {}
-void translateCircle(TranslationRun&, const EntityCommon&) {}
-void translateShape(TranslationRun&, const EntityCommon&) {}
-void translateText(TranslationRun&, const EntityCommon&) {}
-void translateArc(TranslationRun&, const EntityCommon&) {}
-void translateTrace(TranslationRun&, const EntityCommon&) {}
-void translateSolid(TranslationRun&, const EntityCommon&) {}
+namespace {
+
+// TRACE and SOLID: four corners, written after the kind's head.
+void translateQuad(TranslationRun& run, const EntityCommon& common, std::string_view kindName) {
+  DrawingReader& drawing = run.drawing;
+  const double x1 = drawing.f64(), y1 = drawing.f64(), x2 = drawing.f64(), y2 = drawing.f64();
+  writeEntityHead(run, kindName, common);
+  writeCommonProperties(run, common);
+  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf", x1, y1, x2, y2);
+  const double x3 = drawing.f64(), y3 = drawing.f64(), x4 = drawing.f64(), y4 = drawing.f64();
+  run.dxf.write("\n 12\n%lf\n 22\n%lf\n 13\n%lf\n 23\n%lf\n  0", x3, y3, x4, y4);
+}
+
+}  // namespace
+
+void translateLine(TranslationRun& run, const EntityCommon& common) {
+  DrawingReader& drawing = run.drawing;
+  const double x1 = drawing.f64(), y1 = drawing.f64(), x2 = drawing.f64(), y2 = drawing.f64();
+  writeEntityHead(run, "LINE", common);
+  writeCommonProperties(run, common);
+  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf\n  0", x1, y1, x2, y2);
+}
+
+void translatePoint(TranslationRun& run, const EntityCommon& common) {
+  DrawingReader& drawing = run.drawing;
+  const double x = drawing.f64(), y = drawing.f64();
+  // A BLOCK record (variant 1) takes this path without a head: the BLOCKS section wrote it.
+  if (run.kindVariant == 0) writeEntityHead(run, "POINT", common);
+  writeCommonProperties(run, common);
+  run.dxf.write("\n 10\n%lf\n 20\n%lf\n  0", x, y);
+  run.kindVariant = 0;
+}
+
+void translateCircle(TranslationRun& run, const EntityCommon& common) {
+  DrawingReader& drawing = run.drawing;
+  const double x = drawing.f64(), y = drawing.f64(), radius = drawing.f64();
+  writeEntityHead(run, "CIRCLE", common);
+  writeCommonProperties(run, common);
+  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf\n  0", x, y, radius);
+}
+
+void translateShape(TranslationRun& run, const EntityCommon& common) {
+  DrawingReader& drawing = run.drawing;
+  const std::uint16_t options = common.head.optionBits;
+  writeEntityHead(run, "SHAPE", common);
+  writeCommonProperties(run, common);
+  const double x = drawing.f64(), y = drawing.f64(), size = drawing.f64();
+  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, size);
+  drawing.u8();  // the shape number: every shape is written under one name
+  run.dxf.write("\n  2\n%s", "dip14");
+  if (options & 0x01) run.dxf.write("\n 50\n%lf", toDegrees(drawing.f64()));
+  if (options & 0x04) run.dxf.write("\n 41\n%lf", drawing.f64());
+  if (options & 0x08) run.dxf.write("\n 51\n%lf", toDegrees(drawing.f64()));
+  if (options & 0x02) drawing.u8();
+  run.dxf.write("\n  0");
+}
+
+void translateText(TranslationRun& run, const EntityCommon& common) {
+  DrawingReader& drawing = run.drawing;
+  const std::uint16_t options = common.head.optionBits;
+  writeEntityHead(run, "TEXT", common);
+  writeCommonProperties(run, common);
+  const double x = drawing.f64(), y = drawing.f64(), height = drawing.f64();
+  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, height);
+  run.dxf.write("\n  1\n%s", readCountedText(drawing));
+  if (options & 0x01) run.dxf.write("\n 50\n%lf", toDegrees(drawing.f64()));
+  if (options & 0x02) run.dxf.write("\n 41\n%lf", drawing.f64());
+  if (options & 0x04) run.dxf.write("\n 51\n%lf", toDegrees(drawing.f64()));
+  if (options & 0x08) run.dxf.write("\n  7\n%s", run.styleNames.name(drawing.u8()));
+  if (options & 0x10) run.dxf.write("\n 71\n%6d", int{drawing.u8()});
+  if (options & 0x20) {
+    run.dxf.write("\n 72\n%6d", int{drawing.u8()});
+    const double alignX = drawing.f64(), alignY = drawing.f64();
+    run.dxf.write("\n 11\n%lf\n 21\n%lf", alignX, alignY);
+  }
+  run.dxf.write("\n  0");
+}
+
+void translateArc(TranslationRun& run, const EntityCommon& common) {
+  DrawingReader& drawing = run.drawing;
+  const double x = drawing.f64(), y = drawing.f64(), radius = drawing.f64();
+  const double startAngle = drawing.f64(), endAngle = drawing.f64();
+  writeEntityHead(run, "ARC", common);
+  writeCommonProperties(run, common);
+  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf\n 50\n%lf\n 51\n%lf\n  0", x, y, radius, toDegrees(startAngle),
+                toDegrees(endAngle));
+}
+
+void translateTrace(TranslationRun& run, const EntityCommon& common) { translateQuad(run, common, "TRACE"); }
+
+void translateSolid(TranslationRun& run, const EntityCommon& common) { translateQuad(run, common, "SOLID"); }
 
 }  // namespace morvane

@@ -52,6 +52,8 @@ std::optional<std::string> searchPath(std::string_view name, std::string_view pa
   if (fileName.empty() || fileName.front() == '.') return std::nullopt;
 
   if (auto hit = findInDirectory(typed.parent_path().string(), fileName)) return hit;
+  // An empty PATH names no directory; an empty entry within one is the current directory.
+  if (pathVariable.empty()) return std::nullopt;
   std::size_t start = 0;
   while (start <= pathVariable.size()) {
     std::size_t end = pathVariable.find(':', start);

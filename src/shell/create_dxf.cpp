@@ -1,10 +1,10 @@
 #include "shell/create_dxf.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "platform/search_path.h"
+#include "translate/drawing_acceptance.h"
 #include "translate/translate_drawing.h"
 
 namespace morvane {
@@ -70,17 +70,17 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
     pressAnyKey(console, "\nPress any key to continue");
     return;
   }
-  const std::string_view signature(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 6));
-  if (isRefusedVersion(signature)) {
-    console.writeText("\n\nCannot go back beyond 2.5x ");
-    pressAnyKey(console, "\n\nPress any key to continue ");
-    return;
-  }
-  if (bytes.size() < DrawingHeader::kSize) {
-    console.writeText("\n\n%s is too short for a drawing: %ld bytes, fewer than the 120 of its prologue",
-                      drawing.drawingPath, static_cast<long long>(bytes.size()));
-    pressAnyKey(console, "\nPress any key to continue ");
-    return;
+  switch (acceptDrawing(bytes)) {
+    case DrawingAcceptance::accepted:
+      break;
+    case DrawingAcceptance::refusedVersion:
+      console.writeText("\n\nCannot go back beyond 2.5x ");
+      pressAnyKey(console, "\n\nPress any key to continue ");
+      return;
+    case DrawingAcceptance::tooShort:
+      console.writeText("\n\n%s", tooShortReason(drawing.drawingPath, bytes.size()));
+      pressAnyKey(console, "\nPress any key to continue ");
+      return;
   }
 
   FileHandle dxfFile(std::fopen(dxfName.c_str(), "wb"));

@@ -1,10 +1,30 @@
-// The File Utilities menu: listings of drawing files and of any pattern, Find file, Copy file.
+// The File Utilities menu and its paged listings: the drawing files of a directory, the files
+// of any pattern, and (for Find file) the files found, each with name, size, date and time.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
+#include "platform/directory_listing.h"
 #include "shell/shell.h"
 
 namespace morvane {
 
+enum class ListingKind { drawingFiles, userFiles };
+
+// The menu loop; returns when the user chooses "Main Menu".
 void fileUtilitiesMenu(Shell& shell);
+void drawFileUtilitiesMenu(Console& console);
+
+// The listing of the typed text: with "*.dwg" appended for drawing files, as typed for user
+// files; closed by the count and the free space, then a key.
+void listFiles(Console& console, std::string_view typed, ListingKind kind);
+
+// A fresh screen with the title block and, from row 6, `titleFormat` filled with `subject`
+// (shortened when it would take more than two rows) and the column heads.
+void writeListingHead(Console& console, std::string_view titleFormat, std::string_view subject);
+// Writes one row group per entry below the heads, a page of rows 10 to 23 at a time with
+// "** MORE **" and a key between pages; gives the number of entries written.
+int writeListingEntries(Console& console, const std::vector<DirectoryEntry>& entries);
 
 }  // namespace morvane

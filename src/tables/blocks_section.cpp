@@ -1,7 +1,80 @@
 #include "tables/blocks_section.h"
 
+#include <string>
+#include <vector>
+
+#include "dwg/drawing_header.h"
+#include "entities/entity_common.h"
+#include "entities/entity_stream.h"
+
 namespace morvane {
 
-void writeBlocksSection(TranslationRun&, EntityStreamMode) {}
+namespace {
+
+// Flags byte, 32-byte name, 16-bit offset, 16-bit word.
+constexpr std::int64_t kEntryFieldsSize = 37;
+constexpr std::int64_t kNameWidth = 32;
+constexpr std::int64_t kHeadSize = 8;
+
+// Positions the drawing at block table entry `index`; stops when its fields run past the file's end.
+void seekEntry(TranslationRun& run, int index) {
+  const std::int32_t offset =
+      tableEntryOffset(run.header.entitiesEnd(), static_cast<std::uint16_t>(index), run.header.blockEntrySize());
+  run.drawing.seek(offset);
+  if (!run.drawing.canRead(kEntryFieldsSize))
+    stopWithPartialDxf(run,
+                       formatText("%s: block table entry %d at offset %ld runs past the end of the file (%ld bytes)",
+                                  run.drawing.name(), index, static_cast<long long>(offset),
+                                  static_cast<long long>(run.drawing.size())),
+                       offset);
+}
+
+// The block names in table order, anonymous ones ("*...") numbered from 0; the first 256 are
+// registered in BlockNames.
+std::vector<std::string> registerBlockNames(TranslationRun& run) {
+  std::vector<std::string> names;
+  std::int16_t anonymousNumber = 0;
+  for (int i = 0; i < run.header.blockCount(); ++i) {
+    seekEntry(run, i);
+    run.drawing.u8();
+    std::string name(run.drawing.textField(kNameWidth));
+    if (!name.empty() && name.front() == '*') name += std::to_string(anonymousNumber++);
+    if (i < NameRegistry::kSlots) run.blockNames.set(i, name);
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+void writeBlockDefinition(TranslationRun& run, int index, const std::string& name, EntityStreamMode mode) {
+  seekEntry(run, index);
+  const int flags = run.drawing.u8();
+  run.drawing.bytes(kNameWidth);  // the registered name is written instead
+  const std::int16_t offset = run.drawing.i16();
+  run.drawing.u16();  // not used
+  // The offset is extended with its sign; the sum is taken in 32 bits.
+  const std::int32_t position = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.header.blockDefsStart()) +
+                                                          static_cast<std::uint32_t>(std::int32_t{offset}));
+  run.drawing.seek(position);
+  if (!run.drawing.canRead(kHeadSize))
+    stopWithPartialDxf(run,
+                       formatText("%s: the definition of block %d (%s) begins at offset %ld, outside the file (%ld bytes)",
+                                  run.drawing.name(), index, name, static_cast<long long>(position),
+                                  static_cast<long long>(run.drawing.size())),
+                       position);
+  // The layer of the block's first record, copied: a placeholder name does not outlive the next lookup.
+  const std::string layer(run.layerNames.name(readEntityHeader(run.drawing).layerIndex));
+  run.dxf.write("\nBLOCK\n  8\n%s\n  2\n%s\n 70\n%6d", layer, name, flags);
+  translateEntities(run, position, mode);
+  run.dxf.write("\n  8\n%s\n  0", layer);
+}
+
+}  // namespace
+
+void writeBlocksSection(TranslationRun& run, EntityStreamMode mode) {
+  run.dxf.write("\n  0\nSECTION\n  2\nBLOCKS\n  0");
+  const std::vector<std::string> names = registerBlockNames(run);
+  for (std::size_t i = 0; i < names.size(); ++i) writeBlockDefinition(run, static_cast<int>(i), names[i], mode);
+  run.dxf.write("\nENDSEC");
+}
 
 }  // namespace morvane

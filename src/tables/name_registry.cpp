@@ -7,21 +7,23 @@
 
 namespace morvane {
 
-void NameRegistry::set(int slot, std::string_view name) {
+void NameRegistry::set(int slot, std::string_view name, std::string_view failure) {
   if (slot < 0 || slot >= kSlots) return;
   try {
     if (obtainStorage) obtainStorage();
     slots_[slot].emplace(name);
   } catch (const std::bad_alloc&) {
-    throw TranslationStop("\nerror : memory request failed : " + storageName_,
-                          "memory request failed : " + storageName_);
+    const std::string reason = failure.empty() ? "memory request failed : " + storageName_ : std::string(failure);
+    throw TranslationStop("\nerror : " + reason, reason);
   }
 }
 
 std::string_view NameRegistry::name(int slot) const {
   if (holds(slot)) return *slots_[slot];
-  placeholder_ = formatText("MISSING_%d", slot);
+  placeholder_ = placeholder(slot);
   return placeholder_;
 }
+
+std::string NameRegistry::placeholder(int index) { return formatText("MISSING_%d", index); }
 
 }  // namespace morvane

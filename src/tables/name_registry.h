@@ -10,6 +10,10 @@
 
 namespace morvane {
 
+// The LinetypeNames slot that holds "BYBLOCK": the index by which layers, entities and the
+// header's current linetype name it.
+inline constexpr int byBlockSlot = 255;
+
 class NameRegistry {
  public:
   static constexpr int kSlots = 256;
@@ -18,12 +22,16 @@ class NameRegistry {
   explicit NameRegistry(std::string storageName) : storageName_(std::move(storageName)) {}
 
   // Registers `name` in `slot` (0 to 255), obtaining its storage first. A failed memory request
-  // throws TranslationStop with "\nerror : memory request failed : <storageName>".
-  void set(int slot, std::string_view name);
-  // The name in `slot`; an index outside the registry or an empty slot gives the placeholder
-  // "MISSING_<index>", a name that DXF readers accept and that shows the fault.
+  // throws TranslationStop with "\nerror : " and `failure`, by default
+  // "memory request failed : <storageName>".
+  void set(int slot, std::string_view name, std::string_view failure = {});
+  // The name in `slot`; an index outside the registry or an empty slot gives placeholder(slot).
   std::string_view name(int slot) const;
   bool holds(int slot) const { return slot >= 0 && slot < kSlots && slots_[slot].has_value(); }
+
+  // "MISSING_<index>": the name written for an index that names no entry, one that DXF readers
+  // accept and that shows the fault.
+  static std::string placeholder(int index);
 
   // Called before each name's storage is obtained; tests make it throw std::bad_alloc to
   // reach the failure path.

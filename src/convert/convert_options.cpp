@@ -1,0 +1,149 @@
+#include "convert/convert_options.h"
+
+#include <charconv>
+
+namespace morvane {
+
+const char* const kHelpText =
+    "Usage: morvane-convert [options] PATH...\n"
+    "Translates DWG drawings of AutoCAD 2.6x and Release 9 into ASCII DXF files. Each PATH is a\n"
+    "drawing or a directory, whose drawings (names ending in \".dwg\" in any case) are translated.\n"
+    "\n"
+    "  -l, --level 2.6|9|auto  the DXF level; auto (the default) is Release 9 where the drawing\n"
+    "                          offers it, else 2.6x\n"
+    "  -o, --output DIR        write the DXF files into DIR, keeping the relative paths of -r\n"
+    "                          (default: beside each drawing); -o - writes the DXF of a single\n"
+    "                          drawing to standard output\n"
+    "  -r, --recursive         take the drawings of each directory's whole tree\n"
+    "  -j, --jobs N            translate N drawings in parallel (default: the number of cores)\n"
+    "      --keep-partial      keep the partial DXF of a drawing whose translation stopped\n"
+    "      --no-clobber        skip drawings whose DXF file exists\n"
+    "  -q, --quiet             report only the drawings that failed\n"
+    "      --help              show this help\n"
+    "      --version           show the version\n"
+    "\n"
+    "One line per drawing and a summary go to standard output (to standard error with -o -).\n"
+    "Exit code: 0 when every drawing was translated, 1 when any failed, 2 for a usage error.\n";
+
+namespace {
+
+constexpr int kMostJobs = 1024;
+
+LevelChoice parseLevel(const std::string& value) {
+  if (value == "2.6") return LevelChoice::release26;
+  if (value == "9") return LevelChoice::release9;
+  if (value == "auto") return LevelChoice::automatic;
+  throw UsageError("unknown level '" + value + "': the levels are 2.6, 9 and auto");
+}
+
+int parseJobs(const std::string& value) {
+  int jobs = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+  if (error != std::errc() || end != value.data() + value.size() || jobs < 1 || jobs > kMostJobs)
+    throw UsageError("the number of jobs must be a whole number from 1 to " + std::to_string(kMostJobs) +
+                     ", not '" + value + "'");
+  return jobs;
+}
+
+// Walks the arguments: options with their values, then the paths.
+class ArgumentParser {
+ public:
+  explicit ArgumentParser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  ConvertOptions parse() {
+    bool optionsEnded = false;
+    for (index_ = 0; index_ < arguments_.size(); ++index_) {
+      const std::string& argument = arguments_[index_];
+      if (optionsEnded || argument == "-" || argument.size() < 2 || argument[0] != '-')
+        options_.paths.push_back(argument);
+      else if (argument == "--")
+        optionsEnded = true;
+      else if (argument[1] == '-')
+        longOption(argument.substr(2));
+      else
+        shortOptions(argument.substr(1));
+    }
+    return options_;
+  }
+
+ private:
+  void longOption(const std::string& text) {
+    const std::size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    const auto value = [&]() {
+      if (equals != std::string::npos) return text.substr(equals + 1);
+      return nextValue("--" + name);
+    };
+    const auto flag = [&](bool& target) {
+      if (equals != std::string::npos) throw UsageError("option --" + name + " takes no value");
+      target = true;
+    };
+    if (name == "level") options_.level = parseLevel(value());
+    else if (name == "output") setOutput(value());
+    else if (name == "jobs") options_.jobs = parseJobs(value());
+    else if (name == "recursive") flag(options_.recursive);
+    else if (name == "keep-partial") flag(options_.keepPartial);
+    else if (name == "no-clobber") flag(options_.noClobber);
+    else if (name == "quiet") flag(options_.quiet);
+    else if (name == "help") flag(options_.help);
+    else if (name == "version") flag(options_.version);
+    else throw UsageError("unknown option --" + name);
+  }
+
+  // A group of one-letter options ("-rq"); one that takes a value takes the rest of the group
+  // ("-j8") or the next argument ("-j 8").
+  void shortOptions(const std::string& group) {
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      const char letter = group[i];
+      const std::string rest = group.substr(i + 1);
+      const auto value = [&]() { return rest.empty() ? nextValue(std::string("-") + letter) : rest; };
+      switch (letter) {
+        case 'l':
+          options_.level = parseLevel(value());
+          return;
+        case 'o':
+          setOutput(value());
+          return;
+        case 'j':
+          options_.jobs = parseJobs(value());
+          return;
+        case 'r':
+          options_.recursive = true;
+          break;
+        case 'q':
+          options_.quiet = true;
+          break;
+        default:
+          throw UsageError(std::string("unknown option -") + letter);
+      }
+    }
+  }
+
+  void setOutput(const std::string& directory) {
+    if (directory.empty()) throw UsageError("the output directory's name is empty");
+    options_.outputDir = directory;
+  }
+
+  std::string nextValue(const std::string& option) {
+    if (index_ + 1 >= arguments_.size()) throw UsageError("option " + option + " needs a value");
+    return arguments_[++index_];
+  }
+
+  const std::vector<std::string>& arguments_;
+  std::size_t index_ = 0;
+  ConvertOptions options_;
+};
+
+}  // namespace
+
+ConvertOptions parseOptions(const std::vector<std::string>& arguments, int cores) {
+  ConvertOptions options = ArgumentParser(arguments).parse();
+  if (options.help || options.version) return options;
+  if (options.jobs == 0) options.jobs = cores > 0 ? cores : 1;
+  if (options.paths.empty()) throw UsageError("no drawing or directory given");
+  if (options.toStandardOutput() && options.paths.size() != 1)
+    throw UsageError("-o - writes one drawing's DXF to standard output: give exactly one drawing");
+  return options;
+}
+
+}  // namespace morvane

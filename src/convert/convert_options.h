@@ -1,0 +1,41 @@
+// The command line of morvane-convert: its options and the drawings or directories to translate.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// The DXF level asked for with -l: automatic is Release 9 where the drawing offers it, else 2.6x.
+enum class LevelChoice { automatic, release26, release9 };
+
+struct ConvertOptions {
+  LevelChoice level = LevelChoice::automatic;
+  std::string outputDir;  // empty: beside each drawing; "-": standard output
+  int jobs = 0;           // drawings translated in parallel; 0 until parsed
+  bool recursive = false;
+  bool keepPartial = false;
+  bool noClobber = false;
+  bool quiet = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> paths;
+
+  bool toStandardOutput() const { return outputDir == "-"; }
+};
+
+// A command line that cannot be carried out; its text says why.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses the arguments after the program's name. `cores` is the default number of jobs.
+// Throws UsageError; with --help or --version the other checks are left out.
+ConvertOptions parseOptions(const std::vector<std::string>& arguments, int cores);
+
+// The text of --help.
+extern const char* const kHelpText;
+
+}  // namespace morvane

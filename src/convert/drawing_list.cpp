@@ -1,0 +1,115 @@
+#include "convert/drawing_list.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace morvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isDrawingName(const std::string& name) {
+  constexpr std::string_view kExtension = ".dwg";
+  if (name.size() <= kExtension.size()) return false;
+  return std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(), [](char a, char b) {
+    return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+  });
+}
+
+class DrawingLister {
+ public:
+  explicit DrawingLister(const ConvertOptions& options) : options_(options) {}
+
+  void addPath(const std::string& argument) {
+    const fs::path path(argument);
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status)) {
+      jobs_.push_back({argument, "", "no drawing or directory of this name", 0});
+    } else if (fs::is_directory(status)) {
+      addDirectory(path, fs::path());
+    } else {
+      addDrawing(path, path.filename());
+    }
+  }
+
+  std::vector<DrawingJob> take() { return std::move(jobs_); }
+
+ private:
+  // `relative` is the directory's path below the directory named on the command line.
+  void addDirectory(const fs::path& directory, const fs::path& relative) {
+    std::vector<fs::directory_entry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
+      entries.push_back(*it);
+    if (error) {
+      jobs_.push_back({directory.string(), "", "cannot read the directory: " + error.message(), 0});
+      return;
+    }
+    std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+      return a.path().filename().native() < b.path().filename().native();
+    });
+    for (const fs::directory_entry& entry : entries) {
+      const fs::path name = entry.path().filename();
+      std::error_code statusError;
+      if (options_.recursive && entry.is_directory(statusError) && !entry.is_symlink(statusError))
+        addDirectory(entry.path(), relative / name);
+      else if (isDrawingName(name.string()) && entry.is_regular_file(statusError))
+        addDrawing(entry.path(), relative / name);
+    }
+  }
+
+  void addDrawing(const fs::path& drawing, const fs::path& relative) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(drawing, error);
+    jobs_.push_back({drawing.string(), dxfPathFor(drawing, relative), "", error ? 0 : static_cast<std::int64_t>(size)});
+  }
+
+  // NAME.dxf after the drawing's own name: beside it, or in the output directory at the
+  // drawing's relative place.
+  std::string dxfPathFor(const fs::path& drawing, const fs::path& relative) const {
+    if (options_.toStandardOutput()) return "-";
+    const fs::path name = drawing.stem().string() + ".dxf";
+    if (options_.outputDir.empty()) return (drawing.parent_path() / name).string();
+    return (fs::path(options_.outputDir) / relative.parent_path() / name).string();
+  }
+
+  const ConvertOptions& options_;
+  std::vector<DrawingJob> jobs_;
+};
+
+fs::path comparable(const std::string& path) {
+  std::error_code error;
+  fs::path canonical = fs::weakly_canonical(path, error);
+  return error ? fs::path(path).lexically_normal() : canonical;
+}
+
+// A DXF file may replace neither its own drawing nor the DXF file of a drawing listed before it.
+void markClashes(std::vector<DrawingJob>& jobs) {
+  std::map<fs::path, const DrawingJob*> owners;
+  for (DrawingJob& job : jobs) {
+    if (!job.problem.empty() || job.dxfPath == "-") continue;
+    const fs::path target = comparable(job.dxfPath);
+    if (target == comparable(job.drawingPath)) {
+      job.problem = "its DXF file " + job.dxfPath + " would replace the drawing itself";
+      continue;
+    }
+    const auto [owner, added] = owners.emplace(target, &job);
+    if (!added) job.problem = "its DXF file " + job.dxfPath + " is already that of " + owner->second->drawingPath;
+  }
+}
+
+}  // namespace
+
+std::vector<DrawingJob> listDrawings(const ConvertOptions& options) {
+  DrawingLister lister(options);
+  for (const std::string& path : options.paths) lister.addPath(path);
+  std::vector<DrawingJob> jobs = lister.take();
+  markClashes(jobs);
+  return jobs;
+}
+
+}  // namespace morvane

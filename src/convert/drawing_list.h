@@ -1,0 +1,27 @@
+// The drawings of a batch: the paths of the command line turned into drawings, each with the
+// path of its DXF file, in the order in which they are reported.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "convert/convert_options.h"
+
+namespace morvane {
+
+struct DrawingJob {
+  std::string drawingPath;
+  std::string dxfPath;    // "-" for standard output
+  std::string problem;    // why the drawing cannot be translated, found while listing; empty if none
+  std::int64_t size = 0;  // the drawing's size in bytes, for the progress report
+};
+
+// The paths in the order given. A directory gives its drawings (names ending in ".dwg" in any
+// case, ordered by name), with -r those of its subdirectories too, each directory's entries in
+// name order and a subdirectory's drawings at its name's place; symbolic links to directories
+// are not followed. A path that does not exist, a directory that cannot be read and a DXF file
+// that would replace its drawing or another drawing's DXF give a job with its problem set.
+std::vector<DrawingJob> listDrawings(const ConvertOptions& options);
+
+}  // namespace morvane

@@ -1,0 +1,37 @@
+// Where one drawing's DXF goes: standard output, or a temporary file in the DXF file's directory
+// that takes the DXF file's name only once it is complete, so that no file under a DXF name is
+// ever a partial one unless it is meant to be.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace morvane {
+
+class DxfOutput {
+ public:
+  // `dxfPath` "-" is standard output.
+  explicit DxfOutput(std::string dxfPath);
+  DxfOutput(const DxfOutput&) = delete;
+  DxfOutput& operator=(const DxfOutput&) = delete;
+  // A temporary file that has not been named is removed.
+  ~DxfOutput();
+
+  // Creates the DXF file's directory and the temporary file. Throws TranslationStop.
+  void open();
+  std::FILE* file() const { return file_; }
+  // Closes the temporary file and gives it the DXF file's name, replacing a file of that name.
+  // Throws TranslationStop; the temporary file is then removed.
+  void complete();
+  // Closes and removes the temporary file.
+  void discard();
+
+ private:
+  [[noreturn]] void fail(const std::string& reason);
+
+  std::string dxfPath_;
+  std::string temporaryPath_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace morvane

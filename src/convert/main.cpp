@@ -1,0 +1,71 @@
+// morvane-convert: translates whole folders of drawings into DXF files, without a screen of
+// menus, writing for each drawing the bytes that morvane writes for it at the same level.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "convert/batch_progress.h"
+#include "convert/batch_report.h"
+#include "convert/convert_drawing.h"
+#include "convert/convert_options.h"
+#include "convert/drawing_list.h"
+#include "convert/job_pool.h"
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "morvane-convert: %s\nTry 'morvane-convert --help' for the options.\n", message.c_str());
+  return kUsageExitCode;
+}
+
+int convert(const morvane::ConvertOptions& options) {
+  using namespace morvane;
+  const std::vector<DrawingJob> jobs = listDrawings(options);
+  std::int64_t totalBytes = 0;
+  for (const DrawingJob& job : jobs) totalBytes += job.size;
+  const int workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs), std::max<std::size_t>(jobs.size(), 1)));
+
+  BatchProgress progress(jobs.size(), totalBytes, workers);
+  // With the DXF on standard output, the reports go to standard error.
+  std::FILE* reports = options.toStandardOutput() ? stderr : stdout;
+  BatchReporter reporter(reports, options.quiet, ::isatty(STDERR_FILENO) ? &progress : nullptr);
+  std::vector<DrawingOutcome> outcomes(jobs.size());
+  runInOrder(
+      jobs.size(), workers,
+      [&](std::size_t index, int worker) { outcomes[index] = convertDrawing(jobs[index], options, progress, worker); },
+      [&](std::size_t index) { reporter.report(jobs[index], outcomes[index]); },
+      [&] { reporter.showProgress(); });
+  reporter.finish();
+  return reporter.counts().failed > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  morvane::ConvertOptions options;
+  try {
+    options = morvane::parseOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                    static_cast<int>(std::thread::hardware_concurrency()));
+  } catch (const morvane::UsageError& error) {
+    return usageError(error.what());
+  }
+  if (options.help) {
+    std::fputs(morvane::kHelpText, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("morvane-convert %s\n", MORVANE_VERSION);
+    return 0;
+  }
+  std::error_code error;
+  if (options.toStandardOutput() && std::filesystem::is_directory(options.paths.front(), error))
+    return usageError("-o - writes one drawing's DXF to standard output: " + options.paths.front() +
+                      " is a directory");
+  return convert(options);
+}

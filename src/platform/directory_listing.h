@@ -1,0 +1,40 @@
+// Directory listing: the ordinary files that match a pattern, with size and modification time,
+// and the free space of the file system that holds a pattern's directory. The wildcards '*'
+// (any run of characters) and '?' (one character) apply to the pattern's last component, and
+// letters match in either case, as on DOS: "*.dwg" lists ARC1.DWG too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// One file found: its name (or path) as listed, its size and its modification time (local).
+struct DirectoryEntry {
+  std::string name;
+  std::uint64_t size = 0;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+// Whether `name` matches `pattern`; an empty pattern matches nothing.
+bool matchesPattern(std::string_view pattern, std::string_view name);
+
+// The ordinary files of `directory` ("" is the current one) whose names match `namePattern`,
+// sorted by name. Names beginning with '.' are hidden and left out; so are directories.
+std::vector<DirectoryEntry> matchingFiles(const std::string& directory, std::string_view namePattern);
+
+// matchingFiles for a whole pattern: "dwg/*.dwg" lists the folder dwg, "dwg*.dwg" the names
+// of the current directory that begin with "dwg". A missing directory gives no entries.
+std::vector<DirectoryEntry> listDirectory(std::string_view pattern);
+
+// The paths of the subdirectories of `directory`, sorted, hidden ones and symbolic links left
+// out.
+std::vector<std::string> subdirectories(const std::string& directory);
+
+// Bytes available to the user on the file system that holds the pattern's directory;
+// 0 when that directory does not exist or cannot be queried.
+std::uint64_t freeSpace(std::string_view pattern);
+
+}  // namespace morvane

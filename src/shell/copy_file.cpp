@@ -1,0 +1,164 @@
+#include "shell/copy_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "shell/shell.h"
+
+namespace morvane {
+
+namespace {
+
+struct FileDescriptor {
+  explicit FileDescriptor(int fd) : fd(fd) {}
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int fd;
+};
+
+CopyOutcome failed(std::string failure) {
+  CopyOutcome outcome;
+  outcome.failure = std::move(failure);
+  return outcome;
+}
+
+std::string writeFailure(int error, const std::string& target) {
+  if (error == ENOSPC || error == EDQUOT) return "no space for " + target;
+  return "cannot write " + target;
+}
+
+// The directory part of a path, its final '/' included; "" for none.
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Copies the bytes of `in` to `out`; gives the count, or the failure in plain words.
+CopyOutcome copyContents(int in, int out, const std::string& source, const std::string& target) {
+  CopyOutcome outcome;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return failed("cannot read " + source);
+    if (got == 0) break;
+    if (!writeAll(out, buffer, static_cast<std::size_t>(got))) return failed(writeFailure(errno, target));
+    outcome.bytes += static_cast<std::uint64_t>(got);
+  }
+  if (::fsync(out) != 0) return failed(writeFailure(errno, target));
+  outcome.copied = true;
+  return outcome;
+}
+
+}  // namespace
+
+CopyOutcome copyBytes(const std::string& source, const std::string& target) {
+  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat sourceStatus;
+  if (in.fd < 0 || ::fstat(in.fd, &sourceStatus) != 0) return failed("cannot open " + source);
+  if (!S_ISREG(sourceStatus.st_mode)) return failed("cannot open " + source);
+  struct stat targetStatus;
+  if (::stat(target.c_str(), &targetStatus) == 0 && targetStatus.st_dev == sourceStatus.st_dev &&
+      targetStatus.st_ino == sourceStatus.st_ino) {
+    return failed(source + " and " + target + " are the same file");
+  }
+
+  const std::string directory = directoryOf(target);
+  std::string temporary = directory + ".morvane-copy-XXXXXX";
+  FileDescriptor out(::mkstemp(temporary.data()));
+  if (out.fd < 0) {
+    const int error = errno;
+    const std::string place = directory.empty() ? "the current directory" : directory;
+    return failed(error == ENOSPC || error == EDQUOT ? "no space in " + place : "cannot write in " + place);
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(out.fd, sourceStatus.st_mode & 0777 & ~mask);
+
+  CopyOutcome outcome = copyContents(in.fd, out.fd, source, target);
+  if (outcome.copied && ::close(out.fd) != 0) outcome = failed(writeFailure(errno, target));
+  out.fd = -1;
+  if (outcome.copied && ::rename(temporary.c_str(), target.c_str()) != 0) outcome = failed("cannot replace " + target);
+  if (!outcome.copied) ::unlink(temporary.c_str());
+  return outcome;
+}
+
+namespace {
+
+bool isReadableFile(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+// The file that `destination` designates: a directory receives a file of the source's name.
+std::string targetPath(const std::string& source, const std::string& destination) {
+  struct stat status;
+  if (destination.back() == '/') return destination + source.substr(source.rfind('/') + 1);
+  if (::stat(destination.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    return destination + '/' + source.substr(source.rfind('/') + 1);
+  }
+  return destination;
+}
+
+// Copies as the user asked, asking before a file is replaced, and tells how it went.
+void copyAsAsked(Console& console, const std::string& source, const std::string& destination) {
+  if (!isReadableFile(source)) {
+    console.writeText("\nCopy failed: cannot open %s", source);
+    return;
+  }
+  if (destination.empty()) {
+    console.writeText("\nCopy failed: no destination given");
+    return;
+  }
+  const std::string target = targetPath(source, destination);
+  if (::access(target.c_str(), F_OK) == 0) {
+    console.writeText("\n%s exists. Replace it (Y/N)? ", target);
+    const std::string answer = console.readLine();
+    if (answer != "Y" && answer != "y") {
+      console.writeText("\nNot copied: %s is kept", target);
+      return;
+    }
+  }
+  const CopyOutcome outcome = copyBytes(source, target);
+  if (outcome.copied) {
+    console.writeText("\n%ld bytes copied to %s", static_cast<long long>(outcome.bytes), target);
+  } else {
+    console.writeText("\nCopy failed: %s", outcome.failure);
+  }
+}
+
+}  // namespace
+
+void copyFile(Console& console) {
+  console.clearScreen();
+  console.setCursor(0, 0);
+  showTitle(console);
+  console.setCursor(6, 0);
+  console.writeText("Copy file\n");
+  console.writeText("\nEnter file to copy: ");
+  const std::string source = console.readLine();
+  console.writeText("\nCopy to (file or directory): ");
+  const std::string destination = console.readLine();
+  copyAsAsked(console, source, destination);
+  console.writeText("\nPress any key to continue ");
+  console.waitKey();
+}
+
+}  // namespace morvane

@@ -1,0 +1,20 @@
+// Find file: the files of a name, wildcards allowed and letters of either case alike, in the
+// current directory and its subdirectories and then in each directory of PATH.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/directory_listing.h"
+
+namespace morvane {
+
+// The files found, each named by its full path: the current directory's tree in name order,
+// then the PATH directories (entries separated by ':'), each directory searched once.
+std::vector<DirectoryEntry> findFiles(std::string_view name, std::string_view pathVariable);
+
+// The screen: the files found, paged like a listing, closed by their count and a key.
+void findFile(Console& console, std::string_view name, std::string_view pathVariable);
+
+}  // namespace morvane

@@ -1,0 +1,338 @@
+#include "shell/file_utilities.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "shell/copy_file.h"
+#include "shell/find_file.h"
+#include "support/drawing_builder.h"
+#include "support/scratch_directory.h"
+
+namespace morvane {
+namespace {
+
+using test::makeFile;
+using test::ScratchDirectory;
+
+const char* const kHeads = "        NAME              SIZE                DATE       TIME";
+const char* const kDashes = "        ----              ----                ----       ----";
+
+// A screen console that keeps a picture of the screen at every key it waits for.
+class PagingConsole : public ScreenConsole {
+ public:
+  explicit PagingConsole(std::vector<std::string> input) : ScreenConsole(std::move(input)) {}
+  void waitKey() override {
+    pages.push_back(screen());
+    ScreenConsole::waitKey();
+  }
+  std::vector<ScreenModel> pages;
+};
+
+// Rows 10 to 23 of a screen as one text: an entry that runs over rows reads as a whole.
+std::string entryArea(const ScreenModel& screen) {
+  std::string text;
+  for (int row = 10; row <= 23; ++row) text += screen.textAt(row, 0, ScreenModel::kColumns);
+  return text;
+}
+
+// The name column of a listing row, without its leading blanks.
+std::string nameAt(const ScreenModel& screen, int row) {
+  std::string name = screen.textAt(row, 0, 13);
+  name.erase(0, name.find_first_not_of(' '));
+  return name;
+}
+
+void expectClosingLine(const ScreenModel& screen, int count) {
+  const std::string line = screen.textAt(24, 0, ScreenModel::kColumns);
+  EXPECT_TRUE(std::regex_match(line, std::regex(std::to_string(count) +
+                                                " File\\(s\\) : [0-9]+ Bytes free : Press any key to continue *")))
+      << line;
+}
+
+TEST(FileUtilitiesMenu, TextsAtTheirRows) {
+  ScreenConsole console({"5", "0"});
+  Shell shell(console);
+  fileUtilitiesMenu(shell);
+  const ScreenModel& screen = console.screen();
+  EXPECT_EQ(screen.rowText(1), "    M O R V A N E");
+  EXPECT_EQ(screen.rowText(7), "File Utilities");
+  EXPECT_EQ(screen.rowText(8), "");
+  EXPECT_EQ(screen.rowText(9), "  0.  Main Menu");
+  EXPECT_EQ(screen.rowText(10), "  1.  List drawing files");
+  EXPECT_EQ(screen.rowText(11), "  2.  List user files");
+  EXPECT_EQ(screen.rowText(12), "");
+  EXPECT_EQ(screen.rowText(13), "  3.  Find file");
+  EXPECT_EQ(screen.rowText(14), "  4.  Copy file");
+  EXPECT_EQ(screen.rowText(15), "");
+  EXPECT_EQ(screen.rowText(16), "Enter selection: 0");  // the rejected "5" was blanked
+}
+
+TEST(FileUtilitiesMenu, EveryChoiceComesBackToTheMenu) {
+  ScratchDirectory scratch;
+  scratch.enter();
+  ScreenConsole console({"1", "", "key", "2", "*", "key", "3", "x.dwg", "key", "4", "a", "b", "key", "0"});
+  Shell shell(console);
+  fileUtilitiesMenu(shell);
+  EXPECT_EQ(console.keysWaited(), 4);
+  for (const char* text : {"\nEnter drive or directory: ", "Listing of *.dwg ", "\nEnter search parameters: ",
+                           "Listing of * ", "\nEnter file name to search for: ", "Search for x.dwg ", "Copy file\n"}) {
+    EXPECT_NE(console.output().find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(console.screen().rowText(7), "File Utilities");
+}
+
+TEST(ListFiles, EntryColumnsDatesAndSizes) {
+  ScratchDirectory scratch;
+  scratch.enter();
+  makeFile("A.DWG", 1234);
+  test::setModified("A.DWG", 1987, 12, 31, 17, 5);
+  makeFile("b.dwg", 5'000'000'000ULL);
+  test::setModified("b.dwg", 2050, 1, 2, 3, 4);
+  makeFile("c.txt");
+  makeFile(".hidden.dwg");
+  std::filesystem::create_directory("dir.dwg");
+
+  ScreenConsole console({"key"});
+  listFiles(console, "", ListingKind::drawingFiles);
+  const ScreenModel& screen = console.screen();
+  EXPECT_EQ(screen.rowText(1), "    M O R V A N E");
+  EXPECT_EQ(screen.rowText(6), "Listing of *.dwg");
+  EXPECT_EQ(screen.rowText(8), kHeads);
+  EXPECT_EQ(screen.rowText(9), kDashes);
+  EXPECT_EQ(screen.rowText(10), "        A.DWG" "       " "      1234" "          " "   12-31-1987" "    17:05");
+  EXPECT_EQ(screen.rowText(11), "        b.dwg" "       " "5000000000" "          " "   01-02-2050" "    03:04");
+  EXPECT_EQ(screen.rowText(12), "");
+  expectClosingLine(screen, 2);
+  EXPECT_EQ(console.keysWaited(), 1);
+}
+
+TEST(ListFiles, TypedTextAndPattern) {
+  ScratchDirectory scratch;
+  scratch.enter();
+  std::filesystem::create_directory("dwg");
+  for (const char* name : {"dwg/IN.DWG", "dwgplan.dwg", "DWGX.DWG", "plan.dwg", "notes.txt"}) makeFile(name);
+  struct Case {
+    const char* typed;
+    ListingKind kind;
+    const char* title;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"dwg/", ListingKind::drawingFiles, "Listing of dwg/*.dwg", {"IN.DWG"}},
+      {"dwg", ListingKind::drawingFiles, "Listing of dwg*.dwg", {"DWGX.DWG", "dwgplan.dwg"}},
+      {"nosuch/", ListingKind::drawingFiles, "Listing of nosuch/*.dwg", {}},
+      {"*.txt", ListingKind::userFiles, "Listing of *.txt", {"notes.txt"}},
+      {"P*", ListingKind::userFiles, "Listing of P*", {"plan.dwg"}},
+      {"", ListingKind::userFiles, "Listing of", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ScreenConsole console({"key"});
+    listFiles(console, c.typed, c.kind);
+    const ScreenModel& screen = console.screen();
+    EXPECT_EQ(screen.rowText(6), c.title);
+    std::vector<std::string> names;
+    for (int row = 10; row < 10 + static_cast<int>(c.names.size()) + 1; ++row) {
+      if (!nameAt(screen, row).empty()) names.push_back(nameAt(screen, row));
+    }
+    EXPECT_EQ(names, c.names);
+    expectClosingLine(screen, static_cast<int>(c.names.size()));
+  }
+}
+
+TEST(ListFiles, MissingDirectoryHasNoFreeSpace) {
+  ScreenConsole console({"key"});
+  listFiles(console, "/nosuch-morvane-folder/", ListingKind::drawingFiles);
+  EXPECT_EQ(console.screen().rowText(24), "0 File(s) : 0 Bytes free : Press any key to continue");
+}
+
+TEST(ListFiles, FourteenEntriesToAPage) {
+  for (const int files : {14, 15, 28, 29}) {
+    SCOPED_TRACE(files);
+    ScratchDirectory scratch;
+    for (int i = 1; i <= files; ++i) makeFile(scratch.file(formatText("F%02d.DWG", i)));
+    PagingConsole console(std::vector<std::string>(3, "key"));
+    listFiles(console, scratch.path() + "/", ListingKind::drawingFiles);
+
+    const std::size_t mores = static_cast<std::size_t>(files / 14);
+    ASSERT_EQ(console.pages.size(), mores + 1);
+    for (std::size_t page = 0; page <= mores; ++page) {
+      const ScreenModel& screen = console.pages[page];
+      EXPECT_EQ(screen.rowText(1), "    M O R V A N E");
+      for (int row = 10; row <= 23; ++row) {
+        const int number = static_cast<int>(page) * 14 + row - 9;
+        EXPECT_EQ(nameAt(screen, row), number <= files ? formatText("F%02d.DWG", number) : "") << row;
+      }
+      if (page < mores) {
+        EXPECT_EQ(screen.rowText(24), "** MORE **");
+      }
+    }
+    expectClosingLine(console.pages.back(), files);
+    EXPECT_EQ(console.pages.back().rowText(8), kHeads);
+  }
+}
+
+TEST(ListFiles, LongNamesNeverRunPastTheLastRow) {
+  ScratchDirectory scratch;
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) {
+    const std::size_t length = i % 3 == 0 ? 200 : i % 3 == 1 ? 31 : 70;
+    names.push_back(std::string(length - 4, static_cast<char>('a' + i)) + ".dwg");
+    makeFile(scratch.file(names.back()));
+  }
+  PagingConsole console(std::vector<std::string>(10, "key"));
+  listFiles(console, scratch.path() + "/", ListingKind::drawingFiles);
+
+  ASSERT_GT(console.pages.size(), 2u);
+  std::string allPages;
+  for (std::size_t page = 0; page < console.pages.size(); ++page) {
+    const ScreenModel& screen = console.pages[page];
+    EXPECT_EQ(screen.rowText(1), "    M O R V A N E") << page;
+    if (page + 1 < console.pages.size()) {
+      EXPECT_EQ(screen.rowText(24), "** MORE **") << page;
+    }
+    allPages += entryArea(screen);
+  }
+  expectClosingLine(console.pages.back(), 12);
+  for (const std::string& name : names) {
+    const std::size_t at = allPages.find(name);
+    EXPECT_NE(at, std::string::npos) << name;
+    EXPECT_EQ(allPages.find(name, at + 1), std::string::npos) << name;
+  }
+}
+
+TEST(ListFiles, TypedTextOfAnyLength) {
+  ScreenConsole console({"key"});
+  const std::string typed(500, 'x');
+  listFiles(console, typed + "/", ListingKind::drawingFiles);
+  const ScreenModel& screen = console.screen();
+  EXPECT_EQ(screen.rowText(1), "    M O R V A N E");
+  EXPECT_EQ(screen.rowText(6), "Listing of " + std::string(69, 'x'));
+  EXPECT_EQ(screen.rowText(7), std::string(76, 'x') + "...");
+  EXPECT_EQ(screen.rowText(10), kHeads);
+  EXPECT_EQ(screen.rowText(24), "0 File(s) : 0 Bytes free : Press any key to continue");
+}
+
+TEST(FindFile, HitsInSubdirectoriesAndAlongPath) {
+  ScratchDirectory scratch;
+  for (const char* folder : {"work", "work/sub", "work/sub/deeper", "work/.hidden", "bin"}) {
+    std::filesystem::create_directory(scratch.file(folder));
+  }
+  for (const char* name : {"work/top.dwg", "work/sub/deeper/Plan.DWG", "work/.hidden/plan.dwg", "bin/PLAN.dwg"}) {
+    makeFile(scratch.file(name), 7);
+  }
+  test::setModified(scratch.file("bin/PLAN.dwg"), 1999, 3, 4, 5, 6);
+  scratch.enter();
+  std::filesystem::current_path("work");
+  // The empty entry is the current directory, already searched.
+  const std::string path = scratch.file("bin") + ":" + scratch.file("nosuch") + "::" + scratch.file("bin/");
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> hits;
+  };
+  const Case cases[] = {
+      {"plan.dwg", {scratch.file("work/sub/deeper/Plan.DWG"), scratch.file("bin/PLAN.dwg")}},
+      {"*.dwg", {scratch.file("work/top.dwg"), scratch.file("work/sub/deeper/Plan.DWG"), scratch.file("bin/PLAN.dwg")}},
+      {"t?p.*", {scratch.file("work/top.dwg")}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> hits;
+    for (const DirectoryEntry& entry : findFiles(c.name, path)) hits.push_back(entry.name);
+    EXPECT_EQ(hits, c.hits);
+  }
+
+  ScreenConsole console({"key"});
+  findFile(console, "plan.dwg", path);
+  const ScreenModel& screen = console.screen();
+  EXPECT_EQ(screen.rowText(6), "Search for plan.dwg");
+  EXPECT_EQ(screen.rowText(8), kHeads);
+  const std::string area = entryArea(screen);
+  const std::string hit = scratch.file("bin/PLAN.dwg") + "       " "         7" "          " "   03-04-1999" "    05:06";
+  EXPECT_NE(area.find(scratch.file("work/sub/deeper/Plan.DWG") + "       "), std::string::npos) << area;
+  EXPECT_NE(area.find(hit), std::string::npos) << area;
+  EXPECT_EQ(screen.rowText(24), "2 File(s) found : Press any key to continue");
+  EXPECT_EQ(console.keysWaited(), 1);
+}
+
+// The names in `directory`, hidden ones included: no temporary file may stay behind.
+std::vector<std::string> namesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(directory)) names.push_back(item.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(CopyFile, CopiesAsksAndReports) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> input;  // source, destination, the answer if asked, the key
+    const char* existing;            // content of b.txt before the copy, or null
+    std::vector<std::string> rows;   // rows 12 to 14
+    const char* target;              // the file then expected to hold the source's bytes, or null
+    std::vector<std::string> work;   // the names in the folder afterwards
+  };
+  const Case cases[] = {
+      {"new name", {"a.txt", "b.txt", "key"}, nullptr,
+       {"5 bytes copied to b.txt", "Press any key to continue"}, "b.txt", {"a.txt", "b.txt", "out"}},
+      {"into a directory", {"a.txt", "out", "key"}, nullptr,
+       {"5 bytes copied to out/a.txt", "Press any key to continue"}, "out/a.txt", {"a.txt", "out"}},
+      {"existing, no", {"a.txt", "b.txt", "n", "key"}, "old",
+       {"b.txt exists. Replace it (Y/N)? n", "", "Not copied: b.txt is kept"}, nullptr, {"a.txt", "b.txt", "out"}},
+      {"existing, yes", {"a.txt", "b.txt", "y", "key"}, "old",
+       {"b.txt exists. Replace it (Y/N)? y", "", "5 bytes copied to b.txt"}, "b.txt", {"a.txt", "b.txt", "out"}},
+      {"missing source", {"none.txt", "b.txt", "key"}, nullptr,
+       {"Copy failed: cannot open none.txt", "Press any key to continue"}, nullptr, {"a.txt", "out"}},
+      {"missing folder", {"a.txt", "nosuch/b.txt", "key"}, nullptr,
+       {"Copy failed: cannot write in nosuch/", "Press any key to continue"}, nullptr, {"a.txt", "out"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchDirectory scratch;
+    scratch.enter();
+    test::writeFile("a.txt", "hello");
+    std::filesystem::create_directory("out");
+    if (c.existing) test::writeFile("b.txt", c.existing);
+
+    ScreenConsole console(c.input);
+    copyFile(console);
+    const ScreenModel& screen = console.screen();
+    EXPECT_EQ(screen.rowText(6), "Copy file");
+    EXPECT_EQ(screen.rowText(8), "Enter file to copy: " + c.input[0]);
+    EXPECT_EQ(screen.rowText(10), "Copy to (file or directory): " + c.input[1]);
+    for (int row = 12; row < 12 + static_cast<int>(c.rows.size()); ++row) {
+      EXPECT_EQ(screen.rowText(row), c.rows[static_cast<std::size_t>(row - 12)]);
+    }
+    EXPECT_EQ(console.keysWaited(), 1);
+    EXPECT_EQ(test::readFile("a.txt"), "hello");
+    if (c.target) {
+      EXPECT_EQ(test::readFile(c.target), "hello");
+    } else if (c.existing) {
+      EXPECT_EQ(test::readFile("b.txt"), c.existing);
+    }
+    EXPECT_EQ(namesIn("."), c.work);
+  }
+}
+
+TEST(CopyFile, FolderThatCannotBeWritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: every folder can be written";
+  ScratchDirectory scratch;
+  scratch.enter();
+  test::writeFile("a.txt", "hello");
+  std::filesystem::create_directory("locked");
+  chmod("locked", 0555);
+  ScreenConsole console({"a.txt", "locked/", "key"});
+  copyFile(console);
+  chmod("locked", 0755);
+  EXPECT_EQ(console.screen().rowText(12), "Copy failed: cannot write in locked/");
+  EXPECT_TRUE(namesIn("locked").empty());
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,153 @@
+#include "dxf/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+std::string printed(const char* format, double value) {
+  char text[512];
+  const int length = std::snprintf(text, sizeof text, format, value);
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+double fromBits(std::uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Both signs of `value` and of its two neighbours.
+void addWithNeighbours(std::vector<double>& values, double value) {
+  for (const double v : {value, std::nextafter(value, -INFINITY), std::nextafter(value, INFINITY)}) {
+    values.push_back(v);
+    values.push_back(-v);
+  }
+}
+
+// Reals that a DXF file can receive: the special values, every decimal and binary magnitude,
+// the exact and nearly exact halfway cases of the 6th and of the 1st decimal, denormals, and
+// random bit patterns.
+std::vector<double> generatedReals() {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                INFINITY,
+                                -INFINITY,
+                                std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::quiet_NaN(),
+                                fromBits(0x7ff0000000000001),  // signalling NaN
+                                fromBits(0xfff8000000000123),  // negative NaN with a payload
+                                DBL_MAX,
+                                -DBL_MAX,
+                                DBL_MIN,
+                                -DBL_MIN,
+                                std::numeric_limits<double>::denorm_min(),
+                                -std::numeric_limits<double>::denorm_min(),
+                                -1e-7,
+                                -4e-7,
+                                -5e-7,
+                                -0.04,
+                                -0.05,
+                                0.05,
+                                999999.9999995,
+                                1e15,
+                                9007199254740993.0,
+                                3.141592653589793};
+  std::mt19937_64 random(20240601);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  for (int exponent = -300; exponent <= 300; ++exponent) {
+    addWithNeighbours(values, std::pow(10.0, exponent));
+    for (int i = 0; i < 4; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent));
+  }
+  for (int exponent = -1074; exponent <= 1023; ++exponent) addWithNeighbours(values, std::ldexp(1.0, exponent));
+  // Exact halfway cases: odd multiples of 1/128 have seven decimals ending in 5, odd multiples
+  // of 1/4 two decimals ending in 5.
+  for (std::int64_t odd = 1; odd < 40000; odd += 2) {
+    addWithNeighbours(values, static_cast<double>(odd) / 128.0);
+    addWithNeighbours(values, static_cast<double>(odd) / 4.0);
+  }
+  for (std::int64_t odd = (std::int64_t{1} << 52) - 999; odd < (std::int64_t{1} << 52); odd += 2) {
+    values.push_back(static_cast<double>(odd) / 128.0);
+    values.push_back(static_cast<double>(odd) / 4.0);
+  }
+  // Nearly halfway: the double nearest to n + 0.5 units of the 6th and of the 1st decimal.
+  std::uniform_int_distribution<std::int64_t> units(0, 99999999999);
+  for (int i = 0; i < 20000; ++i) {
+    const std::int64_t n = i < 2000 ? i : units(random);
+    addWithNeighbours(values, (static_cast<double>(n) + 0.5) / 1e6);
+    addWithNeighbours(values, (static_cast<double>(n) + 0.5) / 10.0);
+  }
+  std::uniform_int_distribution<std::uint64_t> denormalBits(1, (std::uint64_t{1} << 52) - 1);
+  for (int i = 0; i < 2000; ++i) values.push_back(fromBits(denormalBits(random)));
+  std::uniform_int_distribution<std::uint64_t> anyBits;
+  for (int i = 0; i < 20000; ++i) values.push_back(fromBits(anyBits(random)));
+  std::uniform_real_distribution<double> coordinate(-1e6, 1e6);
+  for (int i = 0; i < 50000; ++i) values.push_back(coordinate(random));
+  return values;
+}
+
+struct FixedCase {
+  const char* format;
+  int precision;
+  int width;
+};
+
+TEST(NumberFormat, FixedMatchesPrintfForEveryGeneratedValue) {
+  static const std::vector<double> values = generatedReals();
+  for (const FixedCase& c : {FixedCase{"%f", 6, 0}, FixedCase{"%6f", 6, 6}, FixedCase{"%.1f", 1, 0}}) {
+    int mismatches = 0;
+    for (const double value : values) {
+      std::string text;
+      appendFixed(text, value, c.precision, c.width);
+      const std::string expected = printed(c.format, value);
+      if (text != expected && ++mismatches <= 5)
+        ADD_FAILURE() << c.format << " of " << printed("%a", value) << ": got \"" << text << "\", printf gives \""
+                      << expected << "\"";
+    }
+    EXPECT_EQ(mismatches, 0) << c.format << " over " << values.size() << " values";
+  }
+}
+
+TEST(NumberFormat, FixedAppendsToWhatIsThere) {
+  std::string text = "x=";
+  appendFixed(text, -0.0, 6, 0);
+  appendFixed(text, 2.5, 1, 6);
+  EXPECT_EQ(text, "x=-0.000000   2.5");
+}
+
+TEST(NumberFormat, IntegersMatchPrintf) {
+  std::vector<long long> values = {0, 1, -1, 9, -9, 10, 99999, 100000, 999999, 1000000, -99999, -100000,
+                                   SHRT_MIN, SHRT_MAX, USHRT_MAX, INT_MIN, INT_MAX, UINT_MAX, LLONG_MIN, LLONG_MAX};
+  for (long long power = 1; power <= LLONG_MAX / 10; power *= 10)
+    for (const long long v : {power, power - 1, -power, 1 - power}) values.push_back(v);
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 10000; ++i) values.push_back(static_cast<long long>(random()) >> (i % 64));
+  for (const long long value : values) {
+    for (const int width : {0, 6, 10}) {
+      std::string text;
+      appendInteger(text, value, width);
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%*lld", width, value);
+      ASSERT_EQ(text, expected) << "width " << width;
+    }
+    std::string hex;
+    appendHex(hex, static_cast<unsigned long long>(value));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%llx", static_cast<unsigned long long>(value));
+    ASSERT_EQ(hex, expected);
+  }
+}
+
+}  // namespace
+}  // namespace morvane

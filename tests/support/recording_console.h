@@ -1,0 +1,27 @@
+// A scripted console that keeps the screen as it stood at every line read and key wait, so
+// that a test can check each screen the user saw.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace morvane::test {
+
+class RecordingConsole : public ScreenConsole {
+ public:
+  using ScreenConsole::ScreenConsole;
+  std::string readLine() override {
+    waits.push_back(screen());
+    return ScreenConsole::readLine();
+  }
+  void waitKey() override {
+    waits.push_back(screen());
+    ScreenConsole::waitKey();
+  }
+
+  std::vector<ScreenModel> waits;
+};
+
+}  // namespace morvane::test
