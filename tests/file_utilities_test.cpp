@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "shell/copy_file.h"
 #include "shell/find_file.h"
 #include "support/drawing_builder.h"
+#include "support/recording_console.h"
 #include "support/scratch_directory.h"
 
 namespace morvane {
@@ -20,17 +20,6 @@ using test::ScratchDirectory;
 
 const char* const kHeads = "        NAME              SIZE                DATE       TIME";
 const char* const kDashes = "        ----              ----                ----       ----";
-
-// A screen console that keeps a picture of the screen at every key it waits for.
-class PagingConsole : public ScreenConsole {
- public:
-  explicit PagingConsole(std::vector<std::string> input) : ScreenConsole(std::move(input)) {}
-  void waitKey() override {
-    pages.push_back(screen());
-    ScreenConsole::waitKey();
-  }
-  std::vector<ScreenModel> pages;
-};
 
 // Rows 10 to 23 of a screen as one text: an entry that runs over rows reads as a whole.
 std::string entryArea(const ScreenModel& screen) {
@@ -46,11 +35,17 @@ std::string nameAt(const ScreenModel& screen, int row) {
   return name;
 }
 
+// The closing line at row 24: the count, a free-space figure, and the cursor after the prompt.
 void expectClosingLine(const ScreenModel& screen, int count) {
-  const std::string line = screen.textAt(24, 0, ScreenModel::kColumns);
-  EXPECT_TRUE(std::regex_match(line, std::regex(std::to_string(count) +
-                                                " File\\(s\\) : [0-9]+ Bytes free : Press any key to continue *")))
-      << line;
+  const std::string line = screen.rowText(24);
+  const std::string head = std::to_string(count) + " File(s) : ";
+  const std::string tail = " Bytes free : Press any key to continue";
+  ASSERT_GT(line.size(), head.size() + tail.size()) << line;
+  EXPECT_EQ(line.substr(0, head.size()), head) << line;
+  EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+  const std::string figure = line.substr(head.size(), line.size() - head.size() - tail.size());
+  EXPECT_EQ(figure.find_first_not_of("0123456789"), std::string::npos) << line;
+  EXPECT_EQ(screen.cursorColumn(), static_cast<int>(line.size()) + 1);
 }
 
 TEST(FileUtilitiesMenu, TextsAtTheirRows) {
@@ -155,13 +150,13 @@ TEST(ListFiles, FourteenEntriesToAPage) {
     SCOPED_TRACE(files);
     ScratchDirectory scratch;
     for (int i = 1; i <= files; ++i) makeFile(scratch.file(formatText("F%02d.DWG", i)));
-    PagingConsole console(std::vector<std::string>(3, "key"));
+    test::RecordingConsole console(std::vector<std::string>(3, "key"));
     listFiles(console, scratch.path() + "/", ListingKind::drawingFiles);
 
     const std::size_t mores = static_cast<std::size_t>(files / 14);
-    ASSERT_EQ(console.pages.size(), mores + 1);
+    ASSERT_EQ(console.waits.size(), mores + 1);
     for (std::size_t page = 0; page <= mores; ++page) {
-      const ScreenModel& screen = console.pages[page];
+      const ScreenModel& screen = console.waits[page];
       EXPECT_EQ(screen.rowText(1), "    M O R V A N E");
       for (int row = 10; row <= 23; ++row) {
         const int number = static_cast<int>(page) * 14 + row - 9;
@@ -171,38 +166,58 @@ TEST(ListFiles, FourteenEntriesToAPage) {
         EXPECT_EQ(screen.rowText(24), "** MORE **");
       }
     }
-    expectClosingLine(console.pages.back(), files);
-    EXPECT_EQ(console.pages.back().rowText(8), kHeads);
+    expectClosingLine(console.waits.back(), files);
+    EXPECT_EQ(console.waits.back().rowText(8), kHeads);
   }
 }
 
 TEST(ListFiles, LongNamesNeverRunPastTheLastRow) {
   ScratchDirectory scratch;
+  // Name lengths in listing order: the first long name would start on row 21 and need four
+  // rows; one of 31 characters fills its row exactly.
+  const std::size_t lengths[] = {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 200, 31, 70, 13, 200, 70, 31};
   std::vector<std::string> names;
-  for (int i = 0; i < 12; ++i) {
-    const std::size_t length = i % 3 == 0 ? 200 : i % 3 == 1 ? 31 : 70;
-    names.push_back(std::string(length - 4, static_cast<char>('a' + i)) + ".dwg");
+  for (const std::size_t length : lengths) {
+    names.push_back(std::string(length - 4, static_cast<char>('a' + names.size())) + ".dwg");
     makeFile(scratch.file(names.back()));
   }
-  PagingConsole console(std::vector<std::string>(10, "key"));
+  test::RecordingConsole console(std::vector<std::string>(10, "key"));
   listFiles(console, scratch.path() + "/", ListingKind::drawingFiles);
 
-  ASSERT_GT(console.pages.size(), 2u);
+  ASSERT_GT(console.waits.size(), 2u);
   std::string allPages;
-  for (std::size_t page = 0; page < console.pages.size(); ++page) {
-    const ScreenModel& screen = console.pages[page];
+  for (std::size_t page = 0; page < console.waits.size(); ++page) {
+    const ScreenModel& screen = console.waits[page];
     EXPECT_EQ(screen.rowText(1), "    M O R V A N E") << page;
-    if (page + 1 < console.pages.size()) {
+    if (page + 1 < console.waits.size()) {
       EXPECT_EQ(screen.rowText(24), "** MORE **") << page;
     }
     allPages += entryArea(screen);
   }
-  expectClosingLine(console.pages.back(), 12);
+  expectClosingLine(console.waits.back(), static_cast<int>(names.size()));
   for (const std::string& name : names) {
     const std::size_t at = allPages.find(name);
     EXPECT_NE(at, std::string::npos) << name;
     EXPECT_EQ(allPages.find(name, at + 1), std::string::npos) << name;
   }
+}
+
+TEST(ListFiles, AnEntryLongerThanAPageKeepsTheEndOfItsName) {
+  DirectoryEntry entry;
+  entry.name = "/" + std::string(1500, 'd') + "/END.DWG";
+  entry.size = 42;
+  entry.year = 2001, entry.month = 9, entry.day = 8, entry.hour = 7, entry.minute = 6;
+  test::RecordingConsole console({"key"});
+  writeListingHead(console, "Search for %s \n\n", "END.DWG");
+  EXPECT_EQ(writeListingEntries(console, {entry}), 1);
+
+  ASSERT_EQ(console.waits.size(), 1u);
+  const ScreenModel& page = console.waits[0];
+  const std::string fields = std::string("       ") + "        42" "          " "   09-08-2001" "    07:06";
+  const std::string shown = entry.name.substr(entry.name.size() - (14 * 80 - 3 - fields.size()));
+  EXPECT_EQ(entryArea(page), "..." + shown + fields);
+  EXPECT_EQ(page.rowText(24), "** MORE **");
+  EXPECT_EQ(page.rowText(1), "    M O R V A N E");
 }
 
 TEST(ListFiles, TypedTextOfAnyLength) {

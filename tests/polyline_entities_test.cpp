@@ -1,11 +1,13 @@
-#include "entities/polyline_entities.h"
-
+// POLYLINE, VERTEX, 3DLINE, 3DFACE and DIMENSION records against their literal DXF text, and the
+// 3DLINE lines of a run in a real terminal.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "support/entity_run.h"
+#include "support/scratch_directory.h"
+#include "support/tmux_session.h"
 
 namespace morvane {
 namespace {
@@ -174,6 +176,47 @@ TEST(PolylineEntities, Dimension) {
        "\n 70\n     6\n  1\n12.5\n 13\n13.000000\n 23\n23.000000\n 14\n14.000000\n 24\n24.000000"
        "\n 15\n15.000000\n 25\n25.000000\n 16\n16.000000\n 26\n26.000000\n 40\n0.180000\n 50\n180.000000\n  0"},
   });
+}
+
+TEST(PolylineEntitiesInTerminal, ThreeDLineOnTheRunScreen) {
+  if (!test::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  test::ScratchDirectory scratch;
+  const Bytes line = Bytes().f64(1).f64(2).f64(3).f64(4);
+  const Bytes face = Bytes().raw(line).raw(line);
+  test::writeFile(scratch.file("lines3d.dwg"),
+                  test::DrawingBuilder()
+                      .layers(37, {Bytes().u8(0).field("0", 32).i16(7).u16(0)})
+                      .entities(Bytes()
+                                    .raw(entityRecord(21, 0, 0, line))
+                                    .raw(entityRecord(22, 0, 0, face))
+                                    .raw(entityRecord(21, 0, 0, line)))
+                      .entityCount(3)
+                      .build());
+  test::TmuxSession tmux(scratch.path(), MORVANE_BINARY);
+  ASSERT_EQ(tmux.query("#{pane_width}x#{pane_height}"), "80x25");
+  tmux.waitForRow(7, "Main Menu");
+  tmux.send("1 Enter");
+  tmux.waitForRow(17, "Enter NAME of drawing:");
+  tmux.send("lines3d Enter");
+  tmux.waitForRow(8, "Translate");
+  tmux.send("2 Enter");
+  const std::vector<std::string> screen = tmux.waitForRow(24, "Press any key to continue");
+  // Every record number stands at row 19, column 48, and every 3DLINE writes its line below it.
+  const std::vector<std::string> expected = {
+      "** PHASE I **   :  HEADER",
+      "** PHASE II **  :  LINETYPES : LAYERS : STYLES : VIEWS : BLOCKS",
+      "** PHASE III ** :  Acad says 3 entities : " "      " "3",
+      "3dLINE TRANSLATED : 0 DELETED",
+      "",
+      "lines3d.dxf created",
+      "",
+      "Press any key to continue",
+  };
+  EXPECT_EQ(std::vector<std::string>(screen.begin() + 17, screen.end()), expected);
+  tmux.send("x");
+  tmux.waitForRow(7, "Main Menu");
+  tmux.send("0 Enter");
+  EXPECT_EQ(tmux.waitForExit(), 0);
 }
 
 }  // namespace

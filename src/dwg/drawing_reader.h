@@ -21,9 +21,15 @@ class DrawingReader {
   const std::string& name() const { return name_; }
   std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
   std::int64_t position() const { return position_; }
-  // Any position may be set; reads check it.
-  void seek(std::int64_t offset) { position_ = offset; }
+  // Any position may be set; reads check it. The drawing's offsets are unsigned 32-bit values:
+  // one whose top bit is set (negative when taken as signed) stands for 2 GB or more.
+  void seek(std::int64_t offset) { position_ = offset < 0 ? fileOffset(offset) : offset; }
+  // `offset` as the unsigned 32-bit file offset it stands for.
+  static std::int64_t fileOffset(std::int64_t offset) { return offset & 0xffffffff; }
   void skip(std::int64_t count) { position_ += count; }
+  // Bytes delivered by the reads so far; the walks that may meet the same bytes again compare
+  // what they read with the size of the drawing.
+  std::int64_t bytesRead() const { return bytesRead_; }
   // Whether `count` bytes can be read from the current position.
   bool canRead(std::int64_t count) const {
     return position_ >= 0 && count >= 0 && position_ <= size() && count <= size() - position_;
@@ -58,12 +64,14 @@ class DrawingReader {
     if (!canRead(count)) shortRead(count);
     const std::uint8_t* p = bytes_.data() + position_;
     position_ += count;
+    bytesRead_ += count;
     return p;
   }
 
   std::vector<std::uint8_t> bytes_;
   std::string name_;
   std::int64_t position_ = 0;
+  std::int64_t bytesRead_ = 0;
 };
 
 }  // namespace morvane

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "dwg/angle.h"
 #include "dwg/header_var_table.h"
-#include "entities/entity_common.h"
 
 namespace morvane {
 

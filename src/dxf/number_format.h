@@ -2,15 +2,24 @@
 // and console texts use, without printf's cost.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace morvane {
+
+// Room that writeFixed needs for any value, at `precision` decimals: a sign, the 309 digits of
+// DBL_MAX, the point and the decimals.
+constexpr std::size_t fixedRoom(int precision) { return 311 + static_cast<std::size_t>(precision); }
+
+// Writes `value` as "%.*f" would, without padding, at `out`, which has fixedRoom(precision)
+// bytes; gives the end of the text. "inf", "-inf", "nan" and "-nan" included.
+char* writeFixed(char* out, double value, int precision);
 
 // Appends `value` as "%*d" would, right-aligned in at least `width` characters.
 void appendInteger(std::string& out, long long value, int width = 0);
 
 // Appends `value` as "%*.*f" would: `precision` decimals, right-aligned in at least `width`
-// characters, "inf", "-inf", "nan" and "-nan" included.
+// characters.
 void appendFixed(std::string& out, double value, int precision, int width = 0);
 
 // Appends `value` in lower-case hexadecimal as "%x" / "%lx" would.

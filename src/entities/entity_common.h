@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dwg/angle.h"
 #include "translate/translation_run.h"
 
 namespace morvane {
@@ -50,9 +51,6 @@ void writeCommonProperties(TranslationRun& run, const EntityCommon& common);
 
 // The kind's head line "\n<KIND>\n  8\n<layer name>".
 void writeEntityHead(TranslationRun& run, std::string_view kindName, const EntityCommon& common);
-
-// radians / 3.141592653589793 * 180.0, division first.
-inline double toDegrees(double radians) { return radians / 3.141592653589793 * 180.0; }
 
 // A counted text: a 16-bit length n and n bytes; its value is the bytes up to the first zero
 // byte. All n bytes are consumed.

@@ -77,14 +77,15 @@ EntityWalk::EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode
     : run_(run),
       drawing_(run.drawing),
       mode_(mode),
-      start_(start),
-      entitiesEnd_(run.header.entitiesEnd()),
-      entitySection_{RecordArea::Kind::entitySection, run.header.entitiesStart(), run.header.entitiesEnd()},
-      extraSection_{RecordArea::Kind::extraSection, run.header.extraEntitiesStart(),
-                    std::int64_t{run.header.extraEntitiesStart()} + run.header.extraEntitiesSize()},
-      blockDefinition_{RecordArea::Kind::blockDefinition, start, run.drawing.size()},
+      start_(DrawingReader::fileOffset(start)),
+      entitiesEnd_(DrawingReader::fileOffset(run.header.entitiesEnd())),
+      entitySection_{RecordArea::Kind::entitySection, DrawingReader::fileOffset(run.header.entitiesStart()),
+                     entitiesEnd_},
+      extraSection_{RecordArea::Kind::extraSection, DrawingReader::fileOffset(run.header.extraEntitiesStart()),
+                    DrawingReader::fileOffset(run.header.extraEntitiesStart()) + run.header.extraEntitiesSize()},
+      blockDefinition_{RecordArea::Kind::blockDefinition, start_, run.drawing.size()},
       area_(mode == EntityStreamMode::entitiesSection ? entitySection_ : blockDefinition_) {
-  record_.offset = start;
+  record_.offset = start_;
 }
 
 void EntityWalk::walk() {
@@ -213,6 +214,10 @@ void EntityWalk::checkArea() const {
   const long long from = record_.offset;
   switch (area_.kind) {
     case RecordArea::Kind::entitySection:
+      if (position == start_)
+        stop(formatText("%s: the entity section begins at offset %ld, past its end at offset %ld", name, position,
+                        static_cast<long long>(area_.end)),
+             position);
       stop(formatText("%s: the entity record at offset %ld runs to offset %ld, past the end of the entity section "
                       "at offset %ld",
                       name, from, position, static_cast<long long>(area_.end)),

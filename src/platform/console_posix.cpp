@@ -40,7 +40,8 @@ void restoreTerminal() {
     settingsChanged = 0;
   }
   if (drawingOnTerminal) {
-    static const char reset[] = "\x1b[r\x1b[0m\x1b[26;1H";
+    // The whole terminal scrolls again, and the shell goes on below the 25 rows, on a new line.
+    static const char reset[] = "\x1b[r\x1b[0m\x1b[25;1H\n";
     writeAll(STDOUT_FILENO, reset, sizeof reset - 1);
   }
 }
@@ -61,7 +62,7 @@ TerminalConsole::TerminalConsole()
     // Scroll within the 25 rows of the screen, as the 80 x 25 display does.
     emit("\x1b[0m\x1b[1;25r");
   }
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, onSignal);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) std::signal(signal, onSignal);
   lastFlush_ = std::chrono::steady_clock::now();
 }
 
@@ -132,7 +133,9 @@ void TerminalConsole::flush() {
     while (screen_.at(row, last) == shown_.at(row, last)) --last;
     out += formatText("\x1b[%d;%dH", row + 1, first + 1);
     // The last cell of the last row is written without moving past it, so nothing scrolls.
-    out += screen_.textAt(row, first, last - first + 1);
+    // A control byte of a typed line (an arrow key's escape sequence) is shown as '?', never sent.
+    for (const char c : screen_.textAt(row, first, last - first + 1))
+      out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
   }
   out += formatText("\x1b[%d;%dH", screen_.cursorRow() + 1, screen_.cursorColumn() + 1);
   emit(out);
@@ -162,11 +165,9 @@ std::string TerminalConsole::readLine() {
   screen_.write(line);
   screen_.write("\n");
   if (inputIsTerminal_) {
-    // The terminal echoed the line itself.
-    if (outputIsTerminal_) {
-      shown_.write(line);
-      shown_.write("\n");
-    }
+    // The terminal echoed the line where its cursor stood when the keys came, which for keys
+    // typed ahead is not where the line was asked for: the next flush draws the whole screen.
+    shownValid_ = false;
   } else if (outputIsTerminal_) {
     flush();
   } else {
@@ -200,6 +201,8 @@ void TerminalConsole::waitKey() {
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
   settingsChanged = 0;
+  // A key typed before the wait began was echoed where the cursor then stood.
+  shownValid_ = false;
   if (got <= 0) throw InputEnded();
 }
 

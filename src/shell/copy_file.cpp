@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "shell/shell.h"
 
@@ -67,41 +68,6 @@ CopyOutcome copyContents(int in, int out, const std::string& source, const std::
   return outcome;
 }
 
-}  // namespace
-
-CopyOutcome copyBytes(const std::string& source, const std::string& target) {
-  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat sourceStatus;
-  if (in.fd < 0 || ::fstat(in.fd, &sourceStatus) != 0) return failed("cannot open " + source);
-  if (!S_ISREG(sourceStatus.st_mode)) return failed("cannot open " + source);
-  struct stat targetStatus;
-  if (::stat(target.c_str(), &targetStatus) == 0 && targetStatus.st_dev == sourceStatus.st_dev &&
-      targetStatus.st_ino == sourceStatus.st_ino) {
-    return failed(source + " and " + target + " are the same file");
-  }
-
-  const std::string directory = directoryOf(target);
-  std::string temporary = directory + ".morvane-copy-XXXXXX";
-  FileDescriptor out(::mkstemp(temporary.data()));
-  if (out.fd < 0) {
-    const int error = errno;
-    const std::string place = directory.empty() ? "the current directory" : directory;
-    return failed(error == ENOSPC || error == EDQUOT ? "no space in " + place : "cannot write in " + place);
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(out.fd, sourceStatus.st_mode & 0777 & ~mask);
-
-  CopyOutcome outcome = copyContents(in.fd, out.fd, source, target);
-  if (outcome.copied && ::close(out.fd) != 0) outcome = failed(writeFailure(errno, target));
-  out.fd = -1;
-  if (outcome.copied && ::rename(temporary.c_str(), target.c_str()) != 0) outcome = failed("cannot replace " + target);
-  if (!outcome.copied) ::unlink(temporary.c_str());
-  return outcome;
-}
-
-namespace {
-
 bool isReadableFile(const std::string& path) {
   struct stat status;
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) == 0;
@@ -110,11 +76,9 @@ bool isReadableFile(const std::string& path) {
 // The file that `destination` designates: a directory receives a file of the source's name.
 std::string targetPath(const std::string& source, const std::string& destination) {
   struct stat status;
-  if (destination.back() == '/') return destination + source.substr(source.rfind('/') + 1);
-  if (::stat(destination.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    return destination + '/' + source.substr(source.rfind('/') + 1);
-  }
-  return destination;
+  const bool slash = destination.back() == '/';
+  if (!slash && (::stat(destination.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))) return destination;
+  return (slash ? destination : destination + '/') + source.substr(source.rfind('/') + 1);
 }
 
 // Copies as the user asked, asking before a file is replaced, and tells how it went.
@@ -145,6 +109,39 @@ void copyAsAsked(Console& console, const std::string& source, const std::string&
 }
 
 }  // namespace
+
+CopyOutcome copyBytes(const std::string& source, const std::string& target) {
+  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat sourceStatus;
+  if (in.fd < 0 || ::fstat(in.fd, &sourceStatus) != 0) return failed("cannot open " + source);
+  if (!S_ISREG(sourceStatus.st_mode)) return failed("cannot open " + source);
+  struct stat targetStatus;
+  if (::stat(target.c_str(), &targetStatus) == 0 && targetStatus.st_dev == sourceStatus.st_dev &&
+      targetStatus.st_ino == sourceStatus.st_ino) {
+    return failed(source + " and " + target + " are the same file");
+  }
+
+  const std::string directory = directoryOf(target);
+  std::string temporary = directory + ".morvane-copy-XXXXXX";
+  FileDescriptor out(::mkstemp(temporary.data()));
+  if (out.fd < 0) {
+    const int error = errno;
+    const std::string place = directory.empty() ? "the current directory" : directory;
+    return failed(error == ENOSPC || error == EDQUOT ? "no space in " + place : "cannot write in " + place);
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(out.fd, sourceStatus.st_mode & 0777 & ~mask);
+
+  CopyOutcome outcome = copyContents(in.fd, out.fd, source, target);
+  const bool closed = ::close(std::exchange(out.fd, -1)) == 0;
+  if (outcome.copied && !closed) outcome = failed(writeFailure(errno, target));
+  if (outcome.copied && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    outcome = failed("cannot replace " + target);
+  }
+  if (!outcome.copied) ::unlink(temporary.c_str());
+  return outcome;
+}
 
 void copyFile(Console& console) {
   console.clearScreen();

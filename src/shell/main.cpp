@@ -1,5 +1,6 @@
 // morvane: the interactive DWG to DXF translator. Its arguments are ignored.
 #include <cstdio>
+#include <exception>
 
 #include "platform/terminal_console.h"
 #include "platform/translation_stop.h"
@@ -16,6 +17,11 @@ int main() {
     return stop.exitCode();
   } catch (const morvane::InputEnded&) {
     console.writeText("\n\nerror : end of input\n");
+    console.flush();
+    return 1;
+  } catch (const std::exception& failure) {
+    // Any other failure (memory exhausted) still ends through the console's restoring destructor.
+    console.writeText("\n\nerror : %s\n", failure.what());
     console.flush();
     return 1;
   }

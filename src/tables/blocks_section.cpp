@@ -24,9 +24,9 @@ void seekEntry(TranslationRun& run, int index) {
   if (!run.drawing.canRead(kEntryFieldsSize))
     stopWithPartialDxf(run,
                        formatText("%s: block table entry %d at offset %ld runs past the end of the file (%ld bytes)",
-                                  run.drawing.name(), index, static_cast<long long>(offset),
+                                  run.drawing.name(), index, static_cast<long long>(run.drawing.position()),
                                   static_cast<long long>(run.drawing.size())),
-                       offset);
+                       run.drawing.position());
 }
 
 // The block names in table order, anonymous ones ("*...") numbered from 0; the first 256 are
@@ -45,27 +45,42 @@ std::vector<std::string> registerBlockNames(TranslationRun& run) {
   return names;
 }
 
-void writeBlockDefinition(TranslationRun& run, int index, const std::string& name, EntityStreamMode mode) {
+// Writes block `index`'s definition; adds the bytes that its head and its records read to
+// `definitionBytes`.
+void writeBlockDefinition(TranslationRun& run, int index, const std::string& name, EntityStreamMode mode,
+                          std::int64_t& definitionBytes) {
   seekEntry(run, index);
   const int flags = run.drawing.u8();
   run.drawing.bytes(kNameWidth);  // the registered name is written instead
   const std::int16_t offset = run.drawing.i16();
   run.drawing.u16();  // not used
+  const std::int64_t readBefore = run.drawing.bytesRead();
   // The offset is extended with its sign; the sum is taken in 32 bits.
   const std::int32_t position = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.header.blockDefsStart()) +
                                                           static_cast<std::uint32_t>(std::int32_t{offset}));
   run.drawing.seek(position);
+  const std::int64_t start = run.drawing.position();
   if (!run.drawing.canRead(kHeadSize))
     stopWithPartialDxf(run,
                        formatText("%s: the definition of block %d (%s) begins at offset %ld, outside the file (%ld bytes)",
-                                  run.drawing.name(), index, name, static_cast<long long>(position),
+                                  run.drawing.name(), index, name, static_cast<long long>(start),
                                   static_cast<long long>(run.drawing.size())),
-                       position);
+                       start);
   // The layer of the block's first record, copied: a placeholder name does not outlive the next lookup.
   const std::string layer(run.layerNames.name(readEntityHeader(run.drawing).layerIndex));
   run.dxf.write("\nBLOCK\n  8\n%s\n  2\n%s\n 70\n%6d", layer, name, flags);
   translateEntities(run, position, mode);
   run.dxf.write("\n  8\n%s\n  0", layer);
+  definitionBytes += run.drawing.bytesRead() - readBefore;
+  // The definitions of a sound drawing lie side by side in the file; definitions that walk the
+  // same records again stop once together they have read more than the file holds.
+  if (definitionBytes > run.drawing.size())
+    stopWithPartialDxf(run,
+                       formatText("%s: the block definitions have read %ld bytes by the end of block %d (%s) at "
+                                  "offset %ld, more than the %ld bytes of the file: they walk the same records again",
+                                  run.drawing.name(), static_cast<long long>(definitionBytes), index, name,
+                                  static_cast<long long>(start), static_cast<long long>(run.drawing.size())),
+                       start);
 }
 
 }  // namespace
@@ -73,7 +88,9 @@ void writeBlockDefinition(TranslationRun& run, int index, const std::string& nam
 void writeBlocksSection(TranslationRun& run, EntityStreamMode mode) {
   run.dxf.write("\n  0\nSECTION\n  2\nBLOCKS\n  0");
   const std::vector<std::string> names = registerBlockNames(run);
-  for (std::size_t i = 0; i < names.size(); ++i) writeBlockDefinition(run, static_cast<int>(i), names[i], mode);
+  std::int64_t definitionBytes = 0;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    writeBlockDefinition(run, static_cast<int>(i), names[i], mode, definitionBytes);
   run.dxf.write("\nENDSEC");
 }
 

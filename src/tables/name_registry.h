@@ -21,7 +21,8 @@ class NameRegistry {
   // `storageName` names the registry in the message of a failed memory request ("linenames").
   explicit NameRegistry(std::string storageName) : storageName_(std::move(storageName)) {}
 
-  // Registers `name` in `slot` (0 to 255), obtaining its storage first. A failed memory request
+  // Registers `name` in `slot` (0 to 255), obtaining its storage first; a slot outside the
+  // registry is not written, so entries 256 and up stay unregistered. A failed memory request
   // throws TranslationStop with "\nerror : " and `failure`, by default
   // "memory request failed : <storageName>".
   void set(int slot, std::string_view name, std::string_view failure = {});

@@ -1,7 +1,8 @@
 #include "tables/tables_section.h"
 
 #include "dwg/drawing_header.h"
-#include "entities/entity_common.h"
+#include "dwg/angle.h"
+#include "entities/entity_stream.h"
 
 namespace morvane {
 
@@ -9,20 +10,28 @@ namespace {
 
 constexpr std::int64_t kNameWidth = 32;
 
-// Entry i's name goes to slot i; entries 256 and up have no slot and stay unregistered.
-void registerName(NameRegistry& names, int index, std::string_view name) {
-  names.set(index, name);
-}
-
 // Writes the head of table `kind` with the table's count, then each entry from 0 while the
 // index is below the count, the drawing positioned at the entry. An entry beyond the end of
-// the drawing stops the run at its first read.
+// the drawing stops the run at its first read. The entries of a sound table lie side by side
+// in the file; entries that overlap (an entry size below what an entry reads) stop the run once
+// together they have read more than the file holds.
 template <typename WriteEntry>
 void writeEntries(TranslationRun& run, std::string_view kind, const TableDescriptor& table, WriteEntry writeEntry) {
   run.dxf.write("\n  0\nTABLE\n  2\n%s\n 70\n%6d\n  0", kind, static_cast<int>(table.count));
+  const std::int64_t readBefore = run.drawing.bytesRead();
   for (int i = 0; i < table.count; ++i) {
-    run.drawing.seek(tableEntryOffset(table.start, static_cast<std::uint16_t>(i), table.entrySize));
+    const std::int32_t offset = tableEntryOffset(table.start, static_cast<std::uint16_t>(i), table.entrySize);
+    run.drawing.seek(offset);
     writeEntry(i);
+    const std::int64_t read = run.drawing.bytesRead() - readBefore;
+    if (read > run.drawing.size())
+      stopWithPartialDxf(run,
+                         formatText("%s: the %s table's entries have read %ld bytes by the end of entry %d at offset "
+                                    "%ld, more than the %ld bytes of the file: entries of %d bytes overlap",
+                                    run.drawing.name(), kind, static_cast<long long>(read), i,
+                                    static_cast<long long>(offset), static_cast<long long>(run.drawing.size()),
+                                    static_cast<int>(table.entrySize)),
+                         offset);
   }
 }
 
@@ -34,7 +43,7 @@ void writeLtypeTable(TranslationRun& run) {
     const int flags = in.i8();
     const std::string_view name = in.textField(kNameWidth);
     const std::string_view description = in.textField(48);
-    registerName(run.linetypeNames, i, name);
+    run.linetypeNames.set(i, name);
     run.dxf.write("\nLTYPE\n  2\n%s\n 70\n%6d\n  3\n%s", name, flags, description);
     const int alignment = in.i8();
     const int dashCount = in.i8();
@@ -53,7 +62,7 @@ void writeLayerTable(TranslationRun& run) {
     const int flags = in.i8();
     const std::string_view name = in.textField(kNameWidth);
     const int colour = in.i16();
-    registerName(run.layerNames, i, name);
+    run.layerNames.set(i, name);
     run.dxf.write("\nLAYER\n  2\n%s\n 70\n%6d\n 62\n%6d", name, flags, colour);
     run.dxf.write("\n  6\n%s\n  0", run.linetypeNames.name(in.u16()));
   });
@@ -65,7 +74,7 @@ void writeStyleTable(TranslationRun& run) {
   writeEntries(run, "STYLE", run.header.styleTable(), [&](int i) {
     const int flags = in.i8();
     const std::string_view name = in.textField(kNameWidth);
-    registerName(run.styleNames, i, name);
+    run.styleNames.set(i, name);
     run.dxf.write("\nSTYLE\n  2\n%s\n 70\n%6d", name, flags);
     run.dxf.write("\n 40\n%6lf", in.f64());
     run.dxf.write("\n 41\n%6lf", in.f64());

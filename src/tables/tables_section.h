@@ -1,6 +1,7 @@
 // The four tables of the TABLES section; the first three fill the run's name registries.
-// Each writes its head with the table's count, its entries and "\nENDTAB"; an entry beyond the
-// end of the drawing stops the run (short read).
+// Each writes its head with the table's count, its entries and "\nENDTAB"; entries 256 and up
+// of a larger table are written and not registered; an entry beyond the end of the drawing
+// stops the run (short read).
 #pragma once
 
 #include "translate/translation_run.h"

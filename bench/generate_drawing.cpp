@@ -1,0 +1,23 @@
+// generate_drawing: writes a large drawing with a realistic mix of every entity kind, for the
+// benchmarks. Usage: generate_drawing RECORDS OUT.DWG [SIGNATURE [SEED]]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/drawing_builder.h"
+#include "support/mixed_drawing.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: generate_drawing RECORDS OUT.DWG [SIGNATURE [SEED]]\n");
+    return 2;
+  }
+  const std::size_t records = std::strtoull(argv[1], nullptr, 10);
+  const std::string signature = argc > 3 ? argv[3] : "AC1004";
+  const auto seed = static_cast<std::uint32_t>(argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 1);
+  const morvane::test::MixedDrawing drawing = morvane::test::mixedDrawing(records, signature, seed);
+  morvane::test::writeFile(argv[2], drawing.bytes);
+  std::printf("%s: %zu entity records (%zu deleted), %zu bytes\n", argv[2], drawing.records, drawing.deleted,
+              drawing.bytes.size());
+  return 0;
+}

@@ -1,0 +1,340 @@
+// morvane-convert, run as a program in a scratch folder: the DXF bytes against those of morvane
+// for the same drawing and level, directories and trees, a damaged drawing in a batch, the
+// report lines, --no-clobber, -o - and the usage errors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/drawing_builder.h"
+#include "support/mixed_drawing.h"
+#include "support/scratch_directory.h"
+#include "support/shell_command.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::mixedDrawing;
+using test::MixedDrawing;
+
+struct ProgramRun {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    result.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return result;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string translatedLine(const std::string& drawing, const std::string& dxf, const std::string& level,
+                           const MixedDrawing& mixed) {
+  return "translated " + drawing + " -> " + dxf + ": " + level + ", " + std::to_string(mixed.records) +
+         " entity records, " + std::to_string(mixed.deleted) + " deleted";
+}
+
+// The entity section's start, from the drawing's prologue.
+std::size_t entitiesStart(const std::string& drawing) {
+  std::int32_t start;
+  std::memcpy(&start, drawing.data() + 20, sizeof start);
+  return static_cast<std::size_t>(start);
+}
+
+const char* const kDxfStart = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
+
+class Convert : public ::testing::Test {
+ protected:
+  // Runs `program` in the folder `directory` of the scratch folder, with `input` as its
+  // standard input.
+  ProgramRun run(const std::string& program, const std::string& directory, const std::vector<std::string>& arguments,
+                 const std::string& input = "") {
+    fs::create_directories(path(directory));
+    test::writeFile(scratch.file("stdin"), input);
+    std::string command = "cd ";
+    command += test::shellQuoted(path(directory)) + " && " + test::shellQuoted(program);
+    for (const std::string& argument : arguments) command.append(" ").append(test::shellQuoted(argument));
+    command.append(" < ").append(test::shellQuoted(scratch.file("stdin")));
+    command.append(" 2> ").append(test::shellQuoted(scratch.file("stderr")));
+    const test::CommandResult result = test::runCommand(command);
+    return {result.exitCode, result.output, test::readFile(scratch.file("stderr"))};
+  }
+  ProgramRun convert(const std::string& directory, const std::vector<std::string>& arguments) {
+    return run(MORVANE_CONVERT_BINARY, directory, arguments);
+  }
+  // The main menu's choice 1, the name, the level's choice, a key after the summary, choice 0.
+  ProgramRun morvane(const std::string& directory, const std::string& name, const std::string& levelChoice) {
+    return run(MORVANE_BINARY, directory, {}, "1\n" + name + "\n" + levelChoice + "\n\n0\n");
+  }
+
+  std::string path(const std::string& relative) const { return scratch.file(relative); }
+  void put(const std::string& relative, const std::string& bytes) {
+    fs::create_directories(fs::path(path(relative)).parent_path());
+    test::writeFile(path(relative), bytes);
+  }
+  std::string read(const std::string& relative) const { return test::readFile(path(relative)); }
+  bool exists(const std::string& relative) const { return fs::exists(path(relative)); }
+  // The names in `directory`, hidden ones included.
+  std::set<std::string> names(const std::string& directory) const {
+    std::set<std::string> result;
+    for (const auto& entry : fs::directory_iterator(path(directory))) result.insert(entry.path().filename().string());
+    return result;
+  }
+
+  test::ScratchDirectory scratch;
+};
+
+TEST_F(Convert, WritesTheBytesThatMorvaneWritesAtBothLevels) {
+  struct Case {
+    const char* signature;
+    const char* level;        // -l of morvane-convert
+    const char* levelChoice;  // the "Translate" menu's choice in morvane
+  };
+  const Case cases[] = {
+      {"AC1004", "9", "2"},    {"AC1004", "2.6", "1"}, {"AC1004", "auto", "2"},
+      {"AC1003", "2.6", "1"},  {"AC1003", "auto", "1"}, {"AC2.10", "auto", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.signature) + " at level " + c.level);
+    const std::string drawing = mixedDrawing(400, c.signature).bytes;
+    const std::string folder = std::string(c.signature) + "-" + c.level;
+    put(folder + "/interactive/PLAN.DWG", drawing);
+    put(folder + "/batch/PLAN.DWG", drawing);
+    put(folder + "/piped/PLAN.DWG", drawing);
+
+    ASSERT_EQ(morvane(folder + "/interactive", "PLAN", c.levelChoice).exitCode, 0);
+    const ProgramRun batch = convert(folder + "/batch", {"-l", c.level, "PLAN.DWG"});
+    EXPECT_EQ(batch.exitCode, 0) << batch.out << batch.err;
+    const ProgramRun piped = convert(folder + "/piped", {"--level=" + std::string(c.level), "-o", "-", "PLAN.DWG"});
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+
+    const std::string expected = read(folder + "/interactive/PLAN.dxf");
+    EXPECT_EQ(expected.rfind(kDxfStart, 0), 0u);
+    EXPECT_TRUE(endsWith(expected, "\r\nENDSEC\r\n  0\r\nEOF"));
+    EXPECT_TRUE(read(folder + "/batch/PLAN.dxf") == expected) << "the DXF file differs from morvane's";
+    EXPECT_TRUE(piped.out == expected) << "the DXF on standard output differs from morvane's";
+    EXPECT_EQ(names(folder + "/piped"), std::set<std::string>{"PLAN.DWG"});
+    EXPECT_EQ(lines(piped.err).front().rfind("translated PLAN.DWG -> standard output: ", 0), 0u) << piped.err;
+  }
+}
+
+// The drawing's signature decides the level of "auto" and which levels may be asked for.
+TEST_F(Convert, LevelFollowsTheSignature) {
+  struct Case {
+    const char* signature;
+    std::vector<std::string> options;
+    std::string report;  // the report line after "X.DWG"
+    int exitCode;
+  };
+  const std::vector<Case> cases = {
+      {"AC1004", {}, " -> X.dxf: Release 9, 5 entity records", 0},
+      {"AC1004", {"-l", "2.6"}, " -> X.dxf: 2.6x, 5 entity records", 0},
+      {"AC1003", {}, " -> X.dxf: 2.6x, 5 entity records", 0},
+      {"AC1003", {"-l", "auto"}, " -> X.dxf: 2.6x, 5 entity records", 0},
+      {"AC1003", {"-l", "9"}, ": a 2.6x drawing offers only the 2.6x level, not Release 9", 1},
+      {"AC2.10", {}, " -> X.dxf: Release 9, 5 entity records", 0},
+      {"AC2.10", {"-l2.6"}, " -> X.dxf: 2.6x, 5 entity records", 0},
+      {"AC1002", {}, ": Cannot go back beyond 2.5x", 1},
+  };
+  int folder = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signature + (c.options.empty() ? std::string() : " " + c.options.back()));
+    const std::string directory = "case" + std::to_string(folder++);
+    put(directory + "/X.DWG", mixedDrawing(5, c.signature).bytes);
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back("X.DWG");
+    const ProgramRun result = convert(directory, arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    const std::string prefix = (c.exitCode == 0 ? "translated X.DWG" : "failed     X.DWG") + c.report;
+    EXPECT_EQ(lines(result.out).front().substr(0, prefix.size()), prefix);
+    EXPECT_EQ(exists(directory + "/X.dxf"), c.exitCode == 0);
+  }
+}
+
+// A directory gives the drawings in it, whatever the case of ".dwg", in the order of their names;
+// its subdirectories only with -r.
+TEST_F(Convert, TranslatesTheDrawingsOfADirectoryWithUpperCaseNames) {
+  const MixedDrawing plan = mixedDrawing(40), roof = mixedDrawing(60, "AC1003", 2), site = mixedDrawing(30, "AC1004", 3);
+  put("ARCHIVE/PLAN.DWG", plan.bytes);
+  put("ARCHIVE/ROOF.Dwg", roof.bytes);
+  put("ARCHIVE/site.dwg", site.bytes);
+  put("ARCHIVE/README.TXT", "not a drawing");
+  put("ARCHIVE/OLD/STAIR.DWG", plan.bytes);
+
+  const ProgramRun result = convert("", {"ARCHIVE"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(lines(result.out), (std::vector<std::string>{
+                                   translatedLine("ARCHIVE/PLAN.DWG", "ARCHIVE/PLAN.dxf", "Release 9", plan),
+                                   translatedLine("ARCHIVE/ROOF.Dwg", "ARCHIVE/ROOF.dxf", "2.6x", roof),
+                                   translatedLine("ARCHIVE/site.dwg", "ARCHIVE/site.dxf", "Release 9", site),
+                                   "3 drawings: 3 translated, 0 failed, 0 skipped",
+                               }));
+  EXPECT_EQ(names("ARCHIVE"), (std::set<std::string>{"OLD", "PLAN.DWG", "PLAN.dxf", "README.TXT", "ROOF.Dwg",
+                                                      "ROOF.dxf", "site.dwg", "site.dxf"}));
+  EXPECT_EQ(names("ARCHIVE/OLD"), std::set<std::string>{"STAIR.DWG"});
+  EXPECT_EQ(read("ARCHIVE/PLAN.dxf").rfind(kDxfStart, 0), 0u);
+}
+
+TEST_F(Convert, KeepsTheTreeUnderTheOutputDirectory) {
+  const MixedDrawing drawing = mixedDrawing(20);
+  put("in/A.DWG", drawing.bytes);
+  put("in/sub/B.DWG", drawing.bytes);
+  put("in/sub/deeper/C.dwg", drawing.bytes);
+  put("in/sub/notes.txt", "");
+
+  const ProgramRun result = convert("", {"-r", "-o", "out", "in"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(lines(result.out), (std::vector<std::string>{
+                                   translatedLine("in/A.DWG", "out/A.dxf", "Release 9", drawing),
+                                   translatedLine("in/sub/B.DWG", "out/sub/B.dxf", "Release 9", drawing),
+                                   translatedLine("in/sub/deeper/C.dwg", "out/sub/deeper/C.dxf", "Release 9", drawing),
+                                   "3 drawings: 3 translated, 0 failed, 0 skipped",
+                               }));
+  EXPECT_EQ(names("out"), (std::set<std::string>{"A.dxf", "sub"}));
+  EXPECT_EQ(names("out/sub"), (std::set<std::string>{"B.dxf", "deeper"}));
+  EXPECT_EQ(names("out/sub/deeper"), std::set<std::string>{"C.dxf"});
+  EXPECT_EQ(names("in/sub"), (std::set<std::string>{"B.DWG", "deeper", "notes.txt"}));
+  EXPECT_TRUE(read("out/sub/deeper/C.dxf") == read("out/A.dxf"));
+}
+
+// The reports come in input order, also when a later drawing is done long before an earlier one.
+TEST_F(Convert, ReportsInInputOrder) {
+  std::vector<std::string> expected;
+  for (int i = 0; i < 12; ++i) {
+    const MixedDrawing drawing = mixedDrawing(i == 0 ? 50000 : 10 + i, "AC1004", static_cast<std::uint32_t>(i));
+    const std::string name = "many/D" + std::to_string(10 + i);
+    put(name + ".DWG", drawing.bytes);
+    expected.push_back(translatedLine(name + ".DWG", name + ".dxf", "Release 9", drawing));
+  }
+  expected.push_back("12 drawings: 12 translated, 0 failed, 0 skipped");
+  const ProgramRun result = convert("", {"-j", "4", "many"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(lines(result.out), expected);
+}
+
+TEST_F(Convert, ReportsADamagedDrawingAndTranslatesTheRest) {
+  const MixedDrawing good = mixedDrawing(200);
+  std::string damaged = mixedDrawing(200, "AC1004", 7).bytes;
+  const std::size_t damagedAt = entitiesStart(damaged) + 0;
+  damaged[damagedAt] = 5;  // a record of an unrecognised kind
+  for (const char* name : {"A", "B", "D", "E"}) put(std::string("batch/") + name + ".DWG", good.bytes);
+  put("batch/C.DWG", damaged);
+  put("batch/F.DWG", good.bytes.substr(0, 50));
+  put("partial/C.DWG", damaged);
+
+  const ProgramRun result = convert("", {"-j", "3", "batch"});
+  EXPECT_EQ(result.exitCode, 1);
+  const std::vector<std::string> report = lines(result.out);
+  ASSERT_EQ(report.size(), 7u) << result.out;
+  EXPECT_EQ(report[0], translatedLine("batch/A.DWG", "batch/A.dxf", "Release 9", good));
+  EXPECT_EQ(report[1], translatedLine("batch/B.DWG", "batch/B.dxf", "Release 9", good));
+  const std::string failedC = "failed     batch/C.DWG at offset " + std::to_string(damagedAt) + ": ";
+  EXPECT_EQ(report[2].substr(0, failedC.size()), failedC);
+  EXPECT_GT(report[2].size(), failedC.size()) << "the reason follows";
+  EXPECT_EQ(report[3], translatedLine("batch/D.DWG", "batch/D.dxf", "Release 9", good));
+  EXPECT_EQ(report[4], translatedLine("batch/E.DWG", "batch/E.dxf", "Release 9", good));
+  EXPECT_EQ(report[5],
+            "failed     batch/F.DWG: batch/F.DWG is too short for a drawing: 50 bytes, fewer than the 120 of its prologue");
+  EXPECT_EQ(report[6], "6 drawings: 4 translated, 2 failed, 0 skipped");
+  EXPECT_EQ(names("batch"), (std::set<std::string>{"A.DWG", "A.dxf", "B.DWG", "B.dxf", "C.DWG", "D.DWG", "D.dxf",
+                                                    "E.DWG", "E.dxf", "F.DWG"}))
+      << "no DXF file of a failed drawing, and no temporary file, is left";
+
+  const ProgramRun quiet = convert("", {"-q", "batch"});
+  EXPECT_EQ(quiet.exitCode, 1);
+  EXPECT_EQ(lines(quiet.out), (std::vector<std::string>{report[2], report[5]}));
+
+  // With --keep-partial the partial DXF is the one morvane leaves.
+  ASSERT_EQ(morvane("partial", "C", "2").exitCode, 1);
+  const std::string morvanePartial = read("partial/C.dxf");
+  const ProgramRun kept = convert("", {"--keep-partial", "batch/C.DWG"});
+  EXPECT_EQ(kept.exitCode, 1);
+  EXPECT_EQ(lines(kept.out).front(), report[2] + "; partial DXF kept in batch/C.dxf");
+  EXPECT_TRUE(endsWith(read("batch/C.dxf"), "\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
+  EXPECT_TRUE(read("batch/C.dxf") == morvanePartial) << "the partial DXF differs from morvane's";
+}
+
+TEST_F(Convert, NoClobberSkipsDrawingsWhoseDxfExists) {
+  const MixedDrawing drawing = mixedDrawing(10);
+  put("dir/A.DWG", drawing.bytes);
+  put("dir/B.DWG", drawing.bytes);
+  put("dir/A.dxf", "earlier DXF");
+
+  const ProgramRun skipping = convert("", {"--no-clobber", "dir"});
+  EXPECT_EQ(skipping.exitCode, 0);
+  EXPECT_EQ(lines(skipping.out), (std::vector<std::string>{
+                                     "skipped    dir/A.DWG: dir/A.dxf exists",
+                                     translatedLine("dir/B.DWG", "dir/B.dxf", "Release 9", drawing),
+                                     "2 drawings: 1 translated, 0 failed, 1 skipped",
+                                 }));
+  EXPECT_EQ(read("dir/A.dxf"), "earlier DXF");
+
+  const ProgramRun replacing = convert("", {"dir"});
+  EXPECT_EQ(replacing.exitCode, 0);
+  EXPECT_TRUE(read("dir/A.dxf") == read("dir/B.dxf")) << "without --no-clobber the DXF file is replaced";
+}
+
+// Two drawings whose DXF files would have one name: the first is translated, the second fails.
+TEST_F(Convert, NeverWritesOneDxfFileForTwoDrawings) {
+  const MixedDrawing drawing = mixedDrawing(10);
+  put("dir/A.DWG", drawing.bytes);
+  put("dir/A.dwg", drawing.bytes);
+  const ProgramRun result = convert("", {"dir", "dir/A.DWG"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(lines(result.out), (std::vector<std::string>{
+                                   translatedLine("dir/A.DWG", "dir/A.dxf", "Release 9", drawing),
+                                   "failed     dir/A.dwg: its DXF file dir/A.dxf is already that of dir/A.DWG",
+                                   "failed     dir/A.DWG: its DXF file dir/A.dxf is already that of dir/A.DWG",
+                                   "3 drawings: 1 translated, 2 failed, 0 skipped",
+                               }));
+}
+
+TEST_F(Convert, UsageErrorsEndWithExitCode2) {
+  put("dir/A.DWG", mixedDrawing(10).bytes);
+  put("dir/B.DWG", mixedDrawing(10).bytes);
+  const std::vector<std::vector<std::string>> commandLines = {
+      {},
+      {"-l", "10", "A.DWG"},
+      {"--level"},
+      {"-j", "0", "A.DWG"},
+      {"--jobs=many", "A.DWG"},
+      {"--frobnicate", "A.DWG"},
+      {"-x", "A.DWG"},
+      {"--quiet=yes", "A.DWG"},
+      {"-o", "-", "A.DWG", "B.DWG"},
+      {"-o", "-", "."},
+      {"-o", "", "A.DWG"},
+  };
+  for (const std::vector<std::string>& arguments : commandLines) {
+    std::string shown;
+    for (const std::string& argument : arguments) shown += " " + argument;
+    SCOPED_TRACE("morvane-convert" + shown);
+    const ProgramRun result = convert("dir", arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("morvane-convert: ", 0), 0u) << result.err;
+    EXPECT_EQ(names("dir"), (std::set<std::string>{"A.DWG", "B.DWG"}));
+  }
+  const ProgramRun help = convert("dir", {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("Usage: morvane-convert [options] PATH...\n", 0), 0u);
+  EXPECT_EQ(convert("dir", {"--version"}).out, "morvane-convert " MORVANE_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,249 @@
+// The interactive translation run: the drawing's signature and the levels offered, the ways a
+// run ends early, the screen of a whole run and the frame of the DXF file it writes.
+#include "shell/create_dxf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/drawing_builder.h"
+#include "support/recording_console.h"
+#include "support/scratch_directory.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::DrawingBuilder;
+using test::RecordingConsole;
+
+int openFileCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The names of the DXF file's sections and tables, in the order of their heads.
+std::vector<std::string> headNames(const std::string& dxf) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = dxf.find("\r\n", start);
+    lines.push_back(dxf.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i + 3 < lines.size(); ++i)
+    if (lines[i] == "  0" && (lines[i + 1] == "SECTION" || lines[i + 1] == "TABLE") && lines[i + 2] == "  2")
+      names.push_back(lines[i + 3]);
+  return names;
+}
+
+class CreateDxf : public ::testing::Test {
+ protected:
+  void SetUp() override { scratch.enter(); }
+
+  // Writes the drawing X.DWG and runs createDxf on it, as typed "x", with scripted input.
+  void runOn(const std::string& drawing, const std::vector<std::string>& input) {
+    test::writeFile(scratch.file("X.DWG"), drawing);
+    runOn(SelectedDrawing{"x", scratch.file("X.DWG")}, input);
+  }
+  void runOn(const SelectedDrawing& drawing, const std::vector<std::string>& input) {
+    for (const std::string& line : input) console.addInput(line);
+    filesBefore = openFileCount();
+    createDxf(shell, drawing);
+    EXPECT_EQ(openFileCount(), filesBefore) << "every file the run opened is closed";
+    EXPECT_THROW(console.ScreenConsole::readLine(), InputEnded) << "the run took every line of its input";
+  }
+  const ScreenModel& lastWait() const { return console.waits.back(); }
+  bool dxfExists() const { return fs::exists(scratch.file("x.dxf")); }
+
+  test::ScratchDirectory scratch;
+  RecordingConsole console;
+  Shell shell{console};
+  int filesBefore = 0;
+};
+
+// The first six bytes of the version block decide: "AC1002" is refused, "AC1003" offers 2.6x
+// alone, anything else both levels. "Main Menu" leaves the DXF file created and empty.
+TEST_F(CreateDxf, SignatureDecidesTheLevelsOffered) {
+  struct Case {
+    const char* version;
+    bool refused;
+    bool bothLevels;
+  };
+  for (const Case& c : {Case{"AC1002", true, false}, Case{"AC1003", false, false}, Case{"AC1003 Rev 2", false, false},
+                        Case{"AC1004", false, true}, Case{"AC1005", false, true}, Case{"AC100", false, true},
+                        Case{"", false, true}}) {
+    SCOPED_TRACE(c.version);
+    fs::remove(scratch.file("x.dxf"));
+    console = RecordingConsole();
+    runOn(DrawingBuilder(c.version).build(), {"0"});
+    ASSERT_EQ(console.waits.size(), 1u);
+    const ScreenModel& screen = lastWait();
+    EXPECT_EQ(screen.rowText(1), "    M O R V A N E");
+    EXPECT_EQ(screen.rowText(3), "Current drawing: " + scratch.file("X.DWG"));
+    if (c.refused) {
+      EXPECT_EQ(screen.rowText(5), "Cannot go back beyond 2.5x");
+      EXPECT_EQ(screen.textAt(7, 0, 27), "Press any key to continue  ");
+      EXPECT_FALSE(dxfExists());
+      continue;
+    }
+    EXPECT_EQ(screen.rowText(8), "Translate");
+    EXPECT_EQ(screen.rowText(11), "  1.  Create 2.6x dxf file");
+    EXPECT_EQ(screen.rowText(12), c.bothLevels ? "  2.  Create Release 9 dxf file" : "");
+    EXPECT_EQ(screen.cursorRow(), c.bothLevels ? 14 : 13);
+    ASSERT_TRUE(dxfExists());
+    EXPECT_EQ(fs::file_size(scratch.file("x.dxf")), 0u);
+  }
+}
+
+TEST_F(CreateDxf, MainMenuInTranslateComesBackToAFreshMainScreen) {
+  test::writeFile(scratch.file("X.DWG"), DrawingBuilder("AC1004").build());
+  console.addInput("1");
+  console.addInput("x");
+  console.addInput("0");
+  console.addInput("0");
+  EXPECT_EQ(mainMenu(shell), 0);
+  ASSERT_EQ(console.waits.size(), 4u);
+  EXPECT_EQ(console.waits[2].rowText(8), "Translate");
+  for (int row = 0; row < ScreenModel::kRows; ++row)
+    EXPECT_EQ(console.waits[3].rowText(row), console.waits[0].rowText(row)) << "row " << row;
+  EXPECT_EQ(occurrences(console.output(), "0.  Exit Morvane"), 2u);
+  EXPECT_EQ(fs::file_size(scratch.file("x.dxf")), 0u);
+}
+
+TEST_F(CreateDxf, TooShortDrawingIsNotTranslated) {
+  const std::string drawing = DrawingBuilder("AC1004").build();
+  for (const std::size_t size : {0, 5, 6, 119}) {
+    SCOPED_TRACE(size);
+    console = RecordingConsole();
+    runOn(drawing.substr(0, size), {"key"});
+    ASSERT_EQ(console.waits.size(), 1u);
+    EXPECT_EQ(lastWait().textAt(5, 0, scratch.file("X.DWG").size()), scratch.file("X.DWG"));
+    EXPECT_EQ(lastWait().rowText(8), "") << "no Translate menu";
+    EXPECT_FALSE(dxfExists());
+  }
+  console = RecordingConsole();
+  runOn(std::string("AC1002"), {"key"});
+  EXPECT_EQ(lastWait().rowText(5), "Cannot go back beyond 2.5x");
+  EXPECT_FALSE(dxfExists());
+}
+
+TEST_F(CreateDxf, DrawingThatCannotBeOpened) {
+  runOn(SelectedDrawing{"x", scratch.file("GONE.DWG")}, {"key"});
+  ASSERT_EQ(console.waits.size(), 1u);
+  EXPECT_EQ(lastWait().rowText(5), "Cannot open file " + scratch.file("GONE.DWG"));
+  EXPECT_EQ(lastWait().rowText(6), "Press any key to continue");
+  EXPECT_EQ(lastWait().cursorColumn(), 25);
+  EXPECT_FALSE(dxfExists());
+}
+
+TEST_F(CreateDxf, DxfFileThatCannotBeCreated) {
+  fs::create_directory(scratch.file("x.dxf"));
+  runOn(DrawingBuilder("AC1004").build(), {"key"});
+  ASSERT_EQ(console.waits.size(), 1u);
+  EXPECT_EQ(lastWait().rowText(5), "Cannot create file x.dxf");
+  EXPECT_EQ(lastWait().rowText(6), "Press any key to continue");
+  EXPECT_EQ(lastWait().rowText(8), "") << "no Translate menu";
+  EXPECT_TRUE(fs::is_directory(scratch.file("x.dxf")));
+}
+
+// A whole run: the phase rows, the summary, and the DXF file's frame in CR LF lines, from its
+// first line "  0" to its last line "EOF", which has no line end.
+TEST_F(CreateDxf, RunWritesThePhasesTheSummaryAndTheFrame) {
+  struct Case {
+    const char* version;
+    const char* choice;
+  };
+  const std::string entitiesToEnd =
+      "\r\n  0\r\nENDSEC"
+      "\r\n  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nENDSEC"
+      "\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC"
+      "\r\n  0\r\nEOF";
+  for (const Case& c : {Case{"AC1004", "2"}, Case{"AC1004", "1"}, Case{"AC1003", "1"}, Case{"AC1009", "2"}}) {
+    SCOPED_TRACE(std::string(c.version) + " choice " + c.choice);
+    console = RecordingConsole();
+    runOn(DrawingBuilder(c.version).entityCount(40000).build(), {c.choice, "key"});
+    ASSERT_EQ(console.waits.size(), 2u);
+    const ScreenModel& screen = lastWait();
+    EXPECT_EQ(screen.rowText(17), "** PHASE I **   :  HEADER");
+    EXPECT_EQ(screen.rowText(18), "** PHASE II **  :  LINETYPES : LAYERS : STYLES : VIEWS : BLOCKS");
+    EXPECT_EQ(screen.rowText(19), "** PHASE III ** :  Acad says -25536 entities :  TRANSLATED : 0 DELETED");
+    EXPECT_EQ(screen.rowText(21), "x.dxf created");
+    EXPECT_EQ(screen.rowText(24), "Press any key to continue");
+    EXPECT_EQ(screen.cursorRow(), 24);
+    EXPECT_EQ(screen.cursorColumn(), 26);
+
+    const std::string dxf = test::readFile(scratch.file("x.dxf"));
+    EXPECT_EQ(dxf.substr(0, 5), "  0\r\n");
+    EXPECT_EQ(occurrences(dxf, "\n"), occurrences(dxf, "\r\n"));
+    EXPECT_EQ(occurrences(dxf, "\r"), occurrences(dxf, "\r\n"));
+    EXPECT_EQ(headNames(dxf),
+              (std::vector<std::string>{"HEADER", "TABLES", "LTYPE", "LAYER", "STYLE", "VIEW", "BLOCKS", "ENTITIES"}));
+    ASSERT_GE(dxf.size(), entitiesToEnd.size());
+    EXPECT_EQ(dxf.substr(dxf.size() - entitiesToEnd.size()), entitiesToEnd);
+  }
+}
+
+// The record number stands at (19, 48); the deleted count is the ENTITIES section's.
+TEST_F(CreateDxf, SummaryShowsTheRecordNumberAndTheDeletedRecords) {
+  const Bytes deletedLine = test::entityRecord(0x80 | 1, 0, 0, Bytes().f64(0).f64(0).f64(1).f64(1));
+  runOn(DrawingBuilder("AC1004").entityCount(2).entities(Bytes().raw(deletedLine).raw(deletedLine)).build(),
+        {"2", "key"});
+  EXPECT_EQ(lastWait().rowText(19),
+            "** PHASE III ** :  Acad says 2 entities :       2 TRANSLATED : 2 DELETED");
+  const std::string dxf = test::readFile(scratch.file("x.dxf"));
+  const std::string end = "\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF";
+  EXPECT_EQ(dxf.substr(dxf.size() - end.size()), end);
+}
+
+// A drawing found only along PATH is shown with its full path; the DXF file is still named
+// after the typed name, in the current directory, and a second run replaces it.
+TEST_F(CreateDxf, DrawingAlongPathWritesTheDxfHere) {
+  fs::create_directory(scratch.file("drawings"));
+  test::writeFile(scratch.file("drawings/PLAN.DWG"), DrawingBuilder("AC1004").build());
+  test::writeFile(scratch.file("plan.dxf"), "old content");
+  const char* saved = std::getenv("PATH");
+  const std::string previous = saved ? saved : "";
+  setenv("PATH", ("/nonexistent:" + scratch.file("drawings")).c_str(), 1);
+  for (const char* line : {"plan", "2", "key"}) console.addInput(line);
+  console.setCursor(16, 0);
+  const auto drawing = selectDrawing(shell);
+  setenv("PATH", previous.c_str(), 1);
+  ASSERT_TRUE(drawing.has_value());
+  EXPECT_EQ(drawing->typedName, "plan");
+  EXPECT_EQ(drawing->drawingPath, scratch.file("drawings/PLAN.DWG"));
+  createDxf(shell, *drawing);
+  EXPECT_EQ(lastWait().rowText(3), "Current drawing: " + scratch.file("drawings/PLAN.DWG"));
+  EXPECT_EQ(lastWait().rowText(21), "plan.dxf created");
+  const std::string dxf = test::readFile(scratch.file("plan.dxf"));
+  EXPECT_EQ(dxf.substr(dxf.size() - 5), "\r\nEOF");
+  EXPECT_FALSE(fs::exists(scratch.file("drawings/plan.dxf")));
+}
+
+TEST_F(CreateDxf, NameNotFoundClearsItsRows) {
+  for (const char* line : {"*", "key"}) console.addInput(line);
+  console.setCursor(15, 0);
+  console.writeText("Enter selection: 1\ncreate .dxf");
+  console.setCursor(23, 0);
+  console.writeText("row 23 stays");
+  EXPECT_FALSE(selectDrawing(shell).has_value());
+  EXPECT_EQ(console.waits[1].rowText(19), "*.dwg: File not found");
+  for (int row = 16; row <= 22; ++row) EXPECT_EQ(console.screen().rowText(row), "") << row;
+  EXPECT_EQ(console.screen().rowText(15), "Enter selection: 1");
+  EXPECT_EQ(console.screen().rowText(23), "row 23 stays");
+}
+
+}  // namespace
+}  // namespace morvane

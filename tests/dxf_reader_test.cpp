@@ -1,0 +1,199 @@
+// The DXF files that Morvane writes, loaded by ezdxf, a DXF reader written elsewhere
+// (dxf_reader_check.py beside this file): a drawing holding every entity kind, every real
+// drawing, and the real drawings whose DXF the CAD program itself exported, compared with it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/drawing_builder.h"
+#include "support/scratch_directory.h"
+#include "support/shell_command.h"
+#include "support/translate_in_memory.h"
+#include "translate/translate_drawing.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::Common;
+using test::entityRecord;
+
+constexpr double kPi = 3.141592653589793;
+const char* const kPython = "/usr/bin/python3";
+
+// Runs dxf_reader_check.py with `arguments`; its output holds what it printed on both streams.
+test::CommandResult runReaderCheck(const std::vector<std::string>& arguments) {
+  std::string command = std::string(kPython) + " " +
+                        test::shellQuoted((fs::path(__FILE__).parent_path() / "dxf_reader_check.py").string());
+  for (const std::string& argument : arguments) command += " " + test::shellQuoted(argument);
+  return test::runCommand(command + " 2>&1");
+}
+
+// Why the reader cannot be run, or "" when it can.
+std::string readerMissing() {
+  if (access(kPython, X_OK) != 0) return std::string(kPython) + " is not installed";
+  if (test::runCommand(std::string(kPython) + " -c 'import ezdxf' 2>/dev/null").exitCode != 0)
+    return "ezdxf is not installed for " + std::string(kPython) + " (Debian: python3-ezdxf)";
+  return "";
+}
+
+std::string levelName(OutputLevel level) { return level == OutputLevel::release26 ? "2.6x" : "Release 9"; }
+
+// The levels a drawing is offered: 2.6x alone for an AC1003 drawing, both for any other.
+std::vector<OutputLevel> offeredLevels(std::string_view drawing) {
+  if (classifyVersion(drawing.substr(0, 6)) == OutputLevel::release26) return {OutputLevel::release26};
+  return {OutputLevel::release26, OutputLevel::release9};
+}
+
+// Translates `drawing` at `level` into `dxfPath`; a stop is a failure.
+bool translateTo(std::string_view drawing, OutputLevel level, const std::string& dxfPath, const std::string& name) {
+  const test::MemoryTranslation translation = test::translateInMemory(drawing, level, name);
+  test::writeFile(dxfPath, translation.dxf);
+  if (translation.stop) {
+    ADD_FAILURE() << name << " at " << levelName(level) << " stopped: " << translation.stop->reason();
+    return false;
+  }
+  return true;
+}
+
+// A drawing that holds every entity kind: layers "0" and "WALLS", linetypes CONTINUOUS and
+// DASHED, the style STANDARD, the block DOOR with an attribute definition and the anonymous
+// dimension block "*D" (registered as "*D0").
+std::string everyKindDrawing() {
+  const Bytes corners = Bytes().f64(0).f64(0).f64(1).f64(0).f64(0).f64(1).f64(1).f64(1);
+  const Bytes blockBase = entityRecord(12, 0, 0, Bytes().f64(0).f64(0));
+  const Bytes endblk = entityRecord(13, 0, 0, Bytes());
+  const Bytes seqend = entityRecord(17, 0, 0, Bytes().u32(0));
+  const Common lineCommon{.colour = 5, .linetype = 1, .hasElevation = true, .elevation = 1, .hasThickness = true,
+                          .thickness = 2};
+  const Bytes entities =
+      Bytes()
+          .raw(entityRecord(1, 1, 0, Bytes().f64(0).f64(0).f64(1).f64(1), lineCommon))
+          .raw(entityRecord(2, 0, 0, Bytes().f64(1).f64(2)))
+          .raw(entityRecord(3, 0, 0, Bytes().f64(1).f64(2).f64(3)))
+          .raw(entityRecord(4, 0, 0x01, Bytes().f64(1).f64(2).f64(3).u8(7).f64(kPi / 2)))
+          .raw(entityRecord(7, 0, 0x08, Bytes().f64(1).f64(2).f64(0.5).counted("Morvane").u8(0)))
+          .raw(entityRecord(8, 0, 0, Bytes().f64(1).f64(2).f64(3).f64(0).f64(kPi)))
+          .raw(entityRecord(9, 0, 0, corners))
+          .raw(entityRecord(11, 0, 0, corners))
+          .raw(entityRecord(14, 0, 0, Bytes().u8(0).u8(0).f64(5).f64(5), Common{.extraFlags = 0x80}))
+          .raw(entityRecord(16, 0, 0, Bytes().f64(5).f64(5).f64(0.2).counted("YES").counted("TAG").u8(0)))
+          .raw(seqend)
+          .raw(entityRecord(19, 0, 0x01, Bytes().u8(1)))
+          .raw(entityRecord(20, 0, 0, Bytes().f64(0).f64(0)))
+          .raw(entityRecord(20, 0, 0x04, Bytes().f64(1).f64(0).f64(0.5)))
+          .raw(entityRecord(20, 0, 0, Bytes().f64(1).f64(1)))
+          .raw(seqend)
+          .raw(entityRecord(21, 0, 0x03, Bytes().f64(1).f64(2).f64(5).f64(3).f64(4).f64(6)))
+          .raw(entityRecord(22, 0, 0x01, Bytes().f64(0).f64(0).f64(1).f64(1).f64(0).f64(1).f64(1).f64(0).f64(1)))
+          .raw(entityRecord(23, 0, 0x1a,
+                            Bytes().u16(1).f64(10).f64(0).f64(5).f64(1).u8(0).f64(0).f64(0).f64(10).f64(0)));
+  return test::DrawingBuilder("AC1004")
+      .linetypes(107, {Bytes().u8(0).field("CONTINUOUS", 32).field("Solid line", 48).u8('A').u8(0).f64(0),
+                       Bytes().u8(0).field("DASHED", 32).field("__ __ __", 48).u8('A').u8(2).f64(0.75).f64(0.5)
+                           .f64(-0.25)})
+      .layers(37, {Bytes().u8(0).field("0", 32).i16(7).u16(0), Bytes().u8(0).field("WALLS", 32).i16(1).u16(1)})
+      .styles(130, {Bytes().u8(0).field("STANDARD", 32).f64(0).f64(1).f64(0).u8(0).f64(0.2).field("txt", 32)
+                        .field("", 32)})
+      .views(89, {})
+      .block(2, "DOOR",
+             Bytes()
+                 .raw(blockBase)
+                 .raw(entityRecord(1, 0, 0, Bytes().f64(0).f64(0).f64(1).f64(0)))
+                 .raw(entityRecord(15, 0, 0,
+                                   Bytes().f64(0).f64(0).f64(0.2).counted("YES").counted("Door?").counted("TAG")
+                                       .u8(0)))
+                 .raw(endblk))
+      .block(1, "*D",
+             Bytes().raw(blockBase).raw(entityRecord(1, 0, 0, Bytes().f64(0).f64(0).f64(10).f64(0))).raw(endblk))
+      .entities(entities)
+      .entityCount(19)
+      .build();
+}
+
+TEST(DxfReader, EveryEntityKindAtBothLevels) {
+  if (const std::string missing = readerMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  const std::string drawing = everyKindDrawing();
+  test::ScratchDirectory scratch;
+  for (const OutputLevel level : {OutputLevel::release26, OutputLevel::release9}) {
+    SCOPED_TRACE(levelName(level));
+    const std::string dxf = scratch.file("EVERY" + std::to_string(static_cast<int>(level)) + ".dxf");
+    if (!translateTo(drawing, level, dxf, "EVERY.DWG")) continue;
+    const test::CommandResult result = runReaderCheck(
+        {"check", dxf, "--entities",
+         "LINE,POINT,CIRCLE,SHAPE,TEXT,ARC,TRACE,SOLID,INSERT:1,POLYLINE:3,3DLINE,3DFACE,DIMENSION", "--block",
+         "DOOR=LINE,ATTDEF", "--block", "*D0=LINE"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+  }
+}
+
+// The drawings (".dwg" in any case) in `folder` and its subfolders, in path order.
+std::vector<fs::path> corpusDrawings(const fs::path& folder) {
+  std::vector<fs::path> drawings;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    if (entry.is_regular_file() && extension == ".dwg") drawings.push_back(entry.path());
+  }
+  std::sort(drawings.begin(), drawings.end());
+  return drawings;
+}
+
+TEST(DxfReader, RealDrawingsAtEveryLevelOffered) {
+  const fs::path corpus = MORVANE_CORPUS;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "the real drawings folder " << corpus << " is absent";
+  if (const std::string missing = readerMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  test::ScratchDirectory scratch;
+  for (const fs::path& path : corpusDrawings(corpus)) {
+    const std::string drawing = test::readFile(path.string());
+    if (drawing.size() < DrawingHeader::kSize || isRefusedVersion(drawing.substr(0, 6))) continue;
+    for (const OutputLevel level : offeredLevels(drawing)) {
+      SCOPED_TRACE(path.string() + " at " + levelName(level));
+      const std::string dxf = scratch.file("REAL.dxf");
+      if (!translateTo(drawing, level, dxf, path.filename().string())) continue;
+      const test::CommandResult result = runReaderCheck({"check", dxf});
+      EXPECT_EQ(result.exitCode, 0) << result.output;
+    }
+  }
+}
+
+// The DXF that the CAD program exported from `drawing`: the file beside it with its stem and
+// the extension ".dxf", in any case.
+fs::path cadExport(const fs::path& drawing) {
+  for (const auto& entry : fs::directory_iterator(drawing.parent_path())) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    if (entry.path().stem() == drawing.stem() && extension == ".dxf") return entry.path();
+  }
+  return {};
+}
+
+TEST(DxfReader, ReferenceDrawingsMatchTheCadExport) {
+  const fs::path reference = fs::path(MORVANE_CORPUS) / "reference";
+  if (!fs::is_directory(reference)) GTEST_SKIP() << "the reference drawings folder " << reference << " is absent";
+  if (const std::string missing = readerMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  test::ScratchDirectory scratch;
+  for (const fs::path& path : corpusDrawings(reference)) {
+    SCOPED_TRACE(path.string());
+    const fs::path exported = cadExport(path);
+    if (exported.empty()) {
+      ADD_FAILURE() << "no DXF exported by the CAD program beside " << path;
+      continue;
+    }
+    // The highest level offered: the export is the CAD program's own level.
+    const std::string drawing = test::readFile(path.string());
+    const OutputLevel level = offeredLevels(drawing).back();
+    const std::string dxf = scratch.file("OURS.dxf");
+    if (!translateTo(drawing, level, dxf, path.filename().string())) continue;
+    const test::CommandResult result = runReaderCheck({"compare", dxf, exported.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+  }
+}
+
+}  // namespace
+}  // namespace morvane

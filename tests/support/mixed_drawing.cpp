@@ -1,0 +1,243 @@
+#include "support/mixed_drawing.h"
+
+#include <vector>
+
+#include "support/drawing_builder.h"
+
+namespace morvane::test {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr unsigned kLayers = 16;
+constexpr unsigned kLinetypes = 6;
+constexpr unsigned kStyles = 3;
+constexpr unsigned kNamedBlocks = 4;  // DOOR, WINDOW, DESK, CHAIR; then the dimensions' *D blocks
+constexpr unsigned kDeletedBit = 0x80;
+
+enum Kind : unsigned {
+  kLine = 1, kPoint = 2, kCircle = 3, kShape = 4, kText = 7, kArc = 8, kTrace = 9, kSolid = 11, kBlock = 12,
+  kEndblk = 13, kInsert = 14, kAttdef = 15, kAttrib = 16, kSeqend = 17, kPolyline = 19, kVertex = 20,
+  k3dLine = 21, k3dFace = 22, kDimension = 23,
+};
+
+// A small deterministic generator of the drawing's values.
+class Values {
+ public:
+  explicit Values(std::uint32_t seed) : state_(seed * 2654435761u + 1) {}
+  std::uint32_t next() {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::uint32_t>(state_ >> 33);
+  }
+  unsigned below(unsigned n) { return next() % n; }
+  bool chance(unsigned percent) { return below(100) < percent; }
+  // A coordinate of a drawing in millimetres, with four decimals.
+  double coordinate() { return static_cast<int>(below(40000000)) / 1e4 - 500.0; }
+  double length() { return 1 + below(500000) / 1e3; }
+  double angle() { return below(62832) / 1e4; }
+
+ private:
+  std::uint64_t state_;
+};
+
+class EntityMix {
+ public:
+  explicit EntityMix(std::uint32_t seed) : values_(seed) {}
+
+  // The ENTITIES section of exactly `count` records.
+  Bytes section(std::size_t count) {
+    while (records_ < count) {
+      const std::size_t left = count - records_;
+      const unsigned pick = values_.below(100);
+      if (pick < 2) deletedRecord();
+      else if (pick < 8 && left >= 10) polyline();
+      else if (pick < 12 && left >= 4) insertWithAttributes();
+      else if (pick < 15) dimension();
+      else if (pick < 27) text();
+      else if (pick < 39) arc();
+      else if (pick < 49) circle();
+      else if (pick < 52) quad(values_.chance(50) ? kSolid : kTrace);
+      else if (pick < 54) point();
+      else if (pick < 55) shape();
+      else if (pick < 57) face();
+      else if (pick < 58) line3d();
+      else line();
+    }
+    return take();
+  }
+  std::size_t deleted() const { return deleted_; }
+
+  // The definition of a named block: BLOCK, its lines, a circle, an attribute definition, ENDBLK.
+  Bytes blockDefinition(unsigned number) {
+    add(kBlock, 0, Bytes().f64(0).f64(0));
+    for (unsigned i = 0; i < 3 + number; ++i)
+      add(kLine, 0, Bytes().f64(i).f64(0).f64(i + 1).f64(values_.length()));
+    add(kCircle, 0, Bytes().f64(0).f64(0).f64(values_.length()));
+    add(kAttdef, 0x10, Bytes().f64(1).f64(-1).f64(2.5).counted("A-101").counted("Number?").counted("NUMBER").u8(0).u8(1));
+    add(kEndblk, 0, Bytes());
+    return take();
+  }
+  // The block of a dimension: its lines and the measured text.
+  Bytes dimensionBlock() {
+    add(kBlock, 0, Bytes().f64(0).f64(0));
+    add(kLine, 0, Bytes().f64(0).f64(0).f64(100).f64(0));
+    add(kSolid, 0, Bytes().f64(0).f64(0).f64(2).f64(0.5).f64(2).f64(-0.5).f64(2).f64(-0.5));
+    add(kText, 0, Bytes().f64(50).f64(1).f64(2.5).counted("100.00"));
+    add(kEndblk, 0, Bytes());
+    return take();
+  }
+
+ private:
+  Common common() {
+    Common common;
+    if (values_.chance(30)) common.colour = static_cast<int>(values_.below(8));
+    if (values_.chance(20)) common.linetype = static_cast<int>(values_.below(kLinetypes));
+    if (values_.chance(5)) {
+      common.hasThickness = true;
+      common.thickness = values_.length();
+    }
+    if (values_.chance(3)) {
+      common.hasElevation = true;
+      common.elevation = values_.length();
+    }
+    return common;
+  }
+  Bytes take() {
+    Bytes taken = std::move(out_);
+    out_ = Bytes();
+    return taken;
+  }
+  unsigned layer() { return values_.below(kLayers); }
+  void add(unsigned kind, unsigned optionBits, const Bytes& payload, Common fields = {}) {
+    out_.raw(entityRecord(kind, layer(), optionBits, payload, fields));
+    ++records_;
+  }
+  Bytes point2() { return Bytes().f64(values_.coordinate()).f64(values_.coordinate()); }
+
+  void line() { add(kLine, 0, point2().raw(point2()), common()); }
+  void arc() {
+    add(kArc, 0, point2().f64(values_.length()).f64(values_.angle()).f64(values_.angle()), common());
+  }
+  void circle() { add(kCircle, 0, point2().f64(values_.length()), common()); }
+  void point() { add(kPoint, 0, point2(), common()); }
+  void quad(unsigned kind) { add(kind, 0, point2().raw(point2()).raw(point2()).raw(point2()), common()); }
+  void shape() { add(kShape, 0x01, point2().f64(values_.length()).u8(values_.below(40)).f64(values_.angle()), common()); }
+  void text() {
+    static const char* const kTexts[] = {"GROUND FLOOR PLAN", "SCALE 1:50", "DRG NO. 1042-A", "KITCHEN", "W.C.",
+                                          "SECTION A-A", "REV B  12.03.88"};
+    unsigned bits = 0;
+    Bytes payload = point2().f64(2.5).counted(kTexts[values_.below(7)]);
+    if (values_.chance(30)) {
+      bits |= 0x01;
+      payload.f64(values_.angle());
+    }
+    if (values_.chance(40)) {
+      bits |= 0x08;
+      payload.u8(values_.below(kStyles));
+    }
+    if (values_.chance(20)) {
+      bits |= 0x20;
+      payload.u8(1 + values_.below(4)).raw(point2());
+    }
+    add(kText, bits, payload, common());
+  }
+  void polyline() {
+    const unsigned vertices = 4 + values_.below(5);
+    add(kPolyline, 0x01, Bytes().u8(values_.chance(50) ? 1 : 0), common());
+    for (unsigned i = 0; i < vertices; ++i) {
+      if (values_.chance(20))
+        add(kVertex, 0x04, point2().f64(values_.below(2000) / 1000.0 - 1));
+      else
+        add(kVertex, 0, point2());
+    }
+    add(kSeqend, 0, Bytes().u32(0));
+  }
+  void insertWithAttributes() {
+    Common fields = common();
+    fields.extraFlags = 0x80;
+    add(kInsert, 0x07, Bytes().u8(values_.below(kNamedBlocks)).u8(0).raw(point2()).f64(1).f64(1).f64(values_.angle()),
+        fields);
+    add(kAttrib, 0x10, point2().f64(2.5).counted("A-" + std::to_string(values_.below(999))).counted("NUMBER").u8(0).u8(1));
+    add(kAttrib, 0, point2().f64(1.8).counted("OAK").counted("FINISH").u8(values_.below(2) * 8));
+    add(kSeqend, 0, Bytes().u32(0));
+  }
+  void dimension() {
+    Bytes payload;
+    payload.u16(kNamedBlocks).raw(point2()).raw(point2()).raw(point2()).u8(0).counted("").raw(point2()).raw(point2());
+    add(kDimension, 0x1f, payload, common());
+  }
+  void face() {
+    Bytes payload;
+    for (int corner = 0; corner < 4; ++corner) payload.raw(point2()).f64(values_.length());
+    add(k3dFace, 0x0f, payload, common());
+  }
+  void line3d() { add(k3dLine, 0x03, point2().f64(values_.length()).raw(point2()).f64(0), common()); }
+  void deletedRecord() {
+    add(kLine | kDeletedBit, 0, point2().raw(point2()));
+    ++deleted_;
+  }
+
+  Values values_;
+  Bytes out_;
+  std::size_t records_ = 0;
+  std::size_t deleted_ = 0;
+};
+
+Bytes linetype(std::string_view name, std::string_view description, std::vector<double> dashes) {
+  double total = 0;
+  for (double dash : dashes) total += dash < 0 ? -dash : dash;
+  Bytes entry;
+  entry.u8(0).field(name, 32).field(description, 48).u8('A').u8(static_cast<unsigned>(dashes.size())).f64(total);
+  for (double dash : dashes) entry.f64(dash);
+  return entry;
+}
+
+Bytes layer(std::string_view name, int colour, unsigned linetype) {
+  return Bytes().u8(0).field(name, 32).i16(colour).u16(linetype);
+}
+
+Bytes style(std::string_view name, std::string_view font) {
+  return Bytes().u8(0).field(name, 32).f64(0).f64(1).f64(0).u8(0).f64(2.5).field(font, 32).field("", 32);
+}
+
+Bytes view(std::string_view name, double x, double y) {
+  return Bytes().u8(0).field(name, 32).f64(297).f64(x).f64(y).f64(420).f64(0).f64(0).f64(1);
+}
+
+}  // namespace
+
+MixedDrawing mixedDrawing(std::size_t records, std::string_view version, std::uint32_t seed) {
+  DrawingBuilder builder(version);
+  builder.linetypes(160, {linetype("CONTINUOUS", "Solid line", {}),
+                          linetype("DASHED", "__ __ __ __ __ __ __ __", {0.5, -0.25}),
+                          linetype("HIDDEN", "_ _ _ _ _ _ _ _ _ _ _ _", {0.25, -0.125}),
+                          linetype("CENTER", "____ _ ____ _ ____ _", {1.25, -0.25, 0.25, -0.25}),
+                          linetype("PHANTOM", "_____ _ _ _____ _ _", {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}),
+                          linetype("DOT", ". . . . . . . . . . .", {0, -0.25})});
+  static const char* const kLayerNames[kLayers] = {"0",       "WALLS",  "DOORS",  "WINDOWS", "FURNITURE", "DIMS",
+                                                   "TEXT",    "HATCH",  "GRID",   "ELEC",    "PLUMBING",  "ROOF",
+                                                   "SECTION", "TITLE",  "BORDER", "NOTES"};
+  std::vector<Bytes> layers;
+  for (unsigned i = 0; i < kLayers; ++i) layers.push_back(layer(kLayerNames[i], static_cast<int>(1 + i % 7), i % kLinetypes));
+  builder.layers(37, std::move(layers));
+  builder.styles(130, {style("STANDARD", "txt"), style("ROMANS", "romans"), style("TITLE", "romant")});
+  builder.views(89, {view("PLAN", 210, 148), view("DETAIL", 1200, 800)});
+
+  EntityMix blocks(seed + 1);
+  const char* const kBlockNames[kNamedBlocks] = {"DOOR", "WINDOW", "DESK", "CHAIR"};
+  for (unsigned number = 0; number < kNamedBlocks; ++number)
+    builder.block(0x02, kBlockNames[number], blocks.blockDefinition(number));
+  builder.block(0x01, "*D", blocks.dimensionBlock());
+
+  EntityMix entities(seed);
+  MixedDrawing drawing;
+  builder.entities(entities.section(records < 1 ? 1 : records));
+  drawing.records = records < 1 ? 1 : records;
+  drawing.deleted = entities.deleted();
+  builder.entityCount(static_cast<int>(drawing.records - drawing.deleted));
+  builder.insBase(0, 0);
+  drawing.bytes = builder.build();
+  return drawing;
+}
+
+}  // namespace morvane::test

@@ -1,0 +1,24 @@
+// A drawing with a realistic mix of every entity kind, of any size: linetype, layer, style and
+// view tables, a block table whose blocks hold lines, circles and attribute definitions, and an
+// entity section of lines, arcs, circles, texts, polylines with their vertices, inserts with
+// their attributes, dimensions, points, shapes, traces, solids, 3D faces and lines, and deleted
+// records. The same arguments give the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace morvane::test {
+
+struct MixedDrawing {
+  std::string bytes;
+  std::size_t records = 0;  // entity records in the ENTITIES section, deleted ones included
+  std::size_t deleted = 0;
+};
+
+// `records` entity records (at least 1) in the ENTITIES section.
+MixedDrawing mixedDrawing(std::size_t records, std::string_view version = "AC1004", std::uint32_t seed = 1);
+
+}  // namespace morvane::test

@@ -1,0 +1,23 @@
+// Small sound drawings that together reach every part of the translation: one per entity kind
+// (with every option bit that brings a field, and the optional common fields), block
+// definitions, jumps into the extra entity section and back, and filled tables. The fuzz
+// target starts from them; the damage tests cut and corrupt the richest one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace morvane::test {
+
+struct SeedDrawing {
+  std::string name;  // a file name without its extension
+  std::string bytes;
+};
+
+std::vector<SeedDrawing> seedDrawings();
+
+// One drawing that holds all four tables, every entity kind, a named and an anonymous block
+// definition, an insert with attributes, a deleted record and a jump there and back.
+std::string richDrawing();
+
+}  // namespace morvane::test

@@ -1,0 +1,155 @@
+// Drawings cut at every length and drawings with single bytes changed: each translates at every
+// level without a crash or an uncaught error, and each stop names the drawing and an offset.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/drawing_builder.h"
+#include "support/scratch_directory.h"
+#include "support/seed_drawings.h"
+#include "support/shell_command.h"
+#include "support/translate_in_memory.h"
+
+namespace morvane::test {
+namespace {
+
+// The DXF text grows with what the translation reads, and that is bounded by the file: a
+// damaged drawing writes at most this many bytes of DXF per byte of drawing.
+constexpr std::size_t kMostDxfPerDrawingByte = 64;
+
+std::vector<OutputLevel> levelsOffered(const std::string& drawing) {
+  if (drawing.starts_with("AC1003")) return {OutputLevel::release26};
+  return {OutputLevel::release26, OutputLevel::release9};
+}
+
+// Translates `drawing` at each of `levels`; a failure names `what` was done to it. Returns
+// false once a failure was reported, so that a sweep does not report the same fault thousands
+// of times.
+bool translatesWithAClearOutcome(const std::string& name, const std::string& drawing, const std::string& what,
+                                 const std::vector<OutputLevel>& levels, bool mustStop) {
+  for (const OutputLevel level : levels) {
+    const MemoryTranslation result = translateInMemory(drawing, level, name);
+    const std::string where = name + " " + what + " at level " + std::to_string(static_cast<int>(level));
+    if (result.dxf.size() > kMostDxfPerDrawingByte * std::max<std::size_t>(drawing.size(), 1024)) {
+      ADD_FAILURE() << where << ": " << result.dxf.size() << " bytes of DXF";
+      return false;
+    }
+    if (!result.stop && mustStop) {
+      ADD_FAILURE() << where << ": translates as a whole drawing";
+      return false;
+    }
+    if (!result.stop) continue;
+    const std::string reason = result.stop->reason();
+    const long long offset = result.stop->offset();
+    if (reason.find(name) == std::string::npos || offset < 0 ||
+        reason.find("offset " + std::to_string(offset)) == std::string::npos) {
+      ADD_FAILURE() << where << ": the stop does not name the drawing and its offset " << offset << ": " << reason;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every cut from 0 bytes to the whole drawing (every `stride`-th length of a large one); a
+// cut drawing always stops, never passes for a whole one.
+void sweepCuts(const std::string& name, const std::string& drawing, std::size_t stride = 1) {
+  const std::vector<OutputLevel> levels = levelsOffered(drawing);
+  for (std::size_t length = 0; length < drawing.size(); length += stride) {
+    const std::string what = "cut at " + std::to_string(length);
+    if (!translatesWithAClearOutcome(name, drawing.substr(0, length), what, levels, true)) return;
+  }
+}
+
+// At every `stride`-th position: each bit flipped in turn, and the bytes 0x00 and 0xff.
+void sweepCorruptions(const std::string& name, const std::string& drawing, std::size_t stride = 1) {
+  const std::vector<OutputLevel> levels = levelsOffered(drawing);
+  for (std::size_t at = 0; at < drawing.size(); at += stride) {
+    const char original = drawing[at];
+    for (const char value : {static_cast<char>(original ^ (1 << at % 8)), '\0', '\xff'}) {
+      if (value == original) continue;
+      std::string changed = drawing;
+      changed[at] = value;
+      const std::string what = "with byte " + std::to_string(at) + " set to " + std::to_string(value & 0xff);
+      if (!translatesWithAClearOutcome(name, changed, what, levels, false)) return;
+    }
+  }
+}
+
+TEST(TruncationSweep, RichDrawingIsWholeAtEveryLevel) {
+  for (const OutputLevel level : levelsOffered(richDrawing())) {
+    const MemoryTranslation result = translateInMemory(richDrawing(), level, "RICH.DWG");
+    EXPECT_FALSE(result.stop) << result.stop->reason();
+    EXPECT_EQ(result.deletedCount, 1);
+    const std::string dxf = withoutCarriageReturns(result.dxf);
+    for (const char* kind : {"LINE", "POINT", "CIRCLE", "SHAPE", "TEXT", "ARC", "TRACE", "SOLID", "BLOCK", "ENDBLK",
+                             "INSERT", "ATTDEF", "ATTRIB", "SEQEND", "POLYLINE", "VERTEX", "3DLINE", "3DFACE",
+                             "DIMENSION"})
+      EXPECT_NE(dxf.find(std::string("0\n") + kind + "\n"), std::string::npos) << kind;
+    EXPECT_TRUE(dxf.ends_with("\n  0\nENDSEC\n  0\nEOF"));
+  }
+}
+
+TEST(TruncationSweep, RichDrawingCutAtEveryLength) { sweepCuts("RICH.DWG", richDrawing()); }
+
+TEST(TruncationSweep, RichDrawingWithSingleBytesChanged) { sweepCorruptions("RICH.DWG", richDrawing()); }
+
+// Real drawings: every length up to 65536 cuts per drawing, and single-byte changes at up to
+// 2048 positions spread over it.
+TEST(TruncationSweep, RealDrawingsCutAndChanged) {
+  const std::filesystem::path corpus = MORVANE_CORPUS;
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "the real drawings folder " << corpus << " is not present";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    if (!entry.is_regular_file() || extension != ".dwg") continue;
+    const std::string drawing = readFile(entry.path().string());
+    const std::string name = entry.path().filename().string();
+    sweepCuts(name, drawing, drawing.size() / 65536 + 1);
+    sweepCorruptions(name, drawing, drawing.size() / 2048 + 1);
+  }
+}
+
+#ifdef MORVANE_CONVERT_BINARY
+// The converter meets a folder of cut and changed drawings, four at a time: it reports each
+// drawing on its own line, a cut one as failed with the reason and, from the prologue on, the
+// offset, and translates the rest of the batch.
+std::string numberedName(const std::string& prefix, std::size_t number) {
+  std::string digits = std::to_string(number);
+  return prefix + std::string(6 - std::min<std::size_t>(6, digits.size()), '0') + digits + ".dwg";
+}
+
+TEST(TruncationSweep, ConverterReportsEachDamagedDrawingAndFinishesTheBatch) {
+  ScratchDirectory folder;
+  const std::string drawing = richDrawing();
+  std::vector<std::string> cuts;
+  for (std::size_t length = 0; length < drawing.size(); length += 7) {
+    cuts.push_back(numberedName("cut", length));
+    writeFile(folder.file(cuts.back()), drawing.substr(0, length));
+  }
+  std::size_t changed = 0;
+  for (std::size_t at = 0; at < drawing.size(); at += 13, ++changed) {
+    std::string bytes = drawing;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+    writeFile(folder.file(numberedName("changed", at)), bytes);
+  }
+  writeFile(folder.file("whole.dwg"), drawing);
+  const CommandResult result = runCommand(shellQuoted(MORVANE_CONVERT_BINARY) + " -j 4 " + shellQuoted(folder.path()) +
+                                          " 2>&1");
+  EXPECT_EQ(result.exitCode, 1);
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    const std::string line = "\nfailed     " + folder.file(cuts[i]) + (i * 7 >= 120 ? " at offset " : ": ");
+    EXPECT_NE(("\n" + result.output).find(line), std::string::npos) << cuts[i];
+  }
+  EXPECT_NE(result.output.find("translated " + folder.file("whole.dwg") + " -> "), std::string::npos);
+  const std::size_t drawings = cuts.size() + changed + 1;
+  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), static_cast<long>(drawings + 1));
+  EXPECT_NE(result.output.find("\n" + std::to_string(drawings) + " drawings: "), std::string::npos)
+      << result.output.substr(result.output.size() - std::min<std::size_t>(result.output.size(), 200));
+}
+#endif
+
+}  // namespace
+}  // namespace morvane::test
