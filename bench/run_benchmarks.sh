@@ -65,14 +65,13 @@ echo "1. $records records ($(megabytes "$drawing_bytes") drawing, $(megabytes "$
   "morvane-convert ${convert_ms} ms, cp of the DXF ${cp_ms} ms: ${r1} x (limit 3: $(verdict "$r1" 3 '<='))"
 
 # 2. Peak memory against the drawing's size.
-echo "2. peak memory (maximum resident set):"
+echo "2. peak memory (maximum resident set) and time, against the drawing's size:"
 for n in 10000 100000 "$records"; do
   drawing=$work/MEM$n.DWG
   if [ "$n" = "$records" ]; then drawing=$work/BIG.DWG; else "$generate" "$n" "$drawing" > /dev/null; fi
   size=$(stat -c %s "$drawing")
-  start=$(now_ns)
   peak_kb=$(/usr/bin/time -f %M "$convert" -q "$drawing" 2>&1 > /dev/null | tail -n 1)
-  ms=$((($(now_ns) - start) / 1000000))
+  ms=$(best_ms "$convert" -q "$drawing")
   limit_kb=$((size / 1024 + 32 * 1024))
   echo "   $n records: drawing $(megabytes "$size"), peak ${peak_kb} KB, limit ${limit_kb} KB" \
     "($(verdict "$peak_kb" "$limit_kb" '<=')), ${ms} ms"
@@ -93,6 +92,7 @@ rm -rf "$work/many"
 # 4. morvane in a terminal against morvane-convert, on the large drawing. morvane's standard
 # output is an 80 x 25 tmux pane; its answers come from a pipe, one line per prompt.
 if command -v tmux > /dev/null; then
+  mv "$work/BIG.dxf" "$work/CONVERT.dxf"
   tmux_server=(env -u TMUX tmux -f /dev/null -L "morvane-bench-$$")
   best_morvane=""
   for run in $(seq "$runs"); do
@@ -106,8 +106,9 @@ echo \$(((\$(date +%s%N) - start) / 1000000)) > '$result'"
     if [ -z "$best_morvane" ] || [ "$ms" -lt "$best_morvane" ]; then best_morvane=$ms; fi
   done
   r4=$(ratio "$best_morvane" "$convert_ms")
+  same=$(if cmp -s "$work/BIG.dxf" "$work/CONVERT.dxf"; then echo "the same DXF bytes"; else echo "DIFFERENT DXF bytes"; fi)
   echo "4. $records records: morvane in tmux ${best_morvane} ms, morvane-convert ${convert_ms} ms:" \
-    "${r4} x (limit 1.2: $(verdict "$r4" 1.2 '<='))"
+    "${r4} x (limit 1.2: $(verdict "$r4" 1.2 '<=')), $same"
 else
   echo "4. tmux is not installed: morvane in a terminal not measured"
 fi

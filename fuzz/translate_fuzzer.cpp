@@ -1,13 +1,26 @@
 // libFuzzer target: feeds arbitrary bytes, as a drawing, to the whole translation (HEADER,
 // TABLES, BLOCKS and ENTITIES) at both levels, in memory. A stop with a message is a correct
-// outcome; a crash, a hang, a leak or a sanitizer report is a fault.
+// outcome; a crash, a hang, a leak or a sanitizer report is a fault, and so are a stop that
+// does not name the drawing and its offset and a DXF text out of all proportion to the drawing
+// (work that grows without bound).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "translate/translate_drawing.h"
 
 namespace {
+
+// The most DXF bytes a drawing may give per byte of the file (or per byte of its first 1024).
+constexpr std::size_t kMostDxfPerDrawingByte = 64;
+
+[[noreturn]] void fault(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "translate_fuzzer: %s: %s\n", what, detail.c_str());
+  std::abort();
+}
 
 void translateAt(const std::uint8_t* data, std::size_t size, morvane::OutputLevel level) {
   morvane::RunObserver observer;
@@ -16,8 +29,14 @@ void translateAt(const std::uint8_t* data, std::size_t size, morvane::OutputLeve
   try {
     morvane::readPrologue(run);
     morvane::translateDrawing(run, level);
-  } catch (const morvane::TranslationStop&) {
+  } catch (const morvane::TranslationStop& stop) {
+    if (stop.reason().find("FUZZ.DWG") == std::string::npos || stop.offset() < 0 ||
+        stop.reason().find("offset " + std::to_string(stop.offset())) == std::string::npos)
+      fault("a stop without the drawing's name and offset", stop.reason());
   }
+  const std::size_t written = run.dxf.text().size();
+  if (written > kMostDxfPerDrawingByte * (size < 1024 ? 1024 : size))
+    fault("DXF text out of proportion", std::to_string(written) + " bytes from " + std::to_string(size));
 }
 
 }  // namespace

@@ -145,6 +145,33 @@ TEST(DamagedDrawing, OffsetsWithTheTopBitSetLieBeyondTheFile) {
   }
 }
 
+// Inputs that the fuzz target found, each cut down to the records that show the fault.
+TEST(DamagedDrawing, FuzzFindingsStopNamingTheDrawingAndTheOffset) {
+  struct Case {
+    const char* name;
+    std::string drawing;
+    std::string reason;
+    long long offset;
+  };
+  const Bytes blockHead = entityRecord(12, 0, 0, Bytes().f64(0).f64(0));
+  const std::vector<Case> cases = {
+      // A deleted record whose length leads far past the end of the file, inside a block
+      // definition: the stop names that record, not the end of the file.
+      {"deleted record in a block running past the file",
+       DrawingBuilder().block(0, "OPEN", Bytes().raw(blockHead).raw(entityRecord(0x81, 0, 0, Bytes(), {}, 64000))).build(),
+       "T.DWG: the block definition at offset 1043 has no ENDBLK record: the entity record at offset 1067 runs to "
+       "offset 65067, past the end of the file (1075 bytes)",
+       1067},
+  };
+  for (const Case& c : cases) {
+    const MemoryTranslation result = translate(c.drawing);
+    ASSERT_TRUE(result.stop) << c.name;
+    EXPECT_EQ(result.stop->reason(), c.reason) << c.name;
+    EXPECT_EQ(result.stop->offset(), c.offset) << c.name;
+    EXPECT_TRUE(endsWith(result.dxf, "\r\nENDSEC\r\n  0\r\nEOF")) << c.name;
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define MORVANE_UNDER_ASAN 1
 #elif defined(__has_feature)
@@ -180,25 +207,32 @@ TEST(DamagedDrawingProgram, LeavesNoFileOpenAndNoMemoryAfterARunOrAStop) {
   writeFile(work.file("unknown.dwg"), unknown);
   writeFile(work.file("cut.dwg"), richDrawing().substr(0, 2000));
   struct Case {
+    std::string command;  // run in the folder, its standard input the file "input"
     const char* input;
     int exitCode;
     const char* dxf;
     const char* dxfEnd;
   };
-  const Case cases[] = {
-      {"1\nrich\n2\n\n1\nrich\n1\n\n0\n", 0, "rich.dxf", "\r\nENDSEC\r\n  0\r\nEOF"},
-      {"1\nunknown\n2\n", 1, "unknown.dxf", "\r\nENDSEC\r\n  0\r\nEOF"},
-      {"1\ncut\n2\n", 1, "cut.dxf", "\r\n  0"},
+  const std::string morvane = shellQuoted(MORVANE_BINARY);
+  std::vector<Case> cases = {
+      {morvane, "1\nrich\n2\n\n1\nrich\n1\n\n0\n", 0, "rich.dxf", "\r\nENDSEC\r\n  0\r\nEOF"},
+      {morvane, "1\nunknown\n2\n", 1, "unknown.dxf", "\r\nENDSEC\r\n  0\r\nEOF"},
+      {morvane, "1\ncut\n2\n", 1, "cut.dxf", "\r\n  0"},
   };
+#ifdef MORVANE_CONVERT_BINARY
+  // The converter over all three, two at a time, keeping the partial DXF files.
+  cases.push_back({shellQuoted(MORVANE_CONVERT_BINARY) + " -j 2 --keep-partial rich.dwg unknown.dwg cut.dwg", "", 1,
+                   "unknown.dxf", "\r\nENDSEC\r\n  0\r\nEOF"});
+#endif
   for (const Case& c : cases) {
     writeFile(work.file("input"), c.input);
     const CommandResult result = runCommand(
         "cd " + shellQuoted(work.path()) +
         " && timeout 120 valgrind --track-fds=yes --leak-check=full --errors-for-leak-kinds=definite "
         "--error-exitcode=99 --log-file=valgrind.log " +
-        shellQuoted(MORVANE_BINARY) + " <input >/dev/null 2>&1");
+        c.command + " <input >/dev/null 2>&1");
     const std::string log = readFile(work.file("valgrind.log"));
-    EXPECT_EQ(result.exitCode, c.exitCode) << c.input << log;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.command << " " << c.input << log;
     EXPECT_EQ(descriptorsLeftOpen(log), std::vector<std::string>()) << log;
     EXPECT_NE(log.find("ERROR SUMMARY: 0 errors"), std::string::npos) << log;
     EXPECT_TRUE(endsWith(readFile(work.file(c.dxf)), c.dxfEnd)) << c.dxf;

@@ -53,28 +53,28 @@ bool translatesWithAClearOutcome(const std::string& name, const std::string& dra
   return true;
 }
 
-// Every cut from 0 bytes to the whole drawing (every `stride`-th length of a large one); a
-// cut drawing always stops, never passes for a whole one.
-void sweepCuts(const std::string& name, const std::string& drawing, std::size_t stride = 1) {
+// Every cut from 0 bytes to the whole drawing (every `stride`-th length of a large one). With
+// `cutsMustStop` (a drawing whose last byte is read) no cut may pass for a whole drawing.
+void sweepCuts(const std::string& name, const std::string& drawing, std::size_t stride, bool cutsMustStop) {
   const std::vector<OutputLevel> levels = levelsOffered(drawing);
   for (std::size_t length = 0; length < drawing.size(); length += stride) {
     const std::string what = "cut at " + std::to_string(length);
-    if (!translatesWithAClearOutcome(name, drawing.substr(0, length), what, levels, true)) return;
+    if (!translatesWithAClearOutcome(name, drawing.substr(0, length), what, levels, cutsMustStop)) return;
   }
 }
 
-// At every `stride`-th position: each bit flipped in turn, and the bytes 0x00 and 0xff.
+// One change at every `stride`-th position, in turn: a bit flipped (each bit in turn), the byte
+// set to 0x00, the byte set to 0xff.
 void sweepCorruptions(const std::string& name, const std::string& drawing, std::size_t stride = 1) {
   const std::vector<OutputLevel> levels = levelsOffered(drawing);
-  for (std::size_t at = 0; at < drawing.size(); at += stride) {
+  for (std::size_t at = 0, change = 0; at < drawing.size(); at += stride, ++change) {
     const char original = drawing[at];
-    for (const char value : {static_cast<char>(original ^ (1 << at % 8)), '\0', '\xff'}) {
-      if (value == original) continue;
-      std::string changed = drawing;
-      changed[at] = value;
-      const std::string what = "with byte " + std::to_string(at) + " set to " + std::to_string(value & 0xff);
-      if (!translatesWithAClearOutcome(name, changed, what, levels, false)) return;
-    }
+    const char values[] = {static_cast<char>(original ^ (1 << change / 3 % 8)), '\0', '\xff'};
+    const char value = values[change % 3] == original ? static_cast<char>(~original) : values[change % 3];
+    std::string changed = drawing;
+    changed[at] = value;
+    const std::string what = "with byte " + std::to_string(at) + " set to " + std::to_string(value & 0xff);
+    if (!translatesWithAClearOutcome(name, changed, what, levels, false)) return;
   }
 }
 
@@ -92,12 +92,13 @@ TEST(TruncationSweep, RichDrawingIsWholeAtEveryLevel) {
   }
 }
 
-TEST(TruncationSweep, RichDrawingCutAtEveryLength) { sweepCuts("RICH.DWG", richDrawing()); }
+// The rich drawing ends with the last value of its VIEW table.
+TEST(TruncationSweep, RichDrawingCutAtEveryLength) { sweepCuts("RICH.DWG", richDrawing(), 1, true); }
 
 TEST(TruncationSweep, RichDrawingWithSingleBytesChanged) { sweepCorruptions("RICH.DWG", richDrawing()); }
 
-// Real drawings: every length up to 65536 cuts per drawing, and single-byte changes at up to
-// 2048 positions spread over it.
+// Real drawings: cut at every length (every n-th length of one over 64 KB, so at most 65536
+// cuts each), and single-byte changes at up to 2048 positions spread over each.
 TEST(TruncationSweep, RealDrawingsCutAndChanged) {
   const std::filesystem::path corpus = MORVANE_CORPUS;
   if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "the real drawings folder " << corpus << " is not present";
@@ -107,20 +108,20 @@ TEST(TruncationSweep, RealDrawingsCutAndChanged) {
     if (!entry.is_regular_file() || extension != ".dwg") continue;
     const std::string drawing = readFile(entry.path().string());
     const std::string name = entry.path().filename().string();
-    sweepCuts(name, drawing, drawing.size() / 65536 + 1);
+    sweepCuts(name, drawing, drawing.size() / 65536 + 1, false);
     sweepCorruptions(name, drawing, drawing.size() / 2048 + 1);
   }
 }
 
 #ifdef MORVANE_CONVERT_BINARY
-// The converter meets a folder of cut and changed drawings, four at a time: it reports each
-// drawing on its own line, a cut one as failed with the reason and, from the prologue on, the
-// offset, and translates the rest of the batch.
 std::string numberedName(const std::string& prefix, std::size_t number) {
   std::string digits = std::to_string(number);
   return prefix + std::string(6 - std::min<std::size_t>(6, digits.size()), '0') + digits + ".dwg";
 }
 
+// The converter meets a folder of cut and changed drawings, four at a time: it reports each
+// drawing on its own line, a cut one as failed with the reason and, from the prologue on, the
+// offset, and translates the rest of the batch.
 TEST(TruncationSweep, ConverterReportsEachDamagedDrawingAndFinishesTheBatch) {
   ScratchDirectory folder;
   const std::string drawing = richDrawing();

@@ -45,7 +45,8 @@ int parseJobs(const std::string& value) {
   return jobs;
 }
 
-// Walks the arguments: options with their values, then the paths.
+// Walks the arguments: options (with their values) and paths in any order; after "--" every
+// argument is a path, and so is "-".
 class ArgumentParser {
  public:
   explicit ArgumentParser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -54,7 +55,7 @@ class ArgumentParser {
     bool optionsEnded = false;
     for (index_ = 0; index_ < arguments_.size(); ++index_) {
       const std::string& argument = arguments_[index_];
-      if (optionsEnded || argument == "-" || argument.size() < 2 || argument[0] != '-')
+      if (optionsEnded || argument.size() < 2 || argument[0] != '-')
         options_.paths.push_back(argument);
       else if (argument == "--")
         optionsEnded = true;

@@ -2,9 +2,10 @@
 // menus, writing for each drawing the bytes that morvane writes for it at the same level.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,7 +30,8 @@ int convert(const morvane::ConvertOptions& options) {
   const std::vector<DrawingJob> jobs = listDrawings(options);
   std::int64_t totalBytes = 0;
   for (const DrawingJob& job : jobs) totalBytes += job.size;
-  const int workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs), std::max<std::size_t>(jobs.size(), 1)));
+  const int workers =
+      static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs), std::max<std::size_t>(jobs.size(), 1)));
 
   BatchProgress progress(jobs.size(), totalBytes, workers);
   // With the DXF on standard output, the reports go to standard error.

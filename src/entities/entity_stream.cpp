@@ -228,9 +228,14 @@ void EntityWalk::checkArea() const {
                       name, from, position, static_cast<long long>(area_.end)),
            from);
     case RecordArea::Kind::blockDefinition:
-      stop(formatText("%s: the block definition at offset %ld has no ENDBLK record: its records run to offset %ld, "
-                      "the end of the file",
-                      name, static_cast<long long>(start_), position),
+      if (position == area_.end)
+        stop(formatText("%s: the block definition at offset %ld has no ENDBLK record: its records run to offset %ld, "
+                        "the end of the file",
+                        name, static_cast<long long>(start_), position),
+             position);
+      stop(formatText("%s: the block definition at offset %ld has no ENDBLK record: the entity record at offset %ld "
+                      "runs to offset %ld, past the end of the file (%ld bytes)",
+                      name, static_cast<long long>(start_), from, position, static_cast<long long>(area_.end)),
            from);
   }
 }

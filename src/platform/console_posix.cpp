@@ -97,9 +97,11 @@ void TerminalConsole::writeText(std::string_view text) {
 void TerminalConsole::writeProgress(int row, int column, std::string_view text) {
   screen_.setCursor(row, column);
   screen_.write(text);
-  if (outputIsTerminal_)
-    flushIfDue();
-  else
+  // The clock is read once every few dozen records: a drawing of a million records is written
+  // faster than the screen could show each number.
+  if (outputIsTerminal_) {
+    if (++progressWrites_ % kProgressWritesPerClockRead == 0) flushIfDue();
+  } else
     pendingProgress_.assign(text);
 }
 

@@ -38,6 +38,8 @@ class TerminalConsole : public Console {
   bool shownValid_ = false;
   std::string pendingProgress_;  // plain output: the last progress text not yet written
   std::chrono::steady_clock::time_point lastFlush_;
+  static constexpr unsigned kProgressWritesPerClockRead = 64;
+  unsigned progressWrites_ = 0;
 };
 
 }  // namespace morvane

@@ -1,5 +1,6 @@
 #include "shell/create_dxf.h"
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 
@@ -23,8 +24,8 @@ class ConsoleObserver : public RunObserver {
   void phaseText(std::string_view text) override { console_.writeText(text); }
   void recordNumber(int number, std::int64_t) override {
     char digits[12];
-    const int length = std::snprintf(digits, sizeof digits, "%d", number);
-    console_.writeProgress(19, 48, std::string_view(digits, static_cast<std::size_t>(length)));
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    console_.writeProgress(19, 48, std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
   void consoleText(std::string_view text) override { console_.writeText(text); }
 
