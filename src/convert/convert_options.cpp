@@ -6,8 +6,9 @@ namespace morvane {
 
 const char* const kHelpText =
     "Usage: morvane-convert [options] PATH...\n"
-    "Translates DWG drawings of AutoCAD 2.6x and Release 9 into ASCII DXF files. Each PATH is a\n"
-    "drawing or a directory, whose drawings (names ending in \".dwg\" in any case) are translated.\n"
+    "Translates DWG drawings of releases 2.6x (AC1003) and 9 (AC1004) into ASCII DXF files.\n"
+    "Each PATH is a drawing or a directory, whose drawings (names ending in \".dwg\" in any\n"
+    "case) are translated.\n"
     "\n"
     "  -l, --level 2.6|9|auto  the DXF level; auto (the default) is Release 9 where the drawing\n"
     "                          offers it, else 2.6x\n"
