@@ -1,4 +1,4 @@
-// appendFixed and a whole coordinate line against snprintf, on the values a drawing holds:
+// appendFixed and the DXF writer's point lines against snprintf, on the values a drawing holds:
 // coordinates of a few digits before the point, and reals of any magnitude.
 #include <benchmark/benchmark.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dxf/format_text.h"
+#include "dxf/dxf_writer.h"
 #include "dxf/number_format.h"
 
 namespace {
@@ -62,15 +62,15 @@ BENCHMARK_TEMPLATE(snprintfSix, coordinates);
 BENCHMARK_TEMPLATE(appendFixedSix, anyMagnitude);
 BENCHMARK_TEMPLATE(snprintfSix, anyMagnitude);
 
-// A point's two lines, as a writer hands them to the DXF file, with CR LF line ends.
-void formatIntoPoint(benchmark::State& state) {
+// A point's two lines, as the DXF writer writes them, with CR LF line ends.
+void dxfWriterPoint(benchmark::State& state) {
   const std::vector<double> values = coordinates();
-  std::string out;
+  morvane::DxfWriter out;
+  const std::int64_t start = out.mark();
   for (auto _ : state) {
-    out.clear();
-    for (std::size_t i = 0; i + 1 < kValues; i += 2)
-      morvane::formatInto(out, "\n 10\n%lf\n 20\n%lf", {values[i], values[i + 1]}, true);
-    benchmark::DoNotOptimize(out.data());
+    out.rollback(start);
+    for (std::size_t i = 0; i + 1 < kValues; i += 2) out.write("\n 10\n%lf\n 20\n%lf", values[i], values[i + 1]);
+    benchmark::DoNotOptimize(out.text().data());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues / 2));
 }
@@ -89,7 +89,7 @@ void snprintfPoint(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues / 2));
 }
 
-BENCHMARK(formatIntoPoint);
+BENCHMARK(dxfWriterPoint);
 BENCHMARK(snprintfPoint);
 
 }  // namespace

@@ -76,6 +76,35 @@ TEST(DamagedDrawing, BlockDefinitionsThatWalkTheSameRecordsStopOnceTheyHaveReadT
   }
 }
 
+TEST(DamagedDrawing, WalkThatReadsTheSameBytesAgainStopsOnceItHasReadTheFile) {
+  // Two jumps lead into the extra entity section one byte apart, where two TEXT records lie out
+  // of step: A at its start (flags 7: colour, linetype, elevation; 2000 bytes of text) and B one
+  // byte on (A's flags byte is B's kind, A's y and height bytes give B's 1799 bytes of text).
+  // A ends at a jump back to the second jump, B at a jump to the entity section's end: no jump
+  // is met twice, but B reads 1799 of A's bytes again. The file holds 1006 + 16 + 2052 bytes.
+  std::string extra(2044, '\0');
+  extra[0] = 7;
+  extra[1] = 7;
+  extra[33] = 7;
+  extra[34] = 7;
+  extra[42] = '\xd0';
+  extra[43] = 7;
+  extra.replace(1834, 8, jumpRecord(1022).str());
+  extra += jumpRecord(1014).str();
+  DrawingBuilder builder;
+  builder.entities(Bytes().raw(jumpRecord(0x80000000u)).raw(jumpRecord(0x80000001u))).extraEntities(Bytes().raw(extra));
+  const MemoryTranslation result = translate(builder.build());
+  ASSERT_TRUE(result.stop);
+  EXPECT_EQ(result.stop->consoleText(),
+            "\n\n\nerror : T.DWG: the entity records walked from offset 1006 have read 3901 bytes by the end of the "
+            "record at offset 1023, more than the 3074 bytes of the file: the walk goes over the same bytes again"
+            "\n\n\nPartial dxf written");
+  EXPECT_EQ(result.stop->offset(), 1023);
+  const std::string dxf = withoutCarriageReturns(result.dxf);
+  EXPECT_EQ(countOf(dxf, "\nTEXT\n"), 2u);
+  EXPECT_TRUE(endsWith(dxf, "\n  0\nENDSEC\n  0\nEOF"));
+}
+
 TEST(DamagedDrawing, SoundBlockDefinitionsSideBySideAreAllWritten) {
   // 300 definitions of 32 bytes each read 300 * 40 bytes of a file of 21706.
   DrawingBuilder builder;

@@ -22,16 +22,6 @@ std::string printed(const char* format, T value) {
   return std::string(text, static_cast<std::size_t>(length));
 }
 
-// What a text-mode stream writes for `text`: every "\n" as CR LF.
-std::string withCrLf(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::vector<int> intValues() {
   std::vector<int> values = {0, 1, -1, 5, -5, 9, 10, -10, 99, 100, 99999, 100000, 999999, 1000000, -99999,
                              -100000, SHRT_MIN, SHRT_MAX, USHRT_MAX, INT_MIN, INT_MAX, INT_MIN + 1};
@@ -66,8 +56,9 @@ TEST(FormatText, IntegerConversionsMatchPrintf) {
     for (const int value : intValues()) ASSERT_EQ(formatText(format, value), printed(format, value)) << format;
   for (const char* format : {"<%ld>", "<%10ld>"})
     for (const long value : longValues()) ASSERT_EQ(formatText(format, value), printed(format, value)) << format;
-  for (const int value : intValues())
-    ASSERT_EQ(formatText("<%x>", value), printed("<%x>", static_cast<unsigned>(value))) << value;
+  for (const char* format : {"<%x>", "<%6x>", "<%08x>"})
+    for (const int value : intValues())
+      ASSERT_EQ(formatText(format, value), printed(format, static_cast<unsigned>(value))) << format << value;
   for (const long value : longValues())
     ASSERT_EQ(formatText("<%lx>", static_cast<unsigned long>(value)), printed("<%lx>", static_cast<unsigned long>(value)));
 }
@@ -92,22 +83,6 @@ TEST(FormatText, SeveralValuesAndPercentSign) {
   EXPECT_EQ(formatText("%13s%10ld", "ARC1.DWG", 12345L), "     ARC1.DWG     12345");
 }
 
-TEST(FormatText, NewlinesBecomeCrLfInLiteralsAndInTexts) {
-  struct Case {
-    const char* format;
-    const char* text;
-  };
-  for (const Case& c : {Case{"\n  0\nLINE\n  8\n%s", "0"}, Case{"\n%s\n", "two\nlines\n"}, Case{"%13s|", "a\nb"},
-                        Case{"no newline %s", "none"}, Case{"\n\n%s", "\n"}}) {
-    std::string out = "kept";
-    formatInto(out, c.format, {c.text}, /*crlf=*/true);
-    EXPECT_EQ(out, "kept" + withCrLf(printed(c.format, c.text))) << c.format;
-  }
-  std::string out;
-  formatInto(out, "\n%6d\n%lf", {42, 0.5}, /*crlf=*/true);
-  EXPECT_EQ(out, "\r\n    42\r\n0.500000");
-}
-
 TEST(FormatText, ValuesThatDoNotFitTheirConversionsAreRefused) {
   EXPECT_THROW(formatText("%d", 1.0), std::logic_error);
   EXPECT_THROW(formatText("%lf", 1), std::logic_error);
@@ -116,6 +91,8 @@ TEST(FormatText, ValuesThatDoNotFitTheirConversionsAreRefused) {
   EXPECT_THROW(formatText("%d", 1, 2), std::logic_error);
   EXPECT_THROW(formatText("%", 1), std::logic_error);
   EXPECT_THROW(formatText("%q", 1), std::logic_error);
+  EXPECT_THROW(formatText("%.2d", 1), std::logic_error);
+  EXPECT_THROW(formatText("%06lf", 1.0), std::logic_error);
 }
 
 }  // namespace

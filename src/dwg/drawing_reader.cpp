@@ -1,6 +1,5 @@
 #include "dwg/drawing_reader.h"
 
-#include <cstring>
 #include <fstream>
 
 #include "dxf/format_text.h"
@@ -20,15 +19,6 @@ bool DrawingReader::load(const std::string& path, std::vector<std::uint8_t>& byt
   in.seekg(0, std::ios::beg);
   bytes.resize(static_cast<std::size_t>(size));
   return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size)) || size == 0;
-}
-
-double DrawingReader::f64() {
-  const std::uint8_t* p = take(8);
-  std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
 }
 
 std::string_view DrawingReader::textField(std::int64_t width) {

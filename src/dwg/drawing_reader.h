@@ -3,7 +3,9 @@
 // TranslationStop naming the drawing and the offset; no earlier value ever stands in.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +50,18 @@ class DrawingReader {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
   }
   std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
-  double f64();
+  double f64() {
+    const std::uint8_t* p = take(8);
+    double value;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, p, sizeof value);
+    } else {
+      std::uint64_t bits = 0;
+      for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+      std::memcpy(&value, &bits, sizeof value);
+    }
+    return value;
+  }
   // `count` bytes as they stand in the file.
   std::string_view bytes(std::int64_t count) {
     return {reinterpret_cast<const char*>(take(count)), static_cast<std::size_t>(count)};

@@ -1,24 +1,92 @@
 #include "dxf/dxf_writer.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "platform/translation_stop.h"
 
 namespace morvane {
 
-DxfWriter::DxfWriter(std::FILE* file) : file_(file) { buffer_.reserve(kFlushSize + 4096); }
+namespace {
+
+// Room beyond the hard limit for the write that reaches it; the first buffer without a file.
+constexpr std::size_t kSlack = std::size_t{64} << 10;
+// A file's buffer is taken whole at the start: the system gives it memory only as far as the
+// writes reach, which is about a block when flushIfFull is called between records.
+constexpr std::size_t kFileCapacity = DxfWriter::kHardLimit + kSlack;
+constexpr std::size_t kFirstSlots = 256;
+
+}  // namespace
+
+DxfWriter::DxfWriter(std::FILE* file)
+    : file_(file),
+      buffer_(std::make_unique_for_overwrite<char[]>(file ? kFileCapacity : kSlack)),
+      cursor_(buffer_.get()),
+      end_(buffer_.get() + (file ? kFileCapacity : kSlack)),
+      slots_(std::make_unique<Slot[]>(kFirstSlots)),
+      slotCount_(kFirstSlots),
+      slotShift_(64 - std::countr_zero(kFirstSlots)) {}
 
 void DxfWriter::flush() {
-  if (!file_ || buffer_.empty()) return;
-  const std::size_t written = std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
-  flushed_ += static_cast<long long>(written);
-  if (written != buffer_.size() || std::fflush(file_) != 0)
-  {
+  const std::size_t size = buffered();
+  if (!file_ || size == 0) return;
+  const std::size_t written = std::fwrite(buffer_.get(), 1, size, file_);
+  flushed_ += static_cast<std::int64_t>(written);
+  // What the file took leaves the buffer, even when it did not take everything.
+  std::memmove(buffer_.get(), buffer_.get() + written, size - written);
+  cursor_ -= written;
+  if (written != size || std::fflush(file_) != 0) {
     const std::string reason = std::string("cannot write the DXF file: ") + std::strerror(errno);
     throw TranslationStop("\nerror : " + reason, reason);
   }
-  buffer_.clear();
 }
+
+void DxfWriter::rollback(std::int64_t mark) {
+  if (mark < flushed_ || mark > bytesWritten())
+    throw std::logic_error("rollback to a mark outside the buffered DXF output");
+  cursor_ = buffer_.get() + (mark - flushed_);
+}
+
+void DxfWriter::makeRoom(std::size_t room) {
+  if (file_ && buffered() >= kHardLimit) flush();
+  const std::size_t size = buffered();
+  const std::size_t capacity = static_cast<std::size_t>(end_ - buffer_.get());
+  if (capacity - size >= room) return;
+  // In memory the buffer doubles; a file's grows only for a write that the slack cannot hold.
+  const std::size_t grown = std::max(file_ ? capacity : 2 * capacity, size + room);
+  std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(grown);
+  std::memcpy(buffer.get(), buffer_.get(), size);
+  buffer_ = std::move(buffer);
+  cursor_ = buffer_.get() + size;
+  end_ = buffer_.get() + grown;
+}
+
+const ParsedFormat& DxfWriter::parseFormat(const char* format) {
+  const ParsedFormat& parsed = formats_.emplace_back(std::string_view(format));
+  if (2 * formats_.size() > slotCount_) {
+    // Half full: twice the slots, every format placed again.
+    const std::unique_ptr<Slot[]> old = std::move(slots_);
+    const std::size_t oldCount = slotCount_;
+    slotCount_ *= 2;
+    --slotShift_;
+    slots_ = std::make_unique<Slot[]>(slotCount_);
+    for (std::size_t i = 0; i < oldCount; ++i)
+      if (old[i].key) placeSlot(old[i].key, old[i].format);
+  }
+  placeSlot(format, &parsed);
+  return parsed;
+}
+
+void DxfWriter::placeSlot(const char* key, const ParsedFormat* format) {
+  std::size_t i = (reinterpret_cast<std::uintptr_t>(key) * kSlotHash) >> slotShift_;
+  while (slots_[i].key) i = (i + 1) & (slotCount_ - 1);
+  slots_[i] = Slot{key, format};
+}
+
+void DxfWriter::mismatch() { throw std::logic_error("format text and values do not match"); }
 
 }  // namespace morvane

@@ -1,41 +1,135 @@
-// DxfWriter: the DXF file of one translation run. Buffered; every "\n" is written as CR LF;
-// each piece of output is one format text with its values.
+// DxfWriter: the DXF file of one translation run. Each piece of output is one format text with
+// its values; every "\n" is written as CR LF. The output is gathered in a buffer that the
+// writer hands to the file only when asked (flush, flushIfFull), so that a caller can take back
+// what it wrote since a mark (rollback).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
-#include <string>
+#include <deque>
+#include <memory>
 #include <string_view>
 
 #include "dxf/format_text.h"
+#include "dxf/parsed_format.h"
 
 namespace morvane {
 
 class DxfWriter {
  public:
+  // flushIfFull() hands the buffer to the file once it holds this many bytes.
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  // write() itself hands the buffer to the file when it holds this many bytes and the write
+  // needs more room: the bound on the buffer of a caller that never calls flushIfFull().
+  static constexpr std::size_t kHardLimit = std::size_t{16} << 20;
+
   // Writes to `file` (not owned; nullptr keeps everything in memory, see text()).
   explicit DxfWriter(std::FILE* file = nullptr);
   DxfWriter(const DxfWriter&) = delete;
   DxfWriter& operator=(const DxfWriter&) = delete;
 
+  // Writes `format` filled with `args` (see format_text.h for the conversions and the values
+  // they take). `format` is a string literal, or points to one: the writer parses each format
+  // text once and finds it again by its address, so the text must stay, unchanged, as long as
+  // the writer. A value of the wrong kind, or one too many or too few, throws std::logic_error
+  // and writes nothing.
+  // The bytes stay in the buffer (write() hands them to the file only past kHardLimit), so that
+  // what was written since the last flush can be taken back.
   template <typename... Args>
-  void write(std::string_view format, const Args&... args) {
-    formatInto(buffer_, format, {FormatArg(args)...}, /*crlf=*/true);
-    if (file_ && buffer_.size() >= kFlushSize) flush();
+  void write(const char* format, const Args&... args) {
+    writeValues(parsedFormat(format), formatValue(args)...);
   }
 
   // Hands the buffered bytes to the file; throws TranslationStop when the file does not take them.
   void flush();
+  // Flushes when the buffer holds kBlockSize bytes or more: called between records, where
+  // nothing written needs taking back.
+  void flushIfFull() {
+    if (file_ && buffered() >= kBlockSize) flush();
+  }
 
   // Bytes written so far (the whole output when there is no file).
-  long long bytesWritten() const { return flushed_ + static_cast<long long>(buffer_.size()); }
+  std::int64_t bytesWritten() const { return flushed_ + static_cast<std::int64_t>(buffered()); }
+  // A mark for rollback(): the bytes written so far.
+  std::int64_t mark() const { return bytesWritten(); }
+  // Drops everything written after `mark`. Nothing after the mark may have been handed to the
+  // file yet: between mark() and rollback() the caller neither flushes nor calls flushIfFull(),
+  // and the buffer stays below kHardLimit. A mark before the flushed bytes, or past the end of
+  // the output, throws std::logic_error.
+  void rollback(std::int64_t mark);
+
   // The output held in memory: all of it without a file, the unflushed rest with one.
-  const std::string& text() const { return buffer_; }
+  std::string_view text() const { return {buffer_.get(), buffered()}; }
 
  private:
-  static constexpr std::size_t kFlushSize = 1 << 20;
+  // A format text's address and its parsed form.
+  struct Slot {
+    const char* key = nullptr;
+    const ParsedFormat* format = nullptr;
+  };
+
+  template <typename... Values>
+  static constexpr std::uint64_t kindsOf() {
+    std::uint64_t kinds = 0;
+    std::size_t index = 0;
+    ((kinds |= valueKindBits(valueKindOf<Values>(), index++)), ...);
+    return kinds;
+  }
+  static std::size_t textRoom(long long) { return 0; }
+  static std::size_t textRoom(double) { return 0; }
+  static std::size_t textRoom(std::string_view text) { return 2 * text.size(); }
+  static char* writeValue(char* out, const FormatConversion& conversion, long long value) {
+    return conversion.write(out, value);
+  }
+  static char* writeValue(char* out, const FormatConversion& conversion, double value) {
+    return conversion.write(out, value);
+  }
+  static char* writeValue(char* out, const FormatConversion& conversion, std::string_view text) {
+    return conversion.write(out, text, /*crlf=*/true);
+  }
+
+  template <typename... Values>
+  void writeValues(const ParsedFormat& format, Values... values) {
+    if (format.conversionCount() != sizeof...(Values) || format.kinds() != kindsOf<Values...>()) mismatch();
+    std::size_t room = format.room();
+    ((room += textRoom(values)), ...);
+    char* out = reserve(room);
+    const ParsedFormat::Piece* piece = format.pieces();
+    ((out = writeValue(copyLiteral(out, *piece), piece->conversion, values), ++piece), ...);
+    cursor_ = copyLiteral(out, *piece);
+  }
+
+  // The slot of a format text's address is the top bits of the address times this.
+  static constexpr std::uint64_t kSlotHash = 0x9e3779b97f4a7c15;
+  const ParsedFormat& parsedFormat(const char* format) {
+    for (std::size_t i = (reinterpret_cast<std::uintptr_t>(format) * kSlotHash) >> slotShift_;;
+         i = (i + 1) & (slotCount_ - 1)) {
+      const Slot& slot = slots_[i];
+      if (slot.key == format) return *slot.format;
+      if (!slot.key) return parseFormat(format);
+    }
+  }
+  const ParsedFormat& parseFormat(const char* format);
+  void placeSlot(const char* key, const ParsedFormat* format);
+  [[noreturn]] static void mismatch();
+
+  std::size_t buffered() const { return static_cast<std::size_t>(cursor_ - buffer_.get()); }
+  // The cursor, with `room` bytes behind it.
+  char* reserve(std::size_t room) {
+    if (static_cast<std::size_t>(end_ - cursor_) < room) makeRoom(room);
+    return cursor_;
+  }
+  void makeRoom(std::size_t room);
+
   std::FILE* file_;
-  std::string buffer_;
-  long long flushed_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  char* cursor_ = nullptr;
+  char* end_ = nullptr;
+  std::int64_t flushed_ = 0;
+  std::deque<ParsedFormat> formats_;
+  std::unique_ptr<Slot[]> slots_;
+  std::size_t slotCount_ = 0;
+  int slotShift_ = 0;
 };
 
 }  // namespace morvane

@@ -1,28 +1,47 @@
 // printf-style formatting of the program's fixed format texts ("\n 10\n%lf\n 20\n%lf"), with
 // exactly the bytes of C's printf for the conversions they use: %s, %d, %ld, %x, %lx, %lf,
-// each with an optional '0' flag, width and precision ("%6d", "%13s", "%02d", "%.1lf").
+// with an optional width, a precision for %lf ("%.1lf") and a '0' flag for %d and %x ("%02d").
+// The DXF output has its own writer (DxfWriter), which parses each format text once; these
+// functions parse the text at every call, for the messages and the console.
 #pragma once
 
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "dxf/format_conversion.h"
 
 namespace morvane {
+
+// The value that a conversion receives for an argument: an integer for %d and %x, a real for
+// %lf, a text for %s.
+inline long long formatValue(int value) { return value; }
+inline long long formatValue(long value) { return value; }
+inline long long formatValue(long long value) { return value; }
+inline long long formatValue(unsigned value) { return value; }
+inline long long formatValue(unsigned long value) { return static_cast<long long>(value); }
+inline double formatValue(double value) { return value; }
+inline std::string_view formatValue(std::string_view value) { return value; }
+
+// The kind of value that an argument of type T gives.
+template <typename T>
+constexpr ValueKind valueKindOf() {
+  using Value = decltype(formatValue(std::declval<const T&>()));
+  if constexpr (std::is_same_v<Value, double>) return ValueKind::real;
+  if constexpr (std::is_same_v<Value, long long>) return ValueKind::integer;
+  return ValueKind::text;
+}
 
 // One value for a conversion of a format text.
 class FormatArg {
  public:
-  enum class Kind { text, integer, real };
-  FormatArg(std::string_view text) : kind_(Kind::text), text_(text) {}
-  FormatArg(const char* text) : kind_(Kind::text), text_(text) {}
-  FormatArg(const std::string& text) : kind_(Kind::text), text_(text) {}
-  FormatArg(int value) : kind_(Kind::integer), integer_(value) {}
-  FormatArg(long value) : kind_(Kind::integer), integer_(value) {}
-  FormatArg(long long value) : kind_(Kind::integer), integer_(value) {}
-  FormatArg(unsigned value) : kind_(Kind::integer), integer_(value) {}
-  FormatArg(unsigned long value) : kind_(Kind::integer), integer_(static_cast<long long>(value)) {}
-  FormatArg(double value) : kind_(Kind::real), real_(value) {}
+  using Kind = ValueKind;
+  template <typename T>
+  FormatArg(const T& value) {
+    set(formatValue(value));
+  }
 
   Kind kind() const { return kind_; }
   std::string_view text() const { return text_; }
@@ -30,20 +49,30 @@ class FormatArg {
   double real() const { return real_; }
 
  private:
-  Kind kind_;
+  void set(long long value) {
+    kind_ = Kind::integer;
+    integer_ = value;
+  }
+  void set(double value) {
+    kind_ = Kind::real;
+    real_ = value;
+  }
+  void set(std::string_view value) {
+    kind_ = Kind::text;
+    text_ = value;
+  }
+
+  Kind kind_ = Kind::integer;
   std::string_view text_;
   long long integer_ = 0;
   double real_ = 0.0;
 };
 
-// Appends `format` filled with `args` to `out`. With `crlf`, every "\n" of the result (in the
-// format text and in the values) is written as CR LF, as a DOS text-mode stream writes it.
-// A conversion whose value is missing or of the wrong kind is a programming error and throws
-// std::logic_error.
-void formatInto(std::string& out, std::string_view format, std::initializer_list<FormatArg> args,
-                bool crlf = false);
+// Appends `format` filled with `args` to `out`, "\n" as it stands. A conversion whose value is
+// missing or of the wrong kind is a programming error and throws std::logic_error.
+void formatInto(std::string& out, std::string_view format, std::initializer_list<FormatArg> args);
 
-// The formatted text as a string, without newline translation.
+// The formatted text as a string.
 template <typename... Args>
 std::string formatText(std::string_view format, const Args&... args) {
   std::string out;

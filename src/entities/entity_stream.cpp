@@ -53,6 +53,10 @@ class EntityWalk {
   void passOver(const char* what);
   // Stops when the position has left the area the walk is in.
   void checkArea() const;
+  // Stops when the walk has read more bytes than the file holds. A sound walk reads each record
+  // once; jumps into records out of step with each other could make it read the same bytes
+  // again and again without meeting a jump twice.
+  void checkBytesRead() const;
   // The unrecognised-kind report; returns in a block definition, stops in the ENTITIES section.
   void unrecognisedKind();
   [[noreturn]] void stop(const std::string& reason, std::int64_t offset) const {
@@ -71,6 +75,7 @@ class EntityWalk {
   EntityCommon record_;
   std::int16_t progressCount_ = 1;
   std::unordered_set<std::int64_t> jumpsTaken_;
+  std::int64_t readBefore_ = 0;
 };
 
 EntityWalk::EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode mode)
@@ -92,6 +97,7 @@ void EntityWalk::walk() {
   run_.deletedCount = 0;
   run_.kindVariant = 0;
   drawing_.seek(start_);
+  readBefore_ = drawing_.bytesRead();
   while (!atEnd()) {
     checkArea();
     if (mode_ == EntityStreamMode::entitiesSection) {
@@ -123,6 +129,7 @@ void EntityWalk::walk() {
         unrecognisedKind();
         return;
     }
+    checkBytesRead();
   }
   if (mode_ == EntityStreamMode::blockDefinition)
     run_.observer.consoleText(formatText(
@@ -238,6 +245,16 @@ void EntityWalk::checkArea() const {
                       name, static_cast<long long>(start_), from, position, static_cast<long long>(area_.end)),
            from);
   }
+}
+
+void EntityWalk::checkBytesRead() const {
+  const long long read = drawing_.bytesRead() - readBefore_;
+  if (read <= drawing_.size()) return;
+  stop(formatText("%s: the entity records walked from offset %ld have read %ld bytes by the end of the record at "
+                  "offset %ld, more than the %ld bytes of the file: the walk goes over the same bytes again",
+                  drawing_.name(), static_cast<long long>(start_), read, static_cast<long long>(record_.offset),
+                  static_cast<long long>(drawing_.size())),
+       record_.offset);
 }
 
 void EntityWalk::unrecognisedKind() {

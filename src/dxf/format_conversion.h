@@ -1,0 +1,122 @@
+// FormatConversion: one conversion of a format text ("%6d", "%lf", "%.1lf", "%13s", "%02d",
+// "%lx"), parsed from its text and written with exactly the bytes of C's printf; and
+// scanFormat, which walks a format text's literal parts and conversions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "dxf/number_format.h"
+
+namespace morvane {
+
+// What a conversion takes: %d and %x an integer, %f a real, %s a text.
+enum class ValueKind : std::uint8_t { integer = 1, real = 2, text = 3 };
+
+struct FormatConversion {
+  char type = 0;  // 'd', 'x', 'f' or 's'
+  bool zeroPad = false;
+  bool isLong = false;
+  int width = 0;
+  int precision = 6;  // the decimals of %f
+
+  ValueKind kind() const;
+  // The most bytes that a write puts out, for any value; a text adds twice its own length.
+  std::size_t room() const;
+
+  // Each writes the value at `out`, which has room() bytes (and twice the text's length), and
+  // gives the end of what it wrote.
+  char* write(char* out, long long value) const;
+  char* write(char* out, double value) const;
+  // With `crlf`, every "\n" of the text is written as CR LF.
+  char* write(char* out, std::string_view text, bool crlf) const;
+};
+
+// Parses the conversion whose text follows a '%' at `f`, up to `end`; gives the position after
+// it. A conversion that is incomplete or not one of those above throws std::logic_error.
+const char* parseConversion(const char* f, const char* end, FormatConversion& conversion);
+
+// Copies `text` to `out`, with every "\n" as CR LF when `crlf`; gives the end. `out` has room
+// for twice the text.
+char* copyAnyText(char* out, std::string_view text, bool crlf);
+
+namespace format_detail {
+
+// Whether any byte of `word` is a "\n".
+template <typename Word>
+constexpr bool holdsNewline(Word word) {
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xff;
+  const Word x = word ^ (kOnes * '\n');
+  return ((x - kOnes) & ~x & (kOnes * 0x80)) != 0;
+}
+
+// A text of sizeof(Word) to 2 * sizeof(Word) bytes without a newline, as two words that may
+// overlap; false for a text with one.
+template <typename Word>
+bool copyShortText(char* out, const char* text, std::size_t length, bool crlf) {
+  Word head;
+  Word tail;
+  std::memcpy(&head, text, sizeof head);
+  std::memcpy(&tail, text + length - sizeof tail, sizeof tail);
+  if (crlf && (holdsNewline(head) || holdsNewline(tail))) return false;
+  std::memcpy(out, &head, sizeof head);
+  std::memcpy(out + length - sizeof tail, &tail, sizeof tail);
+  return true;
+}
+
+}  // namespace format_detail
+
+// copyAnyText, with the names and short texts that make most of a DXF file copied in place.
+inline char* copyText(char* out, std::string_view text, bool crlf) {
+  const std::size_t length = text.size();
+  if (length >= 8 && length <= 16) {
+    if (format_detail::copyShortText<std::uint64_t>(out, text.data(), length, crlf)) return out + length;
+  } else if (length >= 4 && length < 8) {
+    if (format_detail::copyShortText<std::uint32_t>(out, text.data(), length, crlf)) return out + length;
+  }
+  return copyAnyText(out, text, crlf);
+}
+
+// Moves the `length` bytes at `first` right so that they end `width` bytes from `first`, blanks
+// before; gives the end.
+char* padLeft(char* first, std::size_t length, int width);
+
+inline char* FormatConversion::write(char* out, double value) const {
+  char* const end = writeFixed(out, value, precision);
+  return width == 0 ? end : padLeft(out, static_cast<std::size_t>(end - out), width);
+}
+
+inline char* FormatConversion::write(char* out, std::string_view text, bool crlf) const {
+  if (static_cast<int>(text.size()) < width) {
+    const std::size_t pad = static_cast<std::size_t>(width) - text.size();
+    std::memset(out, ' ', pad);
+    out += pad;
+  }
+  return copyText(out, text, crlf);
+}
+
+// Walks `format` from its start: hands each run of literal text to `literal` (a "%%" as "%")
+// and each conversion to `conversion`, in the order they stand.
+template <typename Literal, typename Conversion>
+void scanFormat(std::string_view format, Literal&& literal, Conversion&& conversion) {
+  const char* f = format.data();
+  const char* const end = f + format.size();
+  while (true) {
+    const char* const start = f;
+    while (f < end && *f != '%') ++f;
+    if (f != start) literal(std::string_view(start, static_cast<std::size_t>(f - start)));
+    if (f == end) return;
+    if (f + 1 < end && f[1] == '%') {
+      literal(std::string_view("%"));
+      f += 2;
+      continue;
+    }
+    FormatConversion parsed;
+    f = parseConversion(f + 1, end, parsed);
+    conversion(parsed);
+  }
+}
+
+}  // namespace morvane
