@@ -194,6 +194,9 @@ TEST(EntityStream, DamagedStreamsStopWithAPartialDxf) {
        "T.DWG: the entity record of kind 18 at offset 1006 gives a record length of 0, shorter than its 8-byte head"},
       {"record cut by the end of the file", entityRecord(1, 1, 0, Bytes().f64(1).f64(2)), {},
        "T.DWG ends at offset 1030: 8 bytes needed at offset 1030, inside the entity record at offset 1006"},
+      {"entity cut after its head was written", Bytes().raw(line(1)).raw(entityRecord(7, 1, 0, Bytes().f64(1).f64(2))),
+       {}, "T.DWG ends at offset 1070: 8 bytes needed at offset 1070, inside the entity record at offset 1046",
+       lineDxf("1.000000") + "\nENDSEC\n  0\nEOF"},
   };
   for (const Case& c : cases) {
     DrawingBuilder builder;

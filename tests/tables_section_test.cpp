@@ -214,5 +214,17 @@ TEST(TablesSectionTest, AnEntryBeyondTheEndOfTheDrawingStopsTheRun) {
   EXPECT_TRUE(endsWith(test::withoutCarriageReturns(result.dxf), "\n 31\n1.000000\n  0"));
 }
 
+TEST(TablesSectionTest, AnEntryCutByTheEndOfTheDrawingIsNotWrittenInPart) {
+  // The one style entry starts 41 bytes before the end: its flags, name and height can be
+  // read, its width factor cannot. The lines already formatted for it are taken back.
+  const std::size_t size = DrawingBuilder("AC1004").build().size();
+  DrawingBuilder builder("AC1004");
+  builder.styles(130, {}, 1).patch(70, Bytes().i32(static_cast<std::int32_t>(size - 41)));
+  const test::MemoryTranslation result = test::translateInMemory(builder.build(), OutputLevel::release9);
+  ASSERT_TRUE(result.stop.has_value());
+  EXPECT_EQ(result.stop->offset(), static_cast<long long>(size));
+  EXPECT_TRUE(endsWith(test::withoutCarriageReturns(result.dxf), "\n  0\nTABLE\n  2\nSTYLE\n 70\n     1\n  0"));
+}
+
 }  // namespace
 }  // namespace morvane

@@ -100,6 +100,10 @@ void EntityWalk::walk() {
   readBefore_ = drawing_.bytesRead();
   while (!atEnd()) {
     checkArea();
+    // Between records the DXF may go to the file; a record cut short by the drawing's end is
+    // taken back, so the partial DXF ends with whole entities.
+    run_.dxf.flushIfFull();
+    const std::int64_t recordMark = run_.dxf.mark();
     if (mode_ == EntityStreamMode::entitiesSection) {
       run_.observer.recordNumber(progressCount_, drawing_.position());
       ++progressCount_;
@@ -110,6 +114,7 @@ void EntityWalk::walk() {
     } catch (const TranslationStop& shortRead) {
       // The drawing reader's stops carry the drawing offset; the DXF writer's carry none.
       if (shortRead.offset() < 0) throw;
+      run_.dxf.rollback(recordMark);
       stop(shortRead.reason() + formatText(", inside the entity record at offset %ld",
                                            static_cast<long long>(record_.offset)),
            shortRead.offset());

@@ -89,8 +89,10 @@ void writeBlocksSection(TranslationRun& run, EntityStreamMode mode) {
   run.dxf.write("\n  0\nSECTION\n  2\nBLOCKS\n  0");
   const std::vector<std::string> names = registerBlockNames(run);
   std::int64_t definitionBytes = 0;
-  for (std::size_t i = 0; i < names.size(); ++i)
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    run.dxf.flushIfFull();
     writeBlockDefinition(run, static_cast<int>(i), names[i], mode, definitionBytes);
+  }
   run.dxf.write("\nENDSEC");
 }
 

@@ -27,29 +27,35 @@ namespace {
 
 void writeSections(TranslationRun& run, OutputLevel level) {
   RunObserver& observer = run.observer;
+  // The writer is flushed between the pieces, never inside one, so a stop can take back a
+  // half-written entity.
+  DxfWriter& dxf = run.dxf;
   observer.phaseText("** PHASE I **   : ");
   writeHeaderSection(run, level);
   observer.phaseText(" HEADER ");
 
-  run.dxf.write("\n  0\nSECTION\n  2\nTABLES");
+  dxf.write("\n  0\nSECTION\n  2\nTABLES");
   observer.phaseText("\n** PHASE II **  : ");
-  writeLtypeTable(run);
-  observer.phaseText(" LINETYPES ");
-  writeLayerTable(run);
-  observer.phaseText(": LAYERS ");
-  writeStyleTable(run);
-  observer.phaseText(": STYLES ");
-  writeViewTable(run);
-  observer.phaseText(": VIEWS ");
-  run.dxf.write("\n  0\nENDSEC");
+  const auto writeTable = [&](void (*writer)(TranslationRun&), const char* text) {
+    dxf.flushIfFull();
+    writer(run);
+    observer.phaseText(text);
+  };
+  writeTable(writeLtypeTable, " LINETYPES ");
+  writeTable(writeLayerTable, ": LAYERS ");
+  writeTable(writeStyleTable, ": STYLES ");
+  writeTable(writeViewTable, ": VIEWS ");
+  dxf.write("\n  0\nENDSEC");
 
+  dxf.flushIfFull();
   writeBlocksSection(run, EntityStreamMode::blockDefinition);
   observer.phaseText(": BLOCKS");
 
   observer.phaseText(formatText("\n** PHASE III ** :  Acad says %d entities : ", run.header.entityCount()));
-  run.dxf.write("\n  0\nSECTION\n  2\nENTITIES\n  0");
+  dxf.write("\n  0\nSECTION\n  2\nENTITIES\n  0");
+  dxf.flushIfFull();
   translateEntities(run, run.header.entitiesStart(), EntityStreamMode::entitiesSection);
-  run.dxf.write("\n  0\nEOF");
+  dxf.write("\n  0\nEOF");
 }
 
 }  // namespace
