@@ -15,6 +15,15 @@ void translateQuad(TranslationRun& run, const EntityCommon& common, std::string_
   run.dxf.write("\n 12\n%lf\n 22\n%lf\n 13\n%lf\n 23\n%lf\n  0", x3, y3, x4, y4);
 }
 
+// SHAPE and TEXT: the head, the property lines, then the insertion point and the size or height.
+void writeHeadAndPlacement(TranslationRun& run, std::string_view kindName, const EntityCommon& common) {
+  DrawingReader& drawing = run.drawing;
+  writeEntityHead(run, kindName, common);
+  writeCommonProperties(run, common);
+  const double x = drawing.f64(), y = drawing.f64(), size = drawing.f64();
+  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, size);
+}
+
 }  // namespace
 
 void translateLine(TranslationRun& run, const EntityCommon& common) {
@@ -46,10 +55,7 @@ void translateCircle(TranslationRun& run, const EntityCommon& common) {
 void translateShape(TranslationRun& run, const EntityCommon& common) {
   DrawingReader& drawing = run.drawing;
   const std::uint16_t options = common.head.optionBits;
-  writeEntityHead(run, "SHAPE", common);
-  writeCommonProperties(run, common);
-  const double x = drawing.f64(), y = drawing.f64(), size = drawing.f64();
-  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, size);
+  writeHeadAndPlacement(run, "SHAPE", common);
   drawing.u8();  // the shape number: every shape is written under one name
   run.dxf.write("\n  2\n%s", "dip14");
   if (options & 0x01) run.dxf.write("\n 50\n%lf", toDegrees(drawing.f64()));
@@ -62,10 +68,7 @@ void translateShape(TranslationRun& run, const EntityCommon& common) {
 void translateText(TranslationRun& run, const EntityCommon& common) {
   DrawingReader& drawing = run.drawing;
   const std::uint16_t options = common.head.optionBits;
-  writeEntityHead(run, "TEXT", common);
-  writeCommonProperties(run, common);
-  const double x = drawing.f64(), y = drawing.f64(), height = drawing.f64();
-  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, height);
+  writeHeadAndPlacement(run, "TEXT", common);
   run.dxf.write("\n  1\n%s", readCountedText(drawing));
   if (options & 0x01) run.dxf.write("\n 50\n%lf", toDegrees(drawing.f64()));
   if (options & 0x02) run.dxf.write("\n 41\n%lf", drawing.f64());
