@@ -270,8 +270,9 @@ TEST(EntityStreamCorpus, EntitiesMatchTheExportedDxf) {
     const MemoryTranslation result = translateInMemory(bytes, level, drawing.filename().string());
     const std::vector<DxfEntity> ours = sectionEntities(result.dxf, "ENTITIES");
     const std::vector<DxfEntity> theirs = sectionEntities(readFile(exported.string()), "ENTITIES");
-    // A stop (a kind not translated yet) leaves fewer entities; those written are compared.
-    if (!result.stop) EXPECT_EQ(ours.size(), theirs.size()) << drawing;
+    // Every kind is translated: a sound drawing translates to its end, entity for entity.
+    EXPECT_FALSE(result.stop.has_value()) << drawing << ": " << (result.stop ? result.stop->reason() : "");
+    EXPECT_EQ(ours.size(), theirs.size()) << drawing;
     for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i) {
       const std::string where = drawing.filename().string() + " entity " + std::to_string(i) + " " + ours[i].type;
       if (ours[i].type != theirs[i].type) {
