@@ -30,11 +30,19 @@ morvane=$build/morvane
 generate=$build/bench/generate_drawing
 
 now_ns() { date +%s%N; }
-# The best wall-clock time, in milliseconds, of `runs` runs of a command.
+# The best wall-clock time, in milliseconds, of `runs` runs of a command. Before each run the
+# files it writes (the glob in the first argument) are removed and the disk is synced, so that
+# every run writes new files on a quiet disk: replacing a file by renaming a new one over it
+# makes ext4 write the new file's data out first (auto_da_alloc), which measures the disk.
 best_ms() {
+  local outputs=$1
+  shift
   local best=""
   for _ in $(seq "$runs"); do
     local start end
+    # shellcheck disable=SC2086 # the glob is expanded here
+    rm -f $outputs
+    sync
     start=$(now_ns)
     "$@" > /dev/null
     end=$(now_ns)
@@ -56,9 +64,9 @@ echo
 drawing_bytes=$(stat -c %s "$work/BIG.DWG")
 
 # 1. The translation against copying its own output.
-convert_ms=$(best_ms "$convert" -q "$work/BIG.DWG")
+convert_ms=$(best_ms "$work/BIG.dxf" "$convert" -q "$work/BIG.DWG")
 dxf_bytes=$(stat -c %s "$work/BIG.dxf")
-cp_ms=$(best_ms cp "$work/BIG.dxf" "$work/COPY.dxf")
+cp_ms=$(best_ms "$work/COPY.dxf" cp "$work/BIG.dxf" "$work/COPY.dxf")
 rm -f "$work/COPY.dxf"
 r1=$(ratio "$convert_ms" "$cp_ms")
 echo "1. $records records ($(megabytes "$drawing_bytes") drawing, $(megabytes "$dxf_bytes") DXF):" \
@@ -71,7 +79,7 @@ for n in 10000 100000 "$records"; do
   if [ "$n" = "$records" ]; then drawing=$work/BIG.DWG; else "$generate" "$n" "$drawing" > /dev/null; fi
   size=$(stat -c %s "$drawing")
   peak_kb=$(/usr/bin/time -f %M "$convert" -q "$drawing" 2>&1 > /dev/null | tail -n 1)
-  ms=$(best_ms "$convert" -q "$drawing")
+  ms=$(best_ms "${drawing%.DWG}.dxf" "$convert" -q "$drawing")
   limit_kb=$((size / 1024 + 32 * 1024))
   echo "   $n records: drawing $(megabytes "$size"), peak ${peak_kb} KB, limit ${limit_kb} KB" \
     "($(verdict "$peak_kb" "$limit_kb" '<=')), ${ms} ms"
@@ -81,8 +89,8 @@ done
 mkdir -p "$work/many"
 "$generate" "$parallel_records" "$work/many/D00.DWG" > /dev/null
 for i in $(seq 1 63); do cp "$work/many/D00.DWG" "$work/many/D$(printf %02d "$i").DWG"; done
-one_ms=$(best_ms "$convert" -q -j 1 "$work/many")
-eight_ms=$(best_ms "$convert" -q -j 8 "$work/many")
+one_ms=$(best_ms "$work/many/*.dxf" "$convert" -q -j 1 "$work/many")
+eight_ms=$(best_ms "$work/many/*.dxf" "$convert" -q -j 8 "$work/many")
 r3=$(ratio "$one_ms" "$eight_ms")
 limit3="limit 5 with 8 or more cores: $(if [ "$cores" -ge 8 ]; then verdict "$r3" 5 '>='; else echo "not applicable"; fi)"
 echo "3. 64 drawings of $parallel_records records, $cores cores found: -j 1 ${one_ms} ms, -j 8 ${eight_ms} ms:" \
@@ -97,6 +105,8 @@ if command -v tmux > /dev/null; then
   best_morvane=""
   for run in $(seq "$runs"); do
     result=$work/morvane-$run.ms
+    rm -f "$work/BIG.dxf"
+    sync
     script="start=\$(date +%s%N); printf '1\\nBIG\\n2\\n\\n0\\n' | '$morvane'; \
 echo \$(((\$(date +%s%N) - start) / 1000000)) > '$result'"
     "${tmux_server[@]}" new-session -d -s bench -x 80 -y 25 -c "$work" sh -c "$script"

@@ -46,23 +46,23 @@ OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
 
 void translate(const DrawingJob& job, const ConvertOptions& options, BatchProgress& progress, int worker,
                DrawingOutcome& outcome) {
-  std::vector<std::uint8_t> bytes;
-  if (!DrawingReader::load(job.drawingPath, bytes)) refuse("Cannot open file " + job.drawingPath);
-  switch (acceptDrawing(bytes)) {
+  const std::shared_ptr<const DrawingBytes> bytes = DrawingBytes::load(job.drawingPath);
+  if (!bytes) refuse("Cannot open file " + job.drawingPath);
+  switch (acceptDrawing(bytes->span())) {
     case DrawingAcceptance::accepted:
       break;
     case DrawingAcceptance::refusedVersion:
       refuse("Cannot go back beyond 2.5x");
     case DrawingAcceptance::tooShort:
-      refuse(tooShortReason(job.drawingPath, bytes.size()));
+      refuse(tooShortReason(job.drawingPath, bytes->size()));
   }
-  const std::string_view signature(reinterpret_cast<const char*>(bytes.data()), 6);
+  const std::string_view signature(reinterpret_cast<const char*>(bytes->data()), 6);
   const OutputLevel level = chosenLevel(options.level, classifyVersion(signature));
 
   DxfOutput output(job.dxfPath);
   output.open();
   BatchObserver observer(progress, worker);
-  TranslationRun run(DrawingReader(std::move(bytes), job.drawingPath), output.file(), observer);
+  TranslationRun run(DrawingReader(bytes, job.drawingPath), output.file(), observer);
   readPrologue(run);
   try {
     translateDrawing(run, level);

@@ -1,25 +1,18 @@
 #include "dwg/drawing_reader.h"
 
-#include <fstream>
-
 #include "dxf/format_text.h"
 #include "platform/translation_stop.h"
 
 namespace morvane {
 
-DrawingReader::DrawingReader(std::vector<std::uint8_t> bytes, std::string name)
-    : bytes_(std::move(bytes)), name_(std::move(name)) {}
+DrawingReader::DrawingReader(std::shared_ptr<const DrawingBytes> bytes, std::string name)
+    : bytes_(std::move(bytes)),
+      data_(bytes_->data()),
+      size_(static_cast<std::int64_t>(bytes_->size())),
+      name_(std::move(name)) {}
 
-bool DrawingReader::load(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0, std::ios::beg);
-  bytes.resize(static_cast<std::size_t>(size));
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size)) || size == 0;
-}
+DrawingReader::DrawingReader(std::vector<std::uint8_t> bytes, std::string name)
+    : DrawingReader(std::make_shared<const DrawingBytes>(std::move(bytes)), std::move(name)) {}
 
 std::string_view DrawingReader::textField(std::int64_t width) {
   const std::string_view field = bytes(width);

@@ -1,6 +1,7 @@
 // DrawingReader: the drawing file held in memory, read by absolute seeks and checked
 // little-endian reads. A read past the end of the file is a short read and throws
 // TranslationStop naming the drawing and the offset; no earlier value ever stands in.
+// A copy reads the same bytes from its own position.
 #pragma once
 
 #include <bit>
@@ -8,20 +9,21 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <vector>
+
+#include "dwg/drawing_bytes.h"
 
 namespace morvane {
 
 class DrawingReader {
  public:
   // `name` is how messages name the drawing.
+  DrawingReader(std::shared_ptr<const DrawingBytes> bytes, std::string name);
   DrawingReader(std::vector<std::uint8_t> bytes, std::string name);
 
-  // Reads the whole file; returns false when it cannot be opened or read.
-  static bool load(const std::string& path, std::vector<std::uint8_t>& bytes);
-
   const std::string& name() const { return name_; }
-  std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
+  std::int64_t size() const { return size_; }
   std::int64_t position() const { return position_; }
   // Any position may be set; reads check it. The drawing's offsets are unsigned 32-bit values:
   // one whose top bit is set (negative when taken as signed) stands for 2 GB or more.
@@ -75,13 +77,15 @@ class DrawingReader {
  private:
   const std::uint8_t* take(std::int64_t count) {
     if (!canRead(count)) shortRead(count);
-    const std::uint8_t* p = bytes_.data() + position_;
+    const std::uint8_t* p = data_ + position_;
     position_ += count;
     bytesRead_ += count;
     return p;
   }
 
-  std::vector<std::uint8_t> bytes_;
+  std::shared_ptr<const DrawingBytes> bytes_;
+  const std::uint8_t* data_;
+  std::int64_t size_;
   std::string name_;
   std::int64_t position_ = 0;
   std::int64_t bytesRead_ = 0;

@@ -62,7 +62,8 @@ TerminalConsole::TerminalConsole()
     // Scroll within the 25 rows of the screen, as the 80 x 25 display does.
     emit("\x1b[0m\x1b[1;25r");
   }
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) std::signal(signal, onSignal);
+  // SIGBUS: the mapped drawing was cut short by another program while it was read.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGBUS}) std::signal(signal, onSignal);
   lastFlush_ = std::chrono::steady_clock::now();
 }
 

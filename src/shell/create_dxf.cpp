@@ -65,13 +65,13 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
   console.writeText("\nCurrent drawing: %s", drawing.drawingPath);
   const std::string dxfName = drawing.typedName + ".dxf";
 
-  std::vector<std::uint8_t> bytes;
-  if (!DrawingReader::load(drawing.drawingPath, bytes)) {
+  const std::shared_ptr<const DrawingBytes> bytes = DrawingBytes::load(drawing.drawingPath);
+  if (!bytes) {
     console.writeText("\n\nCannot open file %s", drawing.drawingPath);
     pressAnyKey(console, "\nPress any key to continue");
     return;
   }
-  switch (acceptDrawing(bytes)) {
+  switch (acceptDrawing(bytes->span())) {
     case DrawingAcceptance::accepted:
       break;
     case DrawingAcceptance::refusedVersion:
@@ -79,7 +79,7 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
       pressAnyKey(console, "\n\nPress any key to continue ");
       return;
     case DrawingAcceptance::tooShort:
-      console.writeText("\n\n%s", tooShortReason(drawing.drawingPath, bytes.size()));
+      console.writeText("\n\n%s", tooShortReason(drawing.drawingPath, bytes->size()));
       pressAnyKey(console, "\nPress any key to continue ");
       return;
   }
@@ -91,7 +91,7 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
     return;
   }
   ConsoleObserver observer(console);
-  TranslationRun run(DrawingReader(std::move(bytes), drawing.drawingPath), dxfFile.get(), observer);
+  TranslationRun run(DrawingReader(bytes, drawing.drawingPath), dxfFile.get(), observer);
   readPrologue(run);
   const OutputLevel level = chooseOutputLevel(shell, classifyVersion(run.header.signature()));
   if (level == OutputLevel::mainMenu) return;

@@ -1,0 +1,38 @@
+// DrawingBytes: the whole drawing file in memory, shared by every reader of one run (the
+// threads that translate its entity records read it at once). A regular file is mapped read
+// only, which costs the system no copy; anything else is read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+class DrawingBytes {
+ public:
+  // Bytes held in memory.
+  explicit DrawingBytes(std::vector<std::uint8_t> bytes);
+  DrawingBytes(const DrawingBytes&) = delete;
+  DrawingBytes& operator=(const DrawingBytes&) = delete;
+  ~DrawingBytes();
+
+  // The whole file at `path`; nullptr when it cannot be opened or read.
+  static std::shared_ptr<const DrawingBytes> load(const std::string& path);
+
+  std::span<const std::uint8_t> span() const { return {data_, size_}; }
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  DrawingBytes(const void* mapping, std::size_t size);
+
+  std::vector<std::uint8_t> held_;
+  const void* mapping_ = nullptr;
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+}  // namespace morvane
