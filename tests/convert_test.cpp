@@ -269,6 +269,36 @@ TEST_F(Convert, ReportsADamagedDrawingAndTranslatesTheRest) {
   EXPECT_TRUE(read("batch/C.dxf") == morvanePartial) << "the partial DXF differs from morvane's";
 }
 
+// One drawing and more jobs: its entity records are formatted on several threads, into the
+// bytes, report line and partial DXF of one thread.
+TEST_F(Convert, OneDrawingOnSeveralThreadsWritesWhatOneThreadWrites) {
+  const MixedDrawing sound = mixedDrawing(9000, "AC1004", 3);
+  // Record 5000 (far from the first stretches and the last) becomes one of an unrecognised kind.
+  std::string damaged = sound.bytes;
+  std::size_t damagedAt = entitiesStart(damaged);
+  for (int record = 1; record < 5000; ++record)
+    damagedAt += static_cast<unsigned char>(damaged[damagedAt + 2]) | static_cast<unsigned char>(damaged[damagedAt + 3]) << 8;
+  damaged[damagedAt] = 5;
+  for (const char* jobs : {"1", "6"}) {
+    put(std::string("j") + jobs + "/SOUND.DWG", sound.bytes);
+    put(std::string("j") + jobs + "/DAMAGED.DWG", damaged);
+  }
+  const ProgramRun one = convert("", {"-j", "1", "--keep-partial", "j1/SOUND.DWG"});
+  const ProgramRun six = convert("", {"-j", "6", "--keep-partial", "j6/SOUND.DWG"});
+  EXPECT_EQ(one.exitCode, 0) << one.out << one.err;
+  EXPECT_EQ(six.exitCode, 0) << six.out << six.err;
+  EXPECT_EQ(lines(six.out).front(), translatedLine("j6/SOUND.DWG", "j6/SOUND.dxf", "Release 9", sound));
+  EXPECT_TRUE(read("j6/SOUND.dxf") == read("j1/SOUND.dxf")) << "the DXF differs from one thread's";
+
+  const ProgramRun oneDamaged = convert("j1", {"-j", "1", "--keep-partial", "DAMAGED.DWG"});
+  const ProgramRun sixDamaged = convert("j6", {"-j", "6", "--keep-partial", "DAMAGED.DWG"});
+  EXPECT_EQ(sixDamaged.exitCode, 1);
+  EXPECT_EQ(lines(sixDamaged.out).front().rfind("failed     DAMAGED.DWG at offset " + std::to_string(damagedAt), 0), 0u)
+      << sixDamaged.out;
+  EXPECT_EQ(sixDamaged.out, oneDamaged.out);
+  EXPECT_TRUE(read("j6/DAMAGED.dxf") == read("j1/DAMAGED.dxf")) << "the partial DXF differs from one thread's";
+}
+
 TEST_F(Convert, NoClobberSkipsDrawingsWhoseDxfExists) {
   const MixedDrawing drawing = mixedDrawing(10);
   put("dir/A.DWG", drawing.bytes);

@@ -13,16 +13,11 @@ namespace morvane {
 
 namespace {
 
-// Counts the ENTITIES section's records and publishes their offsets.
+// Publishes the offsets of the ENTITIES section's records.
 class BatchObserver : public RunObserver {
  public:
   BatchObserver(BatchProgress& progress, int worker) : progress_(progress), worker_(worker) {}
-  void recordNumber(int, std::int64_t offset) override {
-    ++records;
-    progress_.setPosition(worker_, offset);
-  }
-
-  std::int64_t records = 0;
+  void recordNumber(int, std::int64_t offset) override { progress_.setPosition(worker_, offset); }
 
  private:
   BatchProgress& progress_;
@@ -45,7 +40,7 @@ OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
 }
 
 void translate(const DrawingJob& job, const ConvertOptions& options, BatchProgress& progress, int worker,
-               DrawingOutcome& outcome) {
+               int formatThreads, DrawingOutcome& outcome) {
   const std::shared_ptr<const DrawingBytes> bytes = DrawingBytes::load(job.drawingPath);
   if (!bytes) refuse("Cannot open file " + job.drawingPath);
   switch (acceptDrawing(bytes->span())) {
@@ -63,6 +58,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchProgre
   output.open();
   BatchObserver observer(progress, worker);
   TranslationRun run(DrawingReader(bytes, job.drawingPath), output.file(), observer);
+  run.formatThreads = formatThreads;
   readPrologue(run);
   try {
     translateDrawing(run, level);
@@ -80,14 +76,14 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchProgre
   output.complete();
   outcome.status = DrawingOutcome::Status::translated;
   outcome.level = level;
-  outcome.records = observer.records;
+  outcome.records = run.entityRecords;
   outcome.deleted = run.deletedCount;
 }
 
 }  // namespace
 
 DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& options, BatchProgress& progress,
-                              int worker) {
+                              int worker, int formatThreads) {
   DrawingOutcome outcome;
   std::error_code error;
   if (!job.problem.empty()) {
@@ -96,7 +92,7 @@ DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& optio
     outcome.status = DrawingOutcome::Status::skipped;
   } else {
     try {
-      translate(job, options, progress, worker, outcome);
+      translate(job, options, progress, worker, formatThreads, outcome);
     } catch (const TranslationStop& stop) {
       outcome.reason = stop.reason();
       outcome.offset = stop.offset();

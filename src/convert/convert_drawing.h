@@ -24,8 +24,9 @@ struct DrawingOutcome {
 };
 
 // Never throws: every failure of the drawing is its outcome. `worker` is the slot in which the
-// drawing's progress is published.
+// drawing's progress is published; `formatThreads` the threads its entity records may be
+// formatted on.
 DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& options, BatchProgress& progress,
-                              int worker);
+                              int worker, int formatThreads);
 
 }  // namespace morvane

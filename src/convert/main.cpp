@@ -33,6 +33,8 @@ int convert(const morvane::ConvertOptions& options) {
   const int workers =
       static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs), std::max<std::size_t>(jobs.size(), 1)));
 
+  // The threads that no drawing takes format the entity records of the drawings in flight.
+  const int formatThreads = std::max(1, options.jobs / workers);
   BatchProgress progress(jobs.size(), totalBytes, workers);
   // With the DXF on standard output, the reports go to standard error.
   std::FILE* reports = options.toStandardOutput() ? stderr : stdout;
@@ -40,7 +42,7 @@ int convert(const morvane::ConvertOptions& options) {
   std::vector<DrawingOutcome> outcomes(jobs.size());
   runInOrder(
       jobs.size(), workers,
-      [&](std::size_t index, int worker) { outcomes[index] = convertDrawing(jobs[index], options, progress, worker); },
+      [&](std::size_t index, int worker) { outcomes[index] = convertDrawing(jobs[index], options, progress, worker, formatThreads); },
       [&](std::size_t index) { reporter.report(jobs[index], outcomes[index]); },
       [&] { reporter.showProgress(); });
   reporter.finish();

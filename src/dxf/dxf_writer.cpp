@@ -20,6 +20,11 @@ constexpr std::size_t kSlack = std::size_t{64} << 10;
 constexpr std::size_t kFileCapacity = DxfWriter::kHardLimit + kSlack;
 constexpr std::size_t kFirstSlots = 256;
 
+[[noreturn]] void writeFailed() {
+  const std::string reason = std::string("cannot write the DXF file: ") + std::strerror(errno);
+  throw TranslationStop("\nerror : " + reason, reason);
+}
+
 }  // namespace
 
 DxfWriter::DxfWriter(std::FILE* file)
@@ -39,10 +44,19 @@ void DxfWriter::flush() {
   // What the file took leaves the buffer, even when it did not take everything.
   std::memmove(buffer_.get(), buffer_.get() + written, size - written);
   cursor_ -= written;
-  if (written != size || std::fflush(file_) != 0) {
-    const std::string reason = std::string("cannot write the DXF file: ") + std::strerror(errno);
-    throw TranslationStop("\nerror : " + reason, reason);
+  if (written != size || std::fflush(file_) != 0) writeFailed();
+}
+
+void DxfWriter::writeFormatted(std::string_view bytes) {
+  if (!file_) {
+    std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
+    cursor_ += bytes.size();
+    return;
   }
+  flush();
+  const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file_);
+  flushed_ += static_cast<std::int64_t>(written);
+  if (written != bytes.size() || std::fflush(file_) != 0) writeFailed();
 }
 
 void DxfWriter::rollback(std::int64_t mark) {

@@ -37,8 +37,14 @@ class DxfWriter {
   // what was written since the last flush can be taken back.
   template <typename... Args>
   void write(const char* format, const Args&... args) {
+    if (discarding_) return;
     writeValues(parsedFormat(format), formatValue(args)...);
   }
+  // Writes `bytes` as they stand: DXF text that another writer has formatted. With a file, the
+  // buffer is flushed and the bytes go to the file straight away.
+  void writeFormatted(std::string_view bytes);
+  // From now on write() writes nothing: a walk that only finds where the records lie.
+  void discardWrites() { discarding_ = true; }
 
   // Hands the buffered bytes to the file; throws TranslationStop when the file does not take them.
   void flush();
@@ -122,6 +128,7 @@ class DxfWriter {
   void makeRoom(std::size_t room);
 
   std::FILE* file_;
+  bool discarding_ = false;
   std::unique_ptr<char[]> buffer_;
   char* cursor_ = nullptr;
   char* end_ = nullptr;

@@ -1,8 +1,8 @@
 #include "entities/entity_stream.h"
 
-#include <unordered_set>
+#include <stdexcept>
 
-#include "entities/entity_common.h"
+#include "entities/entity_walk.h"
 #include "entities/kind_table.h"
 
 namespace morvane {
@@ -14,69 +14,7 @@ constexpr unsigned kEndblkKind = 13;
 constexpr unsigned kJumpKind = 18;
 constexpr std::uint16_t kHeadSize = 8;
 
-// A stretch of the drawing that a walk reads records from.
-struct RecordArea {
-  enum class Kind { entitySection, extraSection, blockDefinition };
-  Kind kind;
-  std::int64_t begin;
-  std::int64_t end;
-
-  // Whether a jump may lead to `target`: inside the area, or (the entity section) at its end,
-  // where the walk ends.
-  bool admits(std::int64_t target) const {
-    return target >= begin && (target < end || (kind == Kind::entitySection && target == end));
-  }
-};
-
-// One call's walk over the records.
-class EntityWalk {
- public:
-  EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode mode);
-  void walk();
-
- private:
-  enum class Outcome { translated, deleted, jump, endblk, unrecognised };
-
-  // Reads the record at the position and translates it when it is live and of a known kind.
-  Outcome readRecord();
-  void skipDeleted();
-  void takeJump();
-  // Goes on at `target` in `area`; nullptr: the target lies in none of the record areas.
-  void jumpTo(std::int64_t target, const RecordArea* area);
-  // The area a jump to a file offset leads into, or nullptr.
-  const RecordArea* areaAdmitting(std::int64_t target) const;
-  // The end test: the position equals the entity section's end. In the extra entity section,
-  // which may begin right there, the walk goes on until a jump leads back.
-  bool atEnd() const {
-    return drawing_.position() == entitiesEnd_ && area_.kind != RecordArea::Kind::extraSection;
-  }
-  void passOver(const char* what);
-  // Stops when the position has left the area the walk is in.
-  void checkArea() const;
-  // Stops when the walk has read more bytes than the file holds. A sound walk reads each record
-  // once; jumps into records out of step with each other could make it read the same bytes
-  // again and again without meeting a jump twice.
-  void checkBytesRead() const;
-  // The unrecognised-kind report; returns in a block definition, stops in the ENTITIES section.
-  void unrecognisedKind();
-  [[noreturn]] void stop(const std::string& reason, std::int64_t offset) const {
-    stopWithPartialDxf(run_, reason, offset);
-  }
-
-  TranslationRun& run_;
-  DrawingReader& drawing_;
-  const EntityStreamMode mode_;
-  const std::int64_t start_;
-  const std::int64_t entitiesEnd_;
-  const RecordArea entitySection_;
-  const RecordArea extraSection_;
-  const RecordArea blockDefinition_;
-  RecordArea area_;
-  EntityCommon record_;
-  std::int16_t progressCount_ = 1;
-  std::unordered_set<std::int64_t> jumpsTaken_;
-  std::int64_t readBefore_ = 0;
-};
+}  // namespace
 
 EntityWalk::EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode mode)
     : run_(run),
@@ -91,57 +29,96 @@ EntityWalk::EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode
       blockDefinition_{RecordArea::Kind::blockDefinition, start_, run.drawing.size()},
       area_(mode == EntityStreamMode::entitiesSection ? entitySection_ : blockDefinition_) {
   record_.offset = start_;
-}
-
-void EntityWalk::walk() {
   run_.deletedCount = 0;
   run_.kindVariant = 0;
+  if (mode == EntityStreamMode::entitiesSection) run_.entityRecords = 0;
   drawing_.seek(start_);
   readBefore_ = drawing_.bytesRead();
-  while (!atEnd()) {
-    checkArea();
-    // Between records the DXF may go to the file; a record cut short by the drawing's end is
-    // taken back, so the partial DXF ends with whole entities.
-    run_.dxf.flushIfFull();
-    const std::int64_t recordMark = run_.dxf.mark();
-    if (mode_ == EntityStreamMode::entitiesSection) {
-      run_.observer.recordNumber(progressCount_, drawing_.position());
-      ++progressCount_;
-    }
-    Outcome outcome;
-    try {
-      outcome = readRecord();
-    } catch (const TranslationStop& shortRead) {
-      // The drawing reader's stops carry the drawing offset; the DXF writer's carry none.
-      if (shortRead.offset() < 0) throw;
-      run_.dxf.rollback(recordMark);
-      stop(shortRead.reason() + formatText(", inside the entity record at offset %ld",
-                                           static_cast<long long>(record_.offset)),
-           shortRead.offset());
-    }
-    switch (outcome) {
-      case Outcome::translated:
-        break;
-      case Outcome::deleted:
-        skipDeleted();
-        break;
-      case Outcome::jump:
-        takeJump();
-        break;
-      case Outcome::endblk:
-        return;
-      case Outcome::unrecognised:
-        unrecognisedKind();
-        return;
-    }
-    checkBytesRead();
+}
+
+bool EntityWalk::step() {
+  if (atEnd()) {
+    endSection();
+    return false;
   }
+  checkArea();
+  // Between records the DXF may go to the file; a record cut short by the drawing's end is
+  // taken back, so the partial DXF ends with whole entities.
+  run_.dxf.flushIfFull();
+  const std::int64_t recordMark = run_.dxf.mark();
+  if (mode_ == EntityStreamMode::entitiesSection) {
+    run_.observer.recordNumber(progressCount_, drawing_.position());
+    ++progressCount_;
+    ++run_.entityRecords;
+  }
+  Outcome outcome;
+  try {
+    outcome = readRecord();
+  } catch (const TranslationStop& shortRead) {
+    // The drawing reader's stops carry the drawing offset; the DXF writer's carry none.
+    if (shortRead.offset() < 0) throw;
+    run_.dxf.rollback(recordMark);
+    stop(shortRead.reason() + formatText(", inside the entity record at offset %ld",
+                                         static_cast<long long>(record_.offset)),
+         shortRead.offset());
+  }
+  switch (outcome) {
+    case Outcome::translated:
+      break;
+    case Outcome::deleted:
+      skipDeleted();
+      break;
+    case Outcome::jump:
+      takeJump();
+      break;
+    case Outcome::endblk:
+      return false;
+    case Outcome::unrecognised:
+      unrecognisedKind();
+      return false;
+  }
+  checkBytesRead();
+  return true;
+}
+
+void EntityWalk::endSection() {
   if (mode_ == EntityStreamMode::blockDefinition)
     run_.observer.consoleText(formatText(
         "\n\n%s: the block definition at offset %ld has no ENDBLK record; it ends at the entity "
         "section's end, offset %ld",
         drawing_.name(), static_cast<long long>(start_), static_cast<long long>(entitiesEnd_)));
   run_.dxf.write("\nENDSEC");
+}
+
+WalkPoint EntityWalk::point() const {
+  return WalkPoint{drawing_.position(),
+                   drawing_.bytesRead() - readBefore_ + bytesHopped_,
+                   area_,
+                   record_.offset,
+                   progressCount_,
+                   run_.deletedCount,
+                   run_.kindVariant,
+                   run_.entityRecords,
+                   jumpOrder_.size()};
+}
+
+void EntityWalk::resume(const WalkPoint& point, std::span<const std::int64_t> jumps) {
+  drawing_.seek(point.position);
+  readBefore_ = drawing_.bytesRead() - point.bytesWalked;
+  bytesHopped_ = 0;
+  area_ = point.area;
+  record_ = EntityCommon{};
+  record_.offset = point.recordOffset;
+  progressCount_ = point.progressCount;
+  run_.deletedCount = point.deletedCount;
+  run_.kindVariant = point.kindVariant;
+  run_.entityRecords = point.entityRecords;
+  jumpOrder_.assign(jumps.begin(), jumps.end());
+  jumpsTaken_ = std::unordered_set<std::int64_t>(jumps.begin(), jumps.end());
+}
+
+void EntityWalk::stop(const std::string& reason, std::int64_t offset) const {
+  stopWithPartialDxf(run_, reason, offset);
 }
 
 EntityWalk::Outcome EntityWalk::readRecord() {
@@ -154,8 +131,19 @@ EntityWalk::Outcome EntityWalk::readRecord() {
   if (kind == kJumpKind) return Outcome::jump;
   const EntityTranslator translate = translatorFor(kind);
   if (!translate) return Outcome::unrecognised;
-  translate(run_, record_);
+  if (hopping_)
+    hopOver();
+  else
+    translate(run_, record_);
   return kind == kEndblkKind ? Outcome::endblk : Outcome::translated;
+}
+
+void EntityWalk::hopOver() {
+  const std::int64_t read = drawing_.position() - record_.offset;
+  const std::int64_t rest = record_.head.recordLength - read;
+  if (rest < 0) throw std::range_error("an entity record's length is shorter than its head and common part");
+  drawing_.skip(rest);
+  bytesHopped_ += rest;
 }
 
 void EntityWalk::skipDeleted() {
@@ -215,6 +203,7 @@ void EntityWalk::jumpTo(std::int64_t target, const RecordArea* area) {
   if (!jumpsTaken_.insert(record_.offset).second)
     stop(formatText("%s: the jump record at offset %ld is met a second time: the jumps form a loop", name, from),
          from);
+  jumpOrder_.push_back(record_.offset);
   area_ = *area;
   drawing_.seek(target);
 }
@@ -253,7 +242,7 @@ void EntityWalk::checkArea() const {
 }
 
 void EntityWalk::checkBytesRead() const {
-  const long long read = drawing_.bytesRead() - readBefore_;
+  const long long read = drawing_.bytesRead() - readBefore_ + bytesHopped_;
   if (read <= drawing_.size()) return;
   stop(formatText("%s: the entity records walked from offset %ld have read %ld bytes by the end of the record at "
                   "offset %ld, more than the %ld bytes of the file: the walk goes over the same bytes again",
@@ -277,10 +266,11 @@ void EntityWalk::unrecognisedKind() {
                         record_.offset);
 }
 
-}  // namespace
-
 void translateEntities(TranslationRun& run, std::int32_t start, EntityStreamMode mode) {
-  EntityWalk(run, start, mode).walk();
+  if (mode == EntityStreamMode::entitiesSection && run.formatThreads > 1)
+    translateEntitiesInParallel(run, start);
+  else
+    EntityWalk(run, start, mode).walk();
 }
 
 void stopWithPartialDxf(TranslationRun& run, const std::string& reason, std::int64_t offset) {

@@ -1,8 +1,10 @@
 #include "shell/create_dxf.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "platform/search_path.h"
 #include "translate/drawing_acceptance.h"
@@ -92,6 +94,7 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
   }
   ConsoleObserver observer(console);
   TranslationRun run(DrawingReader(bytes, drawing.drawingPath), dxfFile.get(), observer);
+  run.formatThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   readPrologue(run);
   const OutputLevel level = chooseOutputLevel(shell, classifyVersion(run.header.signature()));
   if (level == OutputLevel::mainMenu) return;

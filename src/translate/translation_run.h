@@ -27,7 +27,9 @@ class RunObserver {
   virtual ~RunObserver() = default;
   // A piece of the phase report (rows 17 to 19 of the run's screen).
   virtual void phaseText(std::string_view) {}
-  // The ENTITIES walk's record number, with the drawing offset of that record.
+  // The ENTITIES walk's record number, with the drawing offset of that record. A walk whose
+  // records are formatted on several threads tells it as each stretch of records is written,
+  // and before each console text of a record, not for every record.
   virtual void recordNumber(int, std::int64_t) {}
   // Any other console text of the translators ("\n3dLINE", the report of a bad block record).
   virtual void consoleText(std::string_view) {}
@@ -36,6 +38,17 @@ class RunObserver {
 struct TranslationRun {
   TranslationRun(DrawingReader reader, std::FILE* dxfFile, RunObserver& observer)
       : drawing(std::move(reader)), dxf(dxfFile), observer(observer) {}
+  // A run of the same drawing, header and names for another thread, with its own DXF output
+  // held in memory, its own observer and its own state.
+  TranslationRun(const TranslationRun& base, RunObserver& observer)
+      : drawing(base.drawing),
+        dxf(nullptr),
+        observer(observer),
+        header(base.header),
+        linetypeNames(base.linetypeNames),
+        layerNames(base.layerNames),
+        styleNames(base.styleNames),
+        blockNames(base.blockNames) {}
 
   DrawingReader drawing;
   DxfWriter dxf;
@@ -47,6 +60,12 @@ struct TranslationRun {
   NameRegistry blockNames{"blcknames"};
   std::int32_t deletedCount = 0;
   std::int16_t kindVariant = 0;
+  // The records of the ENTITIES section walked so far, deleted and jump records too.
+  std::int64_t entityRecords = 0;
+  // The threads that may format the ENTITIES section's records at once, and how many records
+  // each is handed at a time.
+  int formatThreads = 1;
+  std::int64_t segmentRecords = 2048;
 };
 
 }  // namespace morvane

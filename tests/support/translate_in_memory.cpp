@@ -6,10 +6,13 @@
 
 namespace morvane::test {
 
-MemoryTranslation translateInMemory(std::string_view drawing, OutputLevel level, std::string_view name) {
+MemoryTranslation translateInMemory(std::string_view drawing, OutputLevel level, std::string_view name,
+                                    Threading threading) {
   MemoryTranslation result;
   DrawingReader reader(std::vector<std::uint8_t>(drawing.begin(), drawing.end()), std::string(name));
   TranslationRun run(std::move(reader), nullptr, result.observer);
+  run.formatThreads = threading.formatThreads;
+  run.segmentRecords = threading.segmentRecords;
   try {
     readPrologue(run);
     translateDrawing(run, level);
@@ -18,6 +21,7 @@ MemoryTranslation translateInMemory(std::string_view drawing, OutputLevel level,
   }
   result.dxf = run.dxf.text();
   result.deletedCount = run.deletedCount;
+  result.entityRecords = run.entityRecords;
   return result;
 }
 

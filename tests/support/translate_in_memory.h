@@ -18,10 +18,15 @@ class RecordingObserver : public RunObserver {
     lastRecordNumber = number;
     ++recordNumbers;
   }
-  void consoleText(std::string_view text) override { console += text; }
+  void consoleText(std::string_view text) override {
+    console += text;
+    numberedConsole += "[" + std::to_string(lastRecordNumber) + "]" + std::string(text);
+  }
 
   std::string phases;
   std::string console;
+  // Each console text after the record number then standing, as a screen shows them.
+  std::string numberedConsole;
   int lastRecordNumber = 0;
   int recordNumbers = 0;
 };
@@ -30,12 +35,19 @@ struct MemoryTranslation {
   std::string dxf;                      // the DXF bytes written (CR LF line ends)
   std::optional<TranslationStop> stop;  // set when the run stopped
   std::int32_t deletedCount = 0;
+  std::int64_t entityRecords = 0;
   RecordingObserver observer;
+};
+
+// How many threads format the ENTITIES section's records, and how many records each is handed.
+struct Threading {
+  int formatThreads = 1;
+  std::int64_t segmentRecords = 2048;
 };
 
 // Reads the prologue and translates `drawing` at `level`, keeping what a stop leaves.
 MemoryTranslation translateInMemory(std::string_view drawing, OutputLevel level,
-                                    std::string_view name = "TEST.DWG");
+                                    std::string_view name = "TEST.DWG", Threading threading = {});
 
 // `dxf` with every CR LF turned into "\n", for literal expectations.
 std::string withoutCarriageReturns(std::string_view dxf);

@@ -1,0 +1,120 @@
+// EntityWalk: one walk over the entity records, record by record, and the point between two
+// records from which a walk can go on, on another run of the same drawing.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "entities/entity_common.h"
+#include "translate/translation_run.h"
+
+namespace morvane {
+
+// A stretch of the drawing that a walk reads records from.
+struct RecordArea {
+  enum class Kind { entitySection, extraSection, blockDefinition };
+  Kind kind;
+  std::int64_t begin;
+  std::int64_t end;
+
+  // Whether a jump may lead to `target`: inside the area, or (the entity section) at its end,
+  // where the walk ends.
+  bool admits(std::int64_t target) const {
+    return target >= begin && (target < end || (kind == Kind::entitySection && target == end));
+  }
+  bool operator==(const RecordArea&) const = default;
+};
+
+// Where a walk stands between two records: everything that the rest of the walk depends on,
+// but the jumps taken, which the walk keeps in order (see jumpsTaken()).
+struct WalkPoint {
+  std::int64_t position = 0;
+  std::int64_t bytesWalked = 0;
+  RecordArea area{};
+  std::int64_t recordOffset = 0;  // the last record's, which the messages of the next step name
+  std::int16_t progressCount = 1;
+  std::int32_t deletedCount = 0;
+  std::int16_t kindVariant = 0;
+  std::int64_t entityRecords = 0;
+  std::size_t jumpCount = 0;
+  bool operator==(const WalkPoint&) const = default;
+};
+
+class EntityWalk {
+ public:
+  // A walk from `start` that resets the run's deleted count.
+  EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode mode);
+
+  // Walks the next record; false once the walk has ended: at the entity section's end (having
+  // written "\nENDSEC"), after an ENDBLK record, or after a block definition's record of an
+  // unrecognised kind. Throws TranslationStop where the walk stops the run.
+  bool step();
+  void walk() {
+    while (step()) {
+    }
+  }
+
+  // From now on a live record of a known kind is not translated: the walk goes on where its
+  // record length says it ends. A walk that only finds where the records lie; a record whose
+  // length is shorter than its head and common part throws std::range_error.
+  void hopOverRecords() { hopping_ = true; }
+
+  // Where the walk stands now.
+  WalkPoint point() const;
+  // Goes on from `point` of a walk of the same drawing from the same start, whose first jumps
+  // were `jumps` (the jumps of `point.jumpCount`; fewer only where no jump is met twice).
+  void resume(const WalkPoint& point, std::span<const std::int64_t> jumps);
+  // The offsets of the jump records taken, in the order taken.
+  const std::vector<std::int64_t>& jumpsTaken() const { return jumpOrder_; }
+
+ private:
+  enum class Outcome { translated, deleted, jump, endblk, unrecognised };
+
+  // Reads the record at the position and translates it when it is live and of a known kind.
+  Outcome readRecord();
+  void endSection();
+  void hopOver();
+  void skipDeleted();
+  void takeJump();
+  // Goes on at `target` in `area`; nullptr: the target lies in none of the record areas.
+  void jumpTo(std::int64_t target, const RecordArea* area);
+  // The area a jump to a file offset leads into, or nullptr.
+  const RecordArea* areaAdmitting(std::int64_t target) const;
+  // The end test: the position equals the entity section's end. In the extra entity section,
+  // which may begin right there, the walk goes on until a jump leads back.
+  bool atEnd() const {
+    return drawing_.position() == entitiesEnd_ && area_.kind != RecordArea::Kind::extraSection;
+  }
+  void passOver(const char* what);
+  // Stops when the position has left the area the walk is in.
+  void checkArea() const;
+  // Stops when the walk has read more bytes than the file holds. A sound walk reads each record
+  // once; jumps into records out of step with each other could make it read the same bytes
+  // again and again without meeting a jump twice.
+  void checkBytesRead() const;
+  // The unrecognised-kind report; returns in a block definition, stops in the ENTITIES section.
+  void unrecognisedKind();
+  [[noreturn]] void stop(const std::string& reason, std::int64_t offset) const;
+
+  TranslationRun& run_;
+  DrawingReader& drawing_;
+  const EntityStreamMode mode_;
+  const std::int64_t start_;
+  const std::int64_t entitiesEnd_;
+  const RecordArea entitySection_;
+  const RecordArea extraSection_;
+  const RecordArea blockDefinition_;
+  RecordArea area_;
+  EntityCommon record_;
+  std::int16_t progressCount_ = 1;
+  std::unordered_set<std::int64_t> jumpsTaken_;
+  std::vector<std::int64_t> jumpOrder_;
+  std::int64_t readBefore_ = 0;
+  bool hopping_ = false;
+  std::int64_t bytesHopped_ = 0;
+};
+
+}  // namespace morvane

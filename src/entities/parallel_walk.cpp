@@ -1,0 +1,249 @@
+#include <algorithm>
+#include <cstddef>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "entities/entity_stream.h"
+#include "entities/entity_walk.h"
+
+namespace morvane {
+
+namespace {
+
+// Keeps what a stretch's records tell the observer, to tell it again when the stretch is
+// written.
+class RecordedObserver : public RunObserver {
+ public:
+  void recordNumber(int number, std::int64_t offset) override {
+    number_ = number;
+    offset_ = offset;
+  }
+  void consoleText(std::string_view text) override { texts_.push_back({number_, offset_, std::string(text)}); }
+
+  // Tells `observer` each console text after the number of its record, then the last number.
+  void retell(RunObserver& observer) {
+    for (const Text& text : texts_) {
+      observer.recordNumber(text.number, text.offset);
+      observer.consoleText(text.text);
+    }
+    observer.recordNumber(number_, offset_);
+    texts_.clear();
+  }
+
+ private:
+  struct Text {
+    int number;
+    std::int64_t offset;
+    std::string text;
+  };
+  int number_ = 0;
+  std::int64_t offset_ = 0;
+  std::vector<Text> texts_;
+};
+
+// The run in which one stretch in flight is formatted, and how its walk ended.
+struct Slot {
+  explicit Slot(const TranslationRun& base) : run(base, observer) {}
+  RecordedObserver observer;
+  TranslationRun run;
+  bool completed = false;           // the stretch's records were walked without a stop
+  WalkPoint end;                    // where its walk stood after them
+  std::vector<std::int64_t> jumps;  // the jumps it took
+};
+
+// Where the calling thread's own walk goes on: a point and the jumps taken before it.
+struct Resumption {
+  WalkPoint point;
+  std::vector<std::int64_t> jumps;
+};
+
+class ParallelWalk {
+ public:
+  ParallelWalk(TranslationRun& run, std::int32_t start);
+  void walk();
+
+ private:
+  // The finder: hops from record to record by their lengths, without translating them, and
+  // publishes a point every segmentRecords records. It ends where its walk ends or stops.
+  void find();
+  // A formatting thread: takes the stretches between published points in order.
+  void format();
+  void formatStretch(Slot& slot, const WalkPoint& from) const;
+  // The calling thread: writes the formatted stretches in order while each one's walk ends
+  // where the finder's next point stands; returns where its own walk must go on.
+  Resumption writeStretches();
+  // Whether the next stretch's end is known and a slot is free for it (under the lock).
+  bool stretchReady() const { return nextStretch_ + 1 < points_.size() && nextStretch_ < written_ + slots_.size(); }
+  // The finder's jumps before `point` (under the lock).
+  std::vector<std::int64_t> jumpsBefore(const WalkPoint& point) const {
+    return {jumps_.begin(), jumps_.begin() + static_cast<std::ptrdiff_t>(point.jumpCount)};
+  }
+
+  TranslationRun& run_;
+  const std::int32_t start_;
+  RunObserver quiet_;
+  TranslationRun finder_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+  int formatters_;
+
+  std::mutex mutex_;
+  // The formatting threads wait on stretchFree_ (a point published, a stretch written, the end),
+  // the calling thread on stretchDone_ (a stretch formatted, the finder's end): each event wakes
+  // the threads that can act on it.
+  std::condition_variable stretchFree_;
+  std::condition_variable stretchDone_;
+  // The points every segmentRecords records from the start, the first at the start; stretch i
+  // runs from point i to point i + 1 and is formatted when formatted_[i] is set.
+  std::vector<WalkPoint> points_;
+  std::vector<std::uint8_t> formatted_;
+  std::vector<std::int64_t> jumps_;  // the finder's jumps, as far as its last point
+  bool found_ = false;
+  bool abandoned_ = false;
+  std::size_t nextStretch_ = 0;
+  std::size_t written_ = 0;
+};
+
+ParallelWalk::ParallelWalk(TranslationRun& run, std::int32_t start)
+    : run_(run), start_(start), finder_(run, quiet_), formatters_(std::max(1, run.formatThreads - 1)) {
+  finder_.dxf.discardWrites();
+  // Two stretches in flight for each formatting thread: one being formatted, one waiting to
+  // be written. A slot's run is made by the first thread that needs it.
+  slots_.resize(2 * static_cast<std::size_t>(formatters_));
+}
+
+void ParallelWalk::walk() {
+  std::vector<std::jthread> threads;
+  threads.emplace_back(&ParallelWalk::find, this);
+  for (int i = 0; i < formatters_; ++i) threads.emplace_back(&ParallelWalk::format, this);
+  std::exception_ptr failure;
+  Resumption resumption;
+  try {
+    resumption = writeStretches();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    abandoned_ = true;
+  }
+  stretchFree_.notify_all();
+  threads.clear();
+  if (failure) std::rethrow_exception(failure);
+  // The section's end, or a stop, is met by a walk on this thread, as without the others.
+  EntityWalk walk(run_, start_, EntityStreamMode::entitiesSection);
+  walk.resume(resumption.point, resumption.jumps);
+  walk.walk();
+}
+
+void ParallelWalk::find() {
+  EntityWalk walk(finder_, start_, EntityStreamMode::entitiesSection);
+  walk.hopOverRecords();
+  const auto publish = [&] {
+    const std::vector<std::int64_t>& taken = walk.jumpsTaken();
+    jumps_.insert(jumps_.end(), taken.begin() + static_cast<std::ptrdiff_t>(jumps_.size()), taken.end());
+    points_.push_back(walk.point());
+  };
+  {
+    const std::lock_guard lock(mutex_);
+    publish();
+  }
+  try {
+    for (std::int64_t records = 1; walk.step(); ++records) {
+      if (records % run_.segmentRecords != 0) continue;
+      {
+        const std::lock_guard lock(mutex_);
+        if (abandoned_) break;
+        publish();
+        formatted_.push_back(0);
+      }
+      stretchFree_.notify_one();
+    }
+  } catch (...) {
+    // The finder goes no further; the calling thread walks on from its last point.
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    found_ = true;
+  }
+  stretchFree_.notify_all();
+  stretchDone_.notify_one();
+}
+
+void ParallelWalk::format() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    stretchFree_.wait(lock, [this] { return abandoned_ || stretchReady() || (found_ && nextStretch_ + 1 >= points_.size()); });
+    if (abandoned_ || !stretchReady()) return;
+    const std::size_t stretch = nextStretch_++;
+    const WalkPoint from = points_[stretch];
+    lock.unlock();
+    std::unique_ptr<Slot>& slot = slots_[stretch % slots_.size()];
+    if (!slot) slot = std::make_unique<Slot>(run_);
+    formatStretch(*slot, from);
+    lock.lock();
+    formatted_[stretch] = 1;
+    lock.unlock();
+    stretchDone_.notify_one();
+    lock.lock();
+  }
+}
+
+void ParallelWalk::formatStretch(Slot& slot, const WalkPoint& from) const {
+  slot.run.dxf.rollback(0);
+  slot.completed = false;
+  try {
+    EntityWalk walk(slot.run, start_, EntityStreamMode::entitiesSection);
+    // Without the jumps before the stretch: a jump met twice is met twice by the finder too,
+    // which then publishes no point behind it.
+    walk.resume(from, {});
+    for (std::int64_t record = 0; record < run_.segmentRecords; ++record)
+      if (!walk.step()) return;
+    slot.end = walk.point();
+    slot.jumps = walk.jumpsTaken();
+    slot.completed = true;
+  } catch (...) {
+    // The stretch stops: the calling thread walks it again and meets the stop itself.
+  }
+}
+
+Resumption ParallelWalk::writeStretches() {
+  std::unique_lock lock(mutex_);
+  for (std::size_t stretch = 0;; ++stretch) {
+    const auto formatted = [&] { return stretch < formatted_.size() && formatted_[stretch]; };
+    stretchDone_.wait(lock, [&] { return formatted() || (found_ && stretch + 1 >= points_.size()); });
+    const WalkPoint& from = points_[stretch];
+    if (!formatted()) return {from, jumpsBefore(from)};
+    Slot& slot = *slots_[stretch % slots_.size()];
+    if (!slot.completed) return {from, jumpsBefore(from)};
+    const WalkPoint& to = points_[stretch + 1];
+    // The finder hopped by record lengths; the stretch's walk read the records. Where they part,
+    // the stretch stands (it began at a point they agreed on) and the rest is walked here.
+    const bool agreed = slot.end == to && std::equal(slot.jumps.begin(), slot.jumps.end(),
+                                                     jumps_.begin() + static_cast<std::ptrdiff_t>(from.jumpCount),
+                                                     jumps_.begin() + static_cast<std::ptrdiff_t>(to.jumpCount));
+    Resumption resumption;
+    if (!agreed) {
+      resumption = {slot.end, jumpsBefore(from)};
+      resumption.jumps.insert(resumption.jumps.end(), slot.jumps.begin(), slot.jumps.end());
+    }
+    lock.unlock();
+    slot.observer.retell(run_.observer);
+    run_.dxf.writeFormatted(slot.run.dxf.text());
+    if (!agreed) return resumption;
+    lock.lock();
+    written_ = stretch + 1;
+    lock.unlock();
+    stretchFree_.notify_one();
+    lock.lock();
+  }
+}
+
+}  // namespace
+
+void translateEntitiesInParallel(TranslationRun& run, std::int32_t start) { ParallelWalk(run, start).walk(); }
+
+}  // namespace morvane

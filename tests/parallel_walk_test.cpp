@@ -1,0 +1,118 @@
+// The ENTITIES section walked on several threads writes what the walk on one thread writes:
+// the same DXF bytes, stop, counts and console texts, for sound drawings, for drawings whose
+// record lengths do not tell where their records end, and for damaged drawings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/drawing_builder.h"
+#include "support/mixed_drawing.h"
+#include "support/seed_drawings.h"
+#include "support/translate_in_memory.h"
+
+namespace morvane::test {
+namespace {
+
+constexpr std::uint32_t kStart = 1006;
+
+// Whether `drawing` translates on the threads of `threading` as on one thread, at both levels;
+// a difference is reported with `what`. Stretches of one or two records put a stretch's end
+// between every two records of a small drawing.
+bool translatesAsOnOneThread(const std::string& drawing, Threading threading, const std::string& what) {
+  for (const OutputLevel level : {OutputLevel::release26, OutputLevel::release9}) {
+    const MemoryTranslation one = translateInMemory(drawing, level, "PARALLEL.DWG");
+    const MemoryTranslation many = translateInMemory(drawing, level, "PARALLEL.DWG", threading);
+    const std::string where = what + " on " + std::to_string(threading.formatThreads) + " threads, stretches of " +
+                              std::to_string(threading.segmentRecords) + ", level " +
+                              std::to_string(static_cast<int>(level));
+    if (many.dxf != one.dxf) {
+      std::size_t at = 0;
+      while (at < many.dxf.size() && at < one.dxf.size() && many.dxf[at] == one.dxf[at]) ++at;
+      ADD_FAILURE() << where << ": the DXF differs from byte " << at << " (" << many.dxf.size() << " against "
+                    << one.dxf.size() << " bytes)";
+      return false;
+    }
+    const auto stopText = [](const MemoryTranslation& result) {
+      return result.stop ? result.stop->consoleText() + "|" + result.stop->reason() + "|" +
+                               std::to_string(result.stop->offset())
+                         : std::string("no stop");
+    };
+    EXPECT_EQ(stopText(many), stopText(one)) << where;
+    EXPECT_EQ(many.deletedCount, one.deletedCount) << where;
+    EXPECT_EQ(many.entityRecords, one.entityRecords) << where;
+    EXPECT_EQ(many.observer.numberedConsole, one.observer.numberedConsole) << where;
+    EXPECT_EQ(many.observer.lastRecordNumber, one.observer.lastRecordNumber) << where;
+    if (::testing::Test::HasFailure()) return false;
+  }
+  return true;
+}
+
+Bytes line(double x, unsigned length = 0) {
+  return entityRecord(1, 1, 0, Bytes().f64(x).f64(0).f64(x).f64(1), {}, length);
+}
+Bytes threeDLine(double x) { return entityRecord(21, 1, 0, Bytes().f64(x).f64(0).f64(x).f64(1)); }
+
+TEST(ParallelWalk, SoundDrawingsTranslateAsOnOneThread) {
+  const MixedDrawing mixed = mixedDrawing(5000);
+  for (const Threading threading : {Threading{4, 2048}, Threading{3, 7}, Threading{15, 64}, Threading{2, 1}})
+    translatesAsOnOneThread(mixed.bytes, threading, "a mixed drawing of 5000 records");
+  for (const Threading threading : {Threading{3, 1}, Threading{4, 2}, Threading{2, 3}})
+    translatesAsOnOneThread(richDrawing(), threading, "the rich drawing");
+  for (const SeedDrawing& seed : seedDrawings()) translatesAsOnOneThread(seed.bytes, {3, 1}, seed.name);
+}
+
+// The records' lengths are only where the finder looks for the next record; the walk reads
+// records where their fields end. Wherever the two part, the DXF is still the one-thread DXF.
+TEST(ParallelWalk, RecordLengthsThatDoNotTellWhereRecordsEnd) {
+  struct Case {
+    const char* name;
+    unsigned length;  // of the tenth line, 40 being its true length
+  };
+  for (const Case& c : {Case{"longer", 56}, Case{"shorter", 36}, Case{"shorter than its head", 4},
+                        Case{"far beyond its fields", 0xffff}}) {
+    Bytes records;
+    for (int i = 0; i < 30; ++i) records.raw(i == 9 ? line(i, c.length) : line(i)).raw(threeDLine(i));
+    const std::string drawing = DrawingBuilder().entities(records).build();
+    for (const Threading threading : {Threading{3, 1}, Threading{4, 4}, Threading{2, 25}})
+      translatesAsOnOneThread(drawing, threading, std::string("a line whose length is ") + c.name);
+  }
+}
+
+// A jump met a second time in a later stretch than the first time: the walk on this thread
+// knows every jump taken before the finder's last point.
+TEST(ParallelWalk, JumpLoopAcrossStretchesStopsAsOnOneThread) {
+  Bytes records;
+  for (int i = 0; i < 5; ++i) records.raw(line(i));
+  records.raw(jumpRecord(0x80000000u));
+  Bytes extra;
+  for (int i = 0; i < 5; ++i) extra.raw(line(10 + i));
+  extra.raw(jumpRecord(kStart));
+  const std::string drawing = DrawingBuilder().entities(records).extraEntities(extra).build();
+  for (const Threading threading : {Threading{3, 1}, Threading{3, 2}, Threading{4, 5}})
+    EXPECT_TRUE(translatesAsOnOneThread(drawing, threading, "a jump loop"));
+  const MemoryTranslation result = translateInMemory(drawing, OutputLevel::release9, "PARALLEL.DWG", {3, 2});
+  ASSERT_TRUE(result.stop);
+  EXPECT_NE(result.stop->reason().find("is met a second time"), std::string::npos) << result.stop->reason();
+}
+
+TEST(ParallelWalk, DamagedDrawingsStopAsOnOneThread) {
+  const std::string rich = richDrawing();
+  for (std::size_t length = 0; length < rich.size(); ++length)
+    if (!translatesAsOnOneThread(rich.substr(0, length), {3, 1}, "the rich drawing cut at " + std::to_string(length)))
+      return;
+  const std::string mixed = mixedDrawing(300, "AC1004", 7).bytes;
+  for (const std::string* drawing : {&rich, &mixed}) {
+    for (std::size_t at = 0; at < drawing->size(); at += drawing == &rich ? 1 : 5) {
+      std::string changed = *drawing;
+      changed[at] = static_cast<char>(changed[at] ^ (at % 3 == 0 ? 0xff : 1 << at % 8));
+      if (!translatesAsOnOneThread(changed, {3, drawing == &rich ? 1 : 4},
+                                   (drawing == &rich ? "the rich" : "a mixed") + std::string(" drawing changed at ") +
+                                       std::to_string(at)))
+        return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morvane::test
