@@ -4,7 +4,7 @@
 # ../shared/corpus when present, keeps the growing corpus in BUILD/corpus and every crash,
 # timeout and leak input in BUILD/artifacts. The log is BUILD/fuzz.log.
 set -euo pipefail
-build=${1:?usage: run_fuzzer.sh BUILD [SECONDS]}
+build=$(cd "${1:?usage: run_fuzzer.sh BUILD [SECONDS]}" && pwd)
 seconds=${2:-3600}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 "$build/fuzz/write_seeds" "$build/seeds"

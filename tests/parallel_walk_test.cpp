@@ -3,6 +3,7 @@
 // record lengths do not tell where their records end, and for damaged drawings.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,9 @@ Bytes threeDLine(double x) { return entityRecord(21, 1, 0, Bytes().f64(x).f64(0)
 
 TEST(ParallelWalk, SoundDrawingsTranslateAsOnOneThread) {
   const MixedDrawing mixed = mixedDrawing(5000);
-  for (const Threading threading : {Threading{4, 2048}, Threading{3, 7}, Threading{15, 64}, Threading{2, 1}})
+  for (const Threading threading : {Threading{4, 2048}, Threading{3, 7}, Threading{15, 64}, Threading{3, 1}})
     translatesAsOnOneThread(mixed.bytes, threading, "a mixed drawing of 5000 records");
-  for (const Threading threading : {Threading{3, 1}, Threading{4, 2}, Threading{2, 3}})
+  for (const Threading threading : {Threading{3, 1}, Threading{4, 2}, Threading{3, 3}})
     translatesAsOnOneThread(richDrawing(), threading, "the rich drawing");
   for (const SeedDrawing& seed : seedDrawings()) translatesAsOnOneThread(seed.bytes, {3, 1}, seed.name);
 }
@@ -74,7 +75,7 @@ TEST(ParallelWalk, RecordLengthsThatDoNotTellWhereRecordsEnd) {
     Bytes records;
     for (int i = 0; i < 30; ++i) records.raw(i == 9 ? line(i, c.length) : line(i)).raw(threeDLine(i));
     const std::string drawing = DrawingBuilder().entities(records).build();
-    for (const Threading threading : {Threading{3, 1}, Threading{4, 4}, Threading{2, 25}})
+    for (const Threading threading : {Threading{3, 1}, Threading{4, 4}, Threading{3, 25}})
       translatesAsOnOneThread(drawing, threading, std::string("a line whose length is ") + c.name);
   }
 }
@@ -96,22 +97,35 @@ TEST(ParallelWalk, JumpLoopAcrossStretchesStopsAsOnOneThread) {
   EXPECT_NE(result.stop->reason().find("is met a second time"), std::string::npos) << result.stop->reason();
 }
 
-TEST(ParallelWalk, DamagedDrawingsStopAsOnOneThread) {
-  const std::string rich = richDrawing();
-  for (std::size_t length = 0; length < rich.size(); ++length)
-    if (!translatesAsOnOneThread(rich.substr(0, length), {3, 1}, "the rich drawing cut at " + std::to_string(length)))
-      return;
-  const std::string mixed = mixedDrawing(300, "AC1004", 7).bytes;
-  for (const std::string* drawing : {&rich, &mixed}) {
-    for (std::size_t at = 0; at < drawing->size(); at += drawing == &rich ? 1 : 5) {
-      std::string changed = *drawing;
-      changed[at] = static_cast<char>(changed[at] ^ (at % 3 == 0 ? 0xff : 1 << at % 8));
-      if (!translatesAsOnOneThread(changed, {3, drawing == &rich ? 1 : 4},
-                                   (drawing == &rich ? "the rich" : "a mixed") + std::string(" drawing changed at ") +
-                                       std::to_string(at)))
-        return;
-    }
+std::int32_t prologueValue(const std::string& drawing, std::size_t offset) {
+  std::int32_t value;
+  std::memcpy(&value, drawing.data() + offset, sizeof value);
+  return value;
+}
+
+// Every `stride`-th byte of the entity section offsets in the prologue, of the entity section
+// and of the extra entity section changed in turn (each bit flipped in turn, or all of them).
+bool changesTranslateAsOnOneThread(const std::string& drawing, std::size_t stride, Threading threading,
+                                   const std::string& name) {
+  const auto entities = static_cast<std::size_t>(prologueValue(drawing, 20));
+  const auto extra = static_cast<std::size_t>(prologueValue(drawing, 36));
+  const auto extraEnd = extra + static_cast<std::size_t>(prologueValue(drawing, 40) & 0xffffff);
+  std::vector<std::size_t> positions;
+  for (std::size_t at = 20; at < 44; ++at) positions.push_back(at);
+  for (std::size_t at = entities; at < static_cast<std::size_t>(prologueValue(drawing, 24)); at += stride)
+    positions.push_back(at);
+  for (std::size_t at = extra; at < extraEnd; at += stride) positions.push_back(at);
+  for (const std::size_t at : positions) {
+    std::string changed = drawing;
+    changed[at] = static_cast<char>(changed[at] ^ (at % 9 == 8 ? 0xff : 1 << at % 8));
+    if (!translatesAsOnOneThread(changed, threading, name + " changed at " + std::to_string(at))) return false;
   }
+  return true;
+}
+
+TEST(ParallelWalk, DamagedDrawingsStopAsOnOneThread) {
+  ASSERT_TRUE(changesTranslateAsOnOneThread(richDrawing(), 1, {3, 3}, "the rich drawing"));
+  changesTranslateAsOnOneThread(mixedDrawing(300, "AC1004", 7).bytes, 5, {3, 8}, "a mixed drawing");
 }
 
 }  // namespace

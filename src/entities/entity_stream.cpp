@@ -267,7 +267,7 @@ void EntityWalk::unrecognisedKind() {
 }
 
 void translateEntities(TranslationRun& run, std::int32_t start, EntityStreamMode mode) {
-  if (mode == EntityStreamMode::entitiesSection && run.formatThreads > 1)
+  if (mode == EntityStreamMode::entitiesSection && run.formatThreads >= kFewestParallelThreads)
     translateEntitiesInParallel(run, start);
   else
     EntityWalk(run, start, mode).walk();

@@ -13,9 +13,12 @@ namespace morvane {
 // record has been written, or (for a block definition) a record of an unrecognised kind has
 // been reported. Writes "\nENDSEC" at the entity section's end. Throws TranslationStop at an
 // unrecognised kind in the ENTITIES section and at a damaged record stream in either mode.
-// The ENTITIES section is walked on run.formatThreads threads when it has more than one (see
-// translateEntitiesInParallel); the DXF bytes are the same.
+// The ENTITIES section is walked on run.formatThreads threads when it has at least
+// kFewestParallelThreads (see translateEntitiesInParallel); the DXF bytes are the same.
 void translateEntities(TranslationRun& run, std::int32_t start, EntityStreamMode mode);
+
+// With two threads, one would find the records and one format them all: no faster than one.
+inline constexpr int kFewestParallelThreads = 3;
 
 // The ENTITIES section's walk on several threads: one finds where the records lie by their
 // lengths, stretches of run.segmentRecords records are translated by the others, each into its
