@@ -7,14 +7,14 @@
 # Usage: bench/run_benchmarks.sh
 # Settings: BUILD_DIR (default build-bench), WORK_DIR (default a new folder in /tmp, removed at
 # the end), RECORDS (1000000), PARALLEL_RECORDS (100000, the records of each of the 64 drawings),
-# RUNS (3; every time is the best of that many runs).
+# RUNS (5; every time is the best of that many runs).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$repo/build-bench}
 records=${RECORDS:-1000000}
 parallel_records=${PARALLEL_RECORDS:-100000}
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 if [ -n "${WORK_DIR:-}" ]; then
   work=$WORK_DIR
   mkdir -p "$work"
