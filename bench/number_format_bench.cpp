@@ -1,4 +1,4 @@
-// appendFixed and the DXF writer's point lines against snprintf, on the values a drawing holds:
+// writeFixed and the DXF writer's point lines against snprintf, on the values a drawing holds:
 // coordinates of a few digits before the point, and reals of any magnitude.
 #include <benchmark/benchmark.h>
 
@@ -33,13 +33,13 @@ std::vector<double> anyMagnitude() {
 }
 
 template <std::vector<double> (*Values)()>
-void appendFixedSix(benchmark::State& state) {
+void writeFixedSix(benchmark::State& state) {
   const std::vector<double> values = Values();
-  std::string out;
+  std::string out(kValues * morvane::fixedRoom(6), '\0');
   for (auto _ : state) {
-    out.clear();
-    for (const double v : values) morvane::appendFixed(out, v, 6);
-    benchmark::DoNotOptimize(out.data());
+    char* end = out.data();
+    for (const double v : values) end = morvane::writeFixed(end, v, 6);
+    benchmark::DoNotOptimize(end);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues));
 }
@@ -57,9 +57,9 @@ void snprintfSix(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues));
 }
 
-BENCHMARK_TEMPLATE(appendFixedSix, coordinates);
+BENCHMARK_TEMPLATE(writeFixedSix, coordinates);
 BENCHMARK_TEMPLATE(snprintfSix, coordinates);
-BENCHMARK_TEMPLATE(appendFixedSix, anyMagnitude);
+BENCHMARK_TEMPLATE(writeFixedSix, anyMagnitude);
 BENCHMARK_TEMPLATE(snprintfSix, anyMagnitude);
 
 // A point's two lines, as the DXF writer writes them, with CR LF line ends.

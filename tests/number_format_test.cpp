@@ -100,52 +100,25 @@ std::vector<double> generatedReals() {
 struct FixedCase {
   const char* format;
   int precision;
-  int width;
 };
+
+std::string fixed(double value, int precision) {
+  char text[fixedRoom(9)];
+  return std::string(text, writeFixed(text, value, precision));
+}
 
 TEST(NumberFormat, FixedMatchesPrintfForEveryGeneratedValue) {
   static const std::vector<double> values = generatedReals();
-  for (const FixedCase& c : {FixedCase{"%f", 6, 0}, FixedCase{"%6f", 6, 6}, FixedCase{"%.1f", 1, 0}}) {
+  for (const FixedCase& c : {FixedCase{"%f", 6}, FixedCase{"%.1f", 1}, FixedCase{"%.9f", 9}}) {
     int mismatches = 0;
     for (const double value : values) {
-      std::string text;
-      appendFixed(text, value, c.precision, c.width);
+      const std::string text = fixed(value, c.precision);
       const std::string expected = printed(c.format, value);
       if (text != expected && ++mismatches <= 5)
         ADD_FAILURE() << c.format << " of " << printed("%a", value) << ": got \"" << text << "\", printf gives \""
                       << expected << "\"";
     }
     EXPECT_EQ(mismatches, 0) << c.format << " over " << values.size() << " values";
-  }
-}
-
-TEST(NumberFormat, FixedAppendsToWhatIsThere) {
-  std::string text = "x=";
-  appendFixed(text, -0.0, 6, 0);
-  appendFixed(text, 2.5, 1, 6);
-  EXPECT_EQ(text, "x=-0.000000   2.5");
-}
-
-TEST(NumberFormat, IntegersMatchPrintf) {
-  std::vector<long long> values = {0, 1, -1, 9, -9, 10, 99999, 100000, 999999, 1000000, -99999, -100000,
-                                   SHRT_MIN, SHRT_MAX, USHRT_MAX, INT_MIN, INT_MAX, UINT_MAX, LLONG_MIN, LLONG_MAX};
-  for (long long power = 1; power <= LLONG_MAX / 10; power *= 10)
-    for (const long long v : {power, power - 1, -power, 1 - power}) values.push_back(v);
-  std::mt19937_64 random(7);
-  for (int i = 0; i < 10000; ++i) values.push_back(static_cast<long long>(random()) >> (i % 64));
-  for (const long long value : values) {
-    for (const int width : {0, 6, 10}) {
-      std::string text;
-      appendInteger(text, value, width);
-      char expected[32];
-      std::snprintf(expected, sizeof expected, "%*lld", width, value);
-      ASSERT_EQ(text, expected) << "width " << width;
-    }
-    std::string hex;
-    appendHex(hex, static_cast<unsigned long long>(value));
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "%llx", static_cast<unsigned long long>(value));
-    ASSERT_EQ(hex, expected);
   }
 }
 

@@ -29,12 +29,6 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-void appendPadded(std::string& out, const char* first, const char* last, int width) {
-  const int length = static_cast<int>(last - first);
-  if (width > length) out.append(static_cast<std::size_t>(width - length), ' ');
-  out.append(first, last);
-}
-
 // The number of decimal digits of `value`: from its bit width, less one for the values below
 // the power of ten that the width suggests.
 int digitCount(std::uint64_t value) {
@@ -183,27 +177,6 @@ char* writeFixed(char* out, double value, int precision) {
   if (precision == 6 && biasedExponent > kCoordinateExponents[0] && biasedExponent < kCoordinateExponents[1])
     return writeCoordinate(out, bits, biasedExponent);
   return writeOtherFixed(out, value, precision, bits, biasedExponent);
-}
-
-void appendInteger(std::string& out, long long value, int width) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  appendPadded(out, digits, result.ptr, width);
-}
-
-void appendFixed(std::string& out, double value, int precision, int width) {
-  const std::size_t start = out.size();
-  out.resize(start + fixedRoom(precision));
-  char* const first = out.data() + start;
-  const std::size_t length = static_cast<std::size_t>(writeFixed(first, value, precision) - first);
-  out.resize(start + length);
-  if (width > static_cast<int>(length)) out.insert(start, static_cast<std::size_t>(width) - length, ' ');
-}
-
-void appendHex(std::string& out, unsigned long long value) {
-  char digits[20];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value, 16);
-  out.append(digits, result.ptr);
 }
 
 }  // namespace morvane

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 namespace morvane {
 
@@ -14,15 +13,5 @@ constexpr std::size_t fixedRoom(int precision) { return 311 + static_cast<std::s
 // Writes `value` as "%.*f" would, without padding, at `out`, which has fixedRoom(precision)
 // bytes; gives the end of the text. "inf", "-inf", "nan" and "-nan" included.
 char* writeFixed(char* out, double value, int precision);
-
-// Appends `value` as "%*d" would, right-aligned in at least `width` characters.
-void appendInteger(std::string& out, long long value, int width = 0);
-
-// Appends `value` as "%*.*f" would: `precision` decimals, right-aligned in at least `width`
-// characters.
-void appendFixed(std::string& out, double value, int precision, int width = 0);
-
-// Appends `value` in lower-case hexadecimal as "%x" / "%lx" would.
-void appendHex(std::string& out, unsigned long long value);
 
 }  // namespace morvane
