@@ -42,7 +42,9 @@ int convert(const morvane::ConvertOptions& options) {
   std::vector<DrawingOutcome> outcomes(jobs.size());
   runInOrder(
       jobs.size(), workers,
-      [&](std::size_t index, int worker) { outcomes[index] = convertDrawing(jobs[index], options, progress, worker, formatThreads); },
+      [&](std::size_t index, int worker) {
+        outcomes[index] = convertDrawing(jobs[index], options, progress, worker, formatThreads);
+      },
       [&](std::size_t index) { reporter.report(jobs[index], outcomes[index]); },
       [&] { reporter.showProgress(); });
   reporter.finish();

@@ -72,7 +72,8 @@ class ParallelWalk {
   void find();
   // A formatting thread: takes the stretches between published points in order.
   void format();
-  void formatStretch(Slot& slot, const WalkPoint& from) const;
+  // Formats one stretch in the slot, making the slot's run first if it has none.
+  void formatStretch(std::unique_ptr<Slot>& slot, const WalkPoint& from) const;
   // The calling thread: writes the formatted stretches in order while each one's walk ends
   // where the finder's next point stands; returns where its own walk must go on.
   Resumption writeStretches();
@@ -110,6 +111,7 @@ class ParallelWalk {
 ParallelWalk::ParallelWalk(TranslationRun& run, std::int32_t start)
     : run_(run), start_(start), finder_(run, quiet_), formatters_(std::max(1, run.formatThreads - 1)) {
   finder_.dxf.discardWrites();
+  points_.push_back(EntityWalk(finder_, start, EntityStreamMode::entitiesSection).point());
   // Two stretches in flight for each formatting thread: one being formatted, one waiting to
   // be written. A slot's run is made by the first thread that needs it.
   slots_.resize(2 * static_cast<std::size_t>(formatters_));
@@ -142,22 +144,15 @@ void ParallelWalk::walk() {
 void ParallelWalk::find() {
   EntityWalk walk(finder_, start_, EntityStreamMode::entitiesSection);
   walk.hopOverRecords();
-  const auto publish = [&] {
-    const std::vector<std::int64_t>& taken = walk.jumpsTaken();
-    jumps_.insert(jumps_.end(), taken.begin() + static_cast<std::ptrdiff_t>(jumps_.size()), taken.end());
-    points_.push_back(walk.point());
-  };
-  {
-    const std::lock_guard lock(mutex_);
-    publish();
-  }
   try {
     for (std::int64_t records = 1; walk.step(); ++records) {
       if (records % run_.segmentRecords != 0) continue;
       {
         const std::lock_guard lock(mutex_);
         if (abandoned_) break;
-        publish();
+        const std::vector<std::int64_t>& taken = walk.jumpsTaken();
+        jumps_.insert(jumps_.end(), taken.begin() + static_cast<std::ptrdiff_t>(jumps_.size()), taken.end());
+        points_.push_back(walk.point());
         formatted_.push_back(0);
       }
       stretchFree_.notify_one();
@@ -176,14 +171,14 @@ void ParallelWalk::find() {
 void ParallelWalk::format() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    stretchFree_.wait(lock, [this] { return abandoned_ || stretchReady() || (found_ && nextStretch_ + 1 >= points_.size()); });
+    stretchFree_.wait(lock, [this] {
+      return abandoned_ || stretchReady() || (found_ && nextStretch_ + 1 >= points_.size());
+    });
     if (abandoned_ || !stretchReady()) return;
     const std::size_t stretch = nextStretch_++;
     const WalkPoint from = points_[stretch];
     lock.unlock();
-    std::unique_ptr<Slot>& slot = slots_[stretch % slots_.size()];
-    if (!slot) slot = std::make_unique<Slot>(run_);
-    formatStretch(*slot, from);
+    formatStretch(slots_[stretch % slots_.size()], from);
     lock.lock();
     formatted_[stretch] = 1;
     lock.unlock();
@@ -192,10 +187,12 @@ void ParallelWalk::format() {
   }
 }
 
-void ParallelWalk::formatStretch(Slot& slot, const WalkPoint& from) const {
-  slot.run.dxf.rollback(0);
-  slot.completed = false;
+void ParallelWalk::formatStretch(std::unique_ptr<Slot>& slotHeld, const WalkPoint& from) const {
   try {
+    if (!slotHeld) slotHeld = std::make_unique<Slot>(run_);
+    Slot& slot = *slotHeld;
+    slot.completed = false;
+    slot.run.dxf.rollback(0);
     EntityWalk walk(slot.run, start_, EntityStreamMode::entitiesSection);
     // Without the jumps before the stretch: a jump met twice is met twice by the finder too,
     // which then publishes no point behind it.
@@ -217,8 +214,9 @@ Resumption ParallelWalk::writeStretches() {
     stretchDone_.wait(lock, [&] { return formatted() || (found_ && stretch + 1 >= points_.size()); });
     const WalkPoint& from = points_[stretch];
     if (!formatted()) return {from, jumpsBefore(from)};
-    Slot& slot = *slots_[stretch % slots_.size()];
-    if (!slot.completed) return {from, jumpsBefore(from)};
+    const std::unique_ptr<Slot>& held = slots_[stretch % slots_.size()];
+    if (!held || !held->completed) return {from, jumpsBefore(from)};
+    Slot& slot = *held;
     const WalkPoint& to = points_[stretch + 1];
     // The finder hopped by record lengths; the stretch's walk read the records. Where they part,
     // the stretch stands (it began at a point they agreed on) and the rest is walked here.
