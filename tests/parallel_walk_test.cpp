@@ -97,6 +97,22 @@ TEST(ParallelWalk, JumpLoopAcrossStretchesStopsAsOnOneThread) {
   EXPECT_NE(result.stop->reason().find("is met a second time"), std::string::npos) << result.stop->reason();
 }
 
+// Stretches behind a jump there and back are still formatted apart: the calling thread is
+// told the record number once per stretch (and for each record it walks itself), not for
+// every record as when it walks the rest of the section on its own.
+TEST(ParallelWalk, StretchesBehindAJumpAreStillFormattedApart) {
+  Bytes records;
+  records.raw(line(0)).raw(jumpRecord(0x80000000u));
+  const auto back = static_cast<std::uint32_t>(kStart + records.size());
+  for (int i = 0; i < 10000; ++i) records.raw(line(i));
+  const Bytes extra = Bytes().raw(line(-1)).raw(jumpRecord(back));
+  const std::string drawing = DrawingBuilder().entities(records).extraEntities(extra).build();
+  ASSERT_TRUE(translatesAsOnOneThread(drawing, {4, 64}, "a jump there and back"));
+  const MemoryTranslation result = translateInMemory(drawing, OutputLevel::release9, "PARALLEL.DWG", {4, 64});
+  EXPECT_EQ(result.entityRecords, 10004);
+  EXPECT_LT(result.observer.recordNumbers, 10004 / 64 + 64);
+}
+
 std::int32_t prologueValue(const std::string& drawing, std::size_t offset) {
   std::int32_t value;
   std::memcpy(&value, drawing.data() + offset, sizeof value);

@@ -200,6 +200,7 @@ void ParallelWalk::formatStretch(std::unique_ptr<Slot>& slotHeld, const WalkPoin
     for (std::int64_t record = 0; record < run_.segmentRecords; ++record)
       if (!walk.step()) return;
     slot.end = walk.point();
+    slot.end.jumpCount += from.jumpCount;  // the walk counted only the stretch's own jumps
     slot.jumps = walk.jumpsTaken();
     slot.completed = true;
   } catch (...) {
