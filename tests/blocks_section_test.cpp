@@ -131,16 +131,24 @@ TEST(BlocksSection, DamagedBlocksStopWithAPartialDxf) {
     std::string reason;
     std::string dxf;
   };
-  const std::string openHead = "\nBLOCK\n  8\nWALLS\n  2\nOPEN\n 70\n     0\n 10\n0.000000\n 20\n0.000000\n  0";
+  // A stop inside a definition closes it, so that a DXF reader keeps the block and its entities:
+  // after the BLOCK head alone it first supplies the "  0" that a record would have ended with.
+  const std::string head = "\nBLOCK\n  8\nWALLS\n  2\nOPEN\n 70\n     0";
+  const std::string closed = "\nENDBLK\n  8\nWALLS\n  0";
+  const std::string openHead = head + "\n 10\n0.000000\n 20\n0.000000\n  0";
   std::vector<Case> cases;
   cases.push_back({"no ENDBLK before the end of the file", DrawingBuilder().block(0, "OPEN", blockRecord()),
                    "T.DWG: the block definition at offset 1043 has no ENDBLK record: its records run to offset 1067, "
                    "the end of the file",
-                   openHead});
+                   openHead + closed});
   cases.push_back({"record cut by the end of the file",
                    DrawingBuilder().block(0, "OPEN", Bytes().raw(blockRecord()).raw(entityRecord(1, 1, 0, Bytes()))),
                    "T.DWG ends at offset 1075: 8 bytes needed at offset 1075, inside the entity record at offset 1067",
-                   openHead});
+                   openHead + closed});
+  cases.push_back({"BLOCK record cut by the end of the file",
+                   DrawingBuilder().block(0, "OPEN", entityRecord(12, 1, 0, Bytes().f64(0))),
+                   "T.DWG ends at offset 1059: 8 bytes needed at offset 1059, inside the entity record at offset 1043",
+                   head + "\n  0" + closed});
   cases.push_back({"entry outside the file", DrawingBuilder().block(0, "OPEN", emptyBlock()).patch(46, Bytes().i16(2)),
                    "T.DWG: block table entry 1 at offset 1043 runs past the end of the file (1075 bytes)", ""});
   cases.push_back({"definition outside the file",

@@ -76,12 +76,12 @@ TEST(DamagedDrawing, BlockDefinitionsThatWalkTheSameRecordsStopOnceTheyHaveReadT
   }
 }
 
-TEST(DamagedDrawing, WalkThatReadsTheSameBytesAgainStopsOnceItHasReadTheFile) {
-  // Two jumps lead into the extra entity section one byte apart, where two TEXT records lie out
-  // of step: A at its start (flags 7: colour, linetype, elevation; 2000 bytes of text) and B one
-  // byte on (A's flags byte is B's kind, A's y and height bytes give B's 1799 bytes of text).
-  // A ends at a jump back to the second jump, B at a jump to the entity section's end: no jump
-  // is met twice, but B reads 1799 of A's bytes again. The file holds 1006 + 16 + 2052 bytes.
+TEST(DamagedDrawing, JumpIntoRecordsOutOfStepStopsBeforeReadingThemAgain) {
+  // Two jumps lead into the extra entity section one byte apart, where two TEXT records would
+  // lie out of step: A at its start (flags 7: colour, linetype, elevation; 2000 bytes of text)
+  // and B one byte on (A's flags byte is B's kind, A's y and height bytes give B's 1799 bytes of
+  // text). A ends at a jump back to the second jump, which leads into A's bytes: no jump is met
+  // twice, but B would read 1799 of A's bytes again. The walk stops at that jump.
   std::string extra(2044, '\0');
   extra[0] = 7;
   extra[1] = 7;
@@ -96,12 +96,11 @@ TEST(DamagedDrawing, WalkThatReadsTheSameBytesAgainStopsOnceItHasReadTheFile) {
   const MemoryTranslation result = translate(builder.build());
   ASSERT_TRUE(result.stop);
   EXPECT_EQ(result.stop->consoleText(),
-            "\n\n\nerror : T.DWG: the entity records walked from offset 1006 have read 3901 bytes by the end of the "
-            "record at offset 1023, more than the 3074 bytes of the file: the walk goes over the same bytes again"
-            "\n\n\nPartial dxf written");
-  EXPECT_EQ(result.stop->offset(), 1023);
+            "\n\n\nerror : T.DWG: the jump record at offset 1014 leads to offset 1023, among the records the walk "
+            "has already translated: the jumps form a loop\n\n\nPartial dxf written");
+  EXPECT_EQ(result.stop->offset(), 1014);
   const std::string dxf = withoutCarriageReturns(result.dxf);
-  EXPECT_EQ(countOf(dxf, "\nTEXT\n"), 2u);
+  EXPECT_EQ(countOf(dxf, "\nTEXT\n"), 1u);
   EXPECT_TRUE(endsWith(dxf, "\n  0\nENDSEC\n  0\nEOF"));
 }
 

@@ -176,7 +176,20 @@ TEST(EntityStream, DamagedStreamsStopWithAPartialDxf) {
   };
   const std::vector<Case> cases = {
       {"jumps in a loop", jumpRecord(0x80000000u), jumpRecord(kStart),
-       "T.DWG: the jump record at offset 1006 is met a second time: the jumps form a loop"},
+       "T.DWG: the jump record at offset 1014 leads to offset 1006, among the records the walk has already "
+       "translated: the jumps form a loop"},
+      {"two jumps to the same place", Bytes().raw(line(1)).raw(jumpRecord(0x80000000u)).raw(line(3))
+           .raw(jumpRecord(0x80000000u)),
+       Bytes().raw(line(2)).raw(jumpRecord(kStart + 48)),
+       "T.DWG: the jump record at offset 1094 leads to offset 1102, among the records the walk has already "
+       "translated: the jumps form a loop",
+       lineDxf("1.000000") + lineDxf("2.000000") + lineDxf("3.000000") + "\nENDSEC\n  0\nEOF"},
+      {"records that run into translated ones", Bytes().raw(jumpRecord(kStart + 48)).raw(line(1)).raw(line(2))
+           .raw(jumpRecord(kStart + 8)),
+       {},
+       "T.DWG: the entity records from offset 1014 run into offset 1054, which the walk has already translated: "
+       "the jumps form a loop",
+       lineDxf("2.000000") + lineDxf("1.000000") + "\nENDSEC\n  0\nEOF"},
       {"jump outside the file", jumpRecord(0x00ffffffu), {},
        "T.DWG: the jump record at offset 1006 leads to offset 16777215, outside the file of 1014 bytes"},
       {"jump outside the record sections", jumpRecord(16), {},

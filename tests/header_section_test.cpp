@@ -90,6 +90,19 @@ TEST(HeaderSectionTest, EachLevelEndsItsSectionAndLeavesTheDrawingBehindItsLastV
   }
 }
 
+// The 2.6x section closes with the fifth user real that the drawing holds at offset 921;
+// zero keeps its short form.
+TEST(HeaderSectionTest, FifthUserRealIsTheDrawingsOwn) {
+  const std::pair<double, const char*> cases[] = {{1.2345, "1.234500"}, {-2.5, "-2.500000"}, {0.0, "0.0"}, {-0.0, "0.0"}};
+  for (const auto& [value, text] : cases) {
+    const std::string drawing = DrawingBuilder("AC1003").headerAt(921, reals({value})).build();
+    const std::string ending = std::string("\n  9\n$USERR5\n 40\n") + text + "\n  0\nENDSEC";
+    const Header header = writeHeader(drawing, OutputLevel::release26);
+    ASSERT_GE(header.dxf.size(), ending.size());
+    EXPECT_EQ(header.dxf.substr(header.dxf.size() - ending.size()), ending) << value;
+  }
+}
+
 TEST(HeaderSectionTest, WritesEachTypeOfVariable) {
   const std::string drawing =
       DrawingBuilder("AC1004")

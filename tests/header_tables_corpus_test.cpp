@@ -119,7 +119,7 @@ TEST(HeaderTablesCorpusTest, EveryHeaderDrawingHasCompleteHeaderAndTables) {
   const fs::path folder = fs::path(MORVANE_CORPUS) / "ac1003";
   if (!fs::is_directory(folder)) GTEST_SKIP() << "the real drawings folder " << folder << " is absent";
   // Names that do not map plainly ("ltscale" -> "$LTSCALE") to the variable they change.
-  const std::map<std::string, std::string> changedByName = {{"angle_base", "$ANGBASE"}};
+  const std::map<std::string, std::string> changedByName = {{"angle_base", "$ANGBASE"}, {"user_real_5", "$USERR5"}};
   std::map<std::string, Groups> blank;
   for (const fs::path& path : drawingsIn(folder, "header__blank"))
     blank = readDxf(test::translateInMemory(test::readFile(path.string()), OutputLevel::release26).dxf).variables;

@@ -80,8 +80,8 @@ TEST(ParallelWalk, RecordLengthsThatDoNotTellWhereRecordsEnd) {
   }
 }
 
-// A jump met a second time in a later stretch than the first time: the walk on this thread
-// knows every jump taken before the finder's last point.
+// A jump back to records walked in an earlier stretch: the walk on this thread knows every
+// jump taken before the finder's last point.
 TEST(ParallelWalk, JumpLoopAcrossStretchesStopsAsOnOneThread) {
   Bytes records;
   for (int i = 0; i < 5; ++i) records.raw(line(i));
@@ -94,7 +94,7 @@ TEST(ParallelWalk, JumpLoopAcrossStretchesStopsAsOnOneThread) {
     EXPECT_TRUE(translatesAsOnOneThread(drawing, threading, "a jump loop"));
   const MemoryTranslation result = translateInMemory(drawing, OutputLevel::release9, "PARALLEL.DWG", {3, 2});
   ASSERT_TRUE(result.stop);
-  EXPECT_NE(result.stop->reason().find("is met a second time"), std::string::npos) << result.stop->reason();
+  EXPECT_NE(result.stop->reason().find("the jumps form a loop"), std::string::npos) << result.stop->reason();
 }
 
 // Stretches behind a jump there and back are still formatted apart: the calling thread is

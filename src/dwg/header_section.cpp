@@ -11,6 +11,7 @@ namespace morvane {
 namespace {
 
 constexpr std::int64_t kNameWidth = 32;
+constexpr std::int64_t kUserReal5Offset = 921;
 
 bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -142,7 +143,20 @@ void writeHeaderSection(TranslationRun& run, OutputLevel level) {
   run.drawing.seek(DrawingHeader::kSize);
   KeptTexts kept;
   for (std::size_t i = 0; i < static_cast<std::size_t>(level); ++i) writeVariable(run, HeaderVarTable[i], kept);
-  run.dxf.write(level == OutputLevel::release26 ? "\n$USERR5\n 40\n0.0\n  0\nENDSEC" : "\n  0\nENDSEC");
+  if (level == OutputLevel::release9) {
+    run.dxf.write("\n  0\nENDSEC");
+    return;
+  }
+  // At 2.6x the section closes with the fifth user real, which the drawing holds among the
+  // header variables read without output; a drawing holding zero shows it as "0.0".
+  const std::int64_t end = run.drawing.position();
+  run.drawing.seek(kUserReal5Offset);
+  const double userReal5 = run.drawing.f64();
+  run.drawing.seek(end);
+  if (userReal5 == 0.0)
+    run.dxf.write("\n$USERR5\n 40\n0.0\n  0\nENDSEC");
+  else
+    run.dxf.write("\n$USERR5\n 40\n%6lf\n  0\nENDSEC", userReal5);
 }
 
 }  // namespace morvane

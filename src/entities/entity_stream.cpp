@@ -1,5 +1,6 @@
 #include "entities/entity_stream.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "entities/entity_walk.h"
@@ -13,6 +14,7 @@ constexpr unsigned kDeletedBit = 0x80;
 constexpr unsigned kEndblkKind = 13;
 constexpr unsigned kJumpKind = 18;
 constexpr std::uint16_t kHeadSize = 8;
+constexpr std::int64_t kNothingAhead = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
 
@@ -27,7 +29,9 @@ EntityWalk::EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode
       extraSection_{RecordArea::Kind::extraSection, DrawingReader::fileOffset(run.header.extraEntitiesStart()),
                     DrawingReader::fileOffset(run.header.extraEntitiesStart()) + run.header.extraEntitiesSize()},
       blockDefinition_{RecordArea::Kind::blockDefinition, start_, run.drawing.size()},
-      area_(mode == EntityStreamMode::entitiesSection ? entitySection_ : blockDefinition_) {
+      area_(mode == EntityStreamMode::entitiesSection ? entitySection_ : blockDefinition_),
+      sinceJump_(start_),
+      walkedAhead_(kNothingAhead) {
   record_.offset = start_;
   run_.deletedCount = 0;
   run_.kindVariant = 0;
@@ -42,6 +46,11 @@ bool EntityWalk::step() {
     return false;
   }
   checkArea();
+  if (drawing_.position() >= walkedAhead_)
+    stop(formatText("%s: the entity records from offset %ld run into offset %ld, which the walk has already "
+                    "translated: the jumps form a loop",
+                    drawing_.name(), static_cast<long long>(sinceJump_), static_cast<long long>(walkedAhead_)),
+         drawing_.position());
   // Between records the DXF may go to the file; a record cut short by the drawing's end is
   // taken back, so the partial DXF ends with whole entities.
   run_.dxf.flushIfFull();
@@ -99,10 +108,11 @@ WalkPoint EntityWalk::point() const {
                    run_.deletedCount,
                    run_.kindVariant,
                    run_.entityRecords,
-                   jumpOrder_.size()};
+                   jumps_.size(),
+                   sinceJump_};
 }
 
-void EntityWalk::resume(const WalkPoint& point, std::span<const std::int64_t> jumps) {
+void EntityWalk::resume(const WalkPoint& point, std::span<const WalkJump> jumps) {
   drawing_.seek(point.position);
   readBefore_ = drawing_.bytesRead() - point.bytesWalked;
   bytesHopped_ = 0;
@@ -113,8 +123,16 @@ void EntityWalk::resume(const WalkPoint& point, std::span<const std::int64_t> ju
   run_.deletedCount = point.deletedCount;
   run_.kindVariant = point.kindVariant;
   run_.entityRecords = point.entityRecords;
-  jumpOrder_.assign(jumps.begin(), jumps.end());
-  jumpsTaken_ = std::unordered_set<std::int64_t>(jumps.begin(), jumps.end());
+  jumps_.assign(jumps.begin(), jumps.end());
+  walkedRuns_.clear();
+  std::int64_t runBegin = start_;
+  for (const WalkJump& jump : jumps) {
+    walkedRuns_[runBegin] = jump.from;
+    runBegin = jump.to;
+  }
+  sinceJump_ = point.sinceJump;
+  const auto ahead = walkedRuns_.upper_bound(sinceJump_);
+  walkedAhead_ = ahead == walkedRuns_.end() ? kNothingAhead : ahead->first;
 }
 
 void EntityWalk::stop(const std::string& reason, std::int64_t offset) const {
@@ -200,12 +218,32 @@ void EntityWalk::jumpTo(std::int64_t target, const RecordArea* area) {
                     "sections",
                     name, from, static_cast<long long>(target)),
          from);
-  if (!jumpsTaken_.insert(record_.offset).second)
-    stop(formatText("%s: the jump record at offset %ld is met a second time: the jumps form a loop", name, from),
+  // A jump to the entity section's end ends the walk, even where the extra section begins there.
+  const bool toTheEnd = area == &entitySection_ && target == entitiesEnd_;
+  if (!toTheEnd && walked(target))
+    stop(formatText("%s: the jump record at offset %ld leads to offset %ld, among the records the walk has already "
+                    "translated: the jumps form a loop",
+                    name, from, static_cast<long long>(target)),
          from);
-  jumpOrder_.push_back(record_.offset);
+  noteJump(target);
   area_ = *area;
   drawing_.seek(target);
+}
+
+bool EntityWalk::walked(std::int64_t offset) const {
+  if (offset >= sinceJump_ && offset <= record_.offset) return true;
+  auto run = walkedRuns_.upper_bound(offset);
+  if (run == walkedRuns_.begin()) return false;
+  --run;
+  return offset <= run->second;
+}
+
+void EntityWalk::noteJump(std::int64_t target) {
+  walkedRuns_[sinceJump_] = record_.offset;
+  jumps_.push_back({record_.offset, target});
+  sinceJump_ = target;
+  const auto ahead = walkedRuns_.upper_bound(target);
+  walkedAhead_ = ahead == walkedRuns_.end() ? kNothingAhead : ahead->first;
 }
 
 void EntityWalk::checkArea() const {
@@ -274,6 +312,11 @@ void translateEntities(TranslationRun& run, std::int32_t start, EntityStreamMode
 }
 
 void stopWithPartialDxf(TranslationRun& run, const std::string& reason, std::int64_t offset) {
+  // Every record's text ends with the "  0" of what follows; the BLOCK head alone does not.
+  if (run.openBlock) {
+    if (run.dxf.mark() == run.openBlock->headEnd) run.dxf.write("\n  0");
+    run.dxf.write("\nENDBLK\n  8\n%s\n  0", run.openBlock->layer);
+  }
   run.dxf.write("\nENDSEC\n  0\nEOF");
   throw TranslationStop("\n\n\nerror : " + reason + "\n\n" + "\nPartial dxf written", reason, offset);
 }

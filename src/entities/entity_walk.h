@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "entities/entity_common.h"
@@ -28,6 +28,13 @@ struct RecordArea {
   bool operator==(const RecordArea&) const = default;
 };
 
+// A jump record taken: its offset and the offset it led to.
+struct WalkJump {
+  std::int64_t from;
+  std::int64_t to;
+  bool operator==(const WalkJump&) const = default;
+};
+
 // Where a walk stands between two records: everything that the rest of the walk depends on,
 // but the jumps taken, which the walk keeps in order (see jumpsTaken()).
 struct WalkPoint {
@@ -40,6 +47,7 @@ struct WalkPoint {
   std::int16_t kindVariant = 0;
   std::int64_t entityRecords = 0;
   std::size_t jumpCount = 0;
+  std::int64_t sinceJump = 0;  // where the records walked one after another up to here begin
   bool operator==(const WalkPoint&) const = default;
 };
 
@@ -65,10 +73,11 @@ class EntityWalk {
   // Where the walk stands now.
   WalkPoint point() const;
   // Goes on from `point` of a walk of the same drawing from the same start, whose first jumps
-  // were `jumps` (the jumps of `point.jumpCount`; fewer only where no jump is met twice).
-  void resume(const WalkPoint& point, std::span<const std::int64_t> jumps);
-  // The offsets of the jump records taken, in the order taken.
-  const std::vector<std::int64_t>& jumpsTaken() const { return jumpOrder_; }
+  // were `jumps`: all `point.jumpCount` of them, or none, and then the walk knows only the
+  // records it walks itself when it looks for records walked twice.
+  void resume(const WalkPoint& point, std::span<const WalkJump> jumps);
+  // The jumps taken, in the order taken.
+  const std::vector<WalkJump>& jumpsTaken() const { return jumps_; }
 
  private:
   enum class Outcome { translated, deleted, jump, endblk, unrecognised };
@@ -91,6 +100,11 @@ class EntityWalk {
   void passOver(const char* what);
   // Stops when the position has left the area the walk is in.
   void checkArea() const;
+  // Whether `offset` lies among the records walked so far (a record's start counts as walked).
+  bool walked(std::int64_t offset) const;
+  // Notes the records walked one after another up to the jump record at the position's record,
+  // and where the walk goes on.
+  void noteJump(std::int64_t target);
   // Stops when the walk has read more bytes than the file holds. A sound walk reads each record
   // once; jumps into records out of step with each other could make it read the same bytes
   // again and again without meeting a jump twice.
@@ -110,8 +124,14 @@ class EntityWalk {
   RecordArea area_;
   EntityCommon record_;
   std::int16_t progressCount_ = 1;
-  std::unordered_set<std::int64_t> jumpsTaken_;
-  std::vector<std::int64_t> jumpOrder_;
+  // The records walked: the runs of records walked one after another, from the first record's
+  // offset to the last one's, before the current run, which begins at sinceJump_. A sound walk
+  // never comes back to them; a jump there, or records that run into them (walkedAhead_ is the
+  // nearest one ahead of the current run), would translate them again.
+  std::vector<WalkJump> jumps_;
+  std::map<std::int64_t, std::int64_t> walkedRuns_;
+  std::int64_t sinceJump_;
+  std::int64_t walkedAhead_;
   std::int64_t readBefore_ = 0;
   bool hopping_ = false;
   std::int64_t bytesHopped_ = 0;

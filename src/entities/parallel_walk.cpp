@@ -52,13 +52,13 @@ struct Slot {
   TranslationRun run;
   bool completed = false;           // the stretch's records were walked without a stop
   WalkPoint end;                    // where its walk stood after them
-  std::vector<std::int64_t> jumps;  // the jumps it took
+  std::vector<WalkJump> jumps;  // the jumps it took
 };
 
 // Where the calling thread's own walk goes on: a point and the jumps taken before it.
 struct Resumption {
   WalkPoint point;
-  std::vector<std::int64_t> jumps;
+  std::vector<WalkJump> jumps;
 };
 
 class ParallelWalk {
@@ -80,7 +80,7 @@ class ParallelWalk {
   // Whether the next stretch's end is known and a slot is free for it (under the lock).
   bool stretchReady() const { return nextStretch_ + 1 < points_.size() && nextStretch_ < written_ + slots_.size(); }
   // The finder's jumps before `point` (under the lock).
-  std::vector<std::int64_t> jumpsBefore(const WalkPoint& point) const {
+  std::vector<WalkJump> jumpsBefore(const WalkPoint& point) const {
     return {jumps_.begin(), jumps_.begin() + static_cast<std::ptrdiff_t>(point.jumpCount)};
   }
 
@@ -101,7 +101,7 @@ class ParallelWalk {
   // runs from point i to point i + 1 and is formatted when formatted_[i] is set.
   std::vector<WalkPoint> points_;
   std::vector<std::uint8_t> formatted_;
-  std::vector<std::int64_t> jumps_;  // the finder's jumps, as far as its last point
+  std::vector<WalkJump> jumps_;  // the finder's jumps, as far as its last point
   bool found_ = false;
   bool abandoned_ = false;
   std::size_t nextStretch_ = 0;
@@ -150,7 +150,7 @@ void ParallelWalk::find() {
       {
         const std::lock_guard lock(mutex_);
         if (abandoned_) break;
-        const std::vector<std::int64_t>& taken = walk.jumpsTaken();
+        const std::vector<WalkJump>& taken = walk.jumpsTaken();
         jumps_.insert(jumps_.end(), taken.begin() + static_cast<std::ptrdiff_t>(jumps_.size()), taken.end());
         points_.push_back(walk.point());
         formatted_.push_back(0);
@@ -194,8 +194,8 @@ void ParallelWalk::formatStretch(std::unique_ptr<Slot>& slotHeld, const WalkPoin
     slot.completed = false;
     slot.run.dxf.rollback(0);
     EntityWalk walk(slot.run, start_, EntityStreamMode::entitiesSection);
-    // Without the jumps before the stretch: a jump met twice is met twice by the finder too,
-    // which then publishes no point behind it.
+    // Without the jumps before the stretch: a jump back into records walked before it is met
+    // by the finder too, which then publishes no point behind it.
     walk.resume(from, {});
     for (std::int64_t record = 0; record < run_.segmentRecords; ++record)
       if (!walk.step()) return;

@@ -69,7 +69,9 @@ void writeBlockDefinition(TranslationRun& run, int index, const std::string& nam
   // The layer of the block's first record, copied: a placeholder name does not outlive the next lookup.
   const std::string layer(run.layerNames.name(readEntityHeader(run.drawing).layerIndex));
   run.dxf.write("\nBLOCK\n  8\n%s\n  2\n%s\n 70\n%6d", layer, name, flags);
+  run.openBlock = TranslationRun::OpenBlock{layer, run.dxf.mark()};
   translateEntities(run, position, mode);
+  run.openBlock.reset();
   run.dxf.write("\n  8\n%s\n  0", layer);
   definitionBytes += run.drawing.bytesRead() - readBefore;
   // The definitions of a sound drawing lie side by side in the file; definitions that walk the

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "dwg/drawing_header.h"
@@ -66,6 +68,15 @@ struct TranslationRun {
   // each is handed at a time.
   int formatThreads = 1;
   std::int64_t segmentRecords = 2048;
+
+  // The block definition whose records are being translated: a stop closes it with ENDBLK, so
+  // that a reader of the partial DXF keeps the entities it holds. `headEnd` is the DXF's length
+  // right after the BLOCK head, whose last line is a group value, not the "  0" of a record.
+  struct OpenBlock {
+    std::string layer;
+    std::int64_t headEnd;
+  };
+  std::optional<OpenBlock> openBlock;
 };
 
 }  // namespace morvane
