@@ -124,7 +124,7 @@ TEST(DamagedDrawing, TableWhoseEntriesLieBeyondTheFileStopsAtTheFirstShortRead) 
   EXPECT_EQ(result.stop->offset(), 1043);
   EXPECT_TRUE(endsWith(withoutCarriageReturns(result.dxf),
                        "\n  0\nTABLE\n  2\nLAYER\n 70\n 32767\n  0\nLAYER\n  2\nWALLS\n 70\n     0\n 62\n     1\n  6\n"
-                       "MISSING_0\n  0"));
+                       "MISSING_0\n  0\nENDTAB"));
 }
 
 TEST(DamagedDrawing, OverlappingTableEntriesStopOnceTheyHaveReadTheFile) {
@@ -245,7 +245,7 @@ TEST(DamagedDrawingProgram, LeavesNoFileOpenAndNoMemoryAfterARunOrAStop) {
   std::vector<Case> cases = {
       {morvane, "1\nrich\n2\n\n1\nrich\n1\n\n0\n", 0, "rich.dxf", "\r\nENDSEC\r\n  0\r\nEOF"},
       {morvane, "1\nunknown\n2\n", 1, "unknown.dxf", "\r\nENDSEC\r\n  0\r\nEOF"},
-      {morvane, "1\ncut\n2\n", 1, "cut.dxf", "\r\n  0"},
+      {morvane, "1\ncut\n2\n", 1, "cut.dxf", "\r\n  0\r\nENDTAB"},
   };
 #ifdef MORVANE_CONVERT_BINARY
   // The converter over all three, two at a time, keeping the partial DXF files.

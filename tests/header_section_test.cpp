@@ -208,7 +208,8 @@ TEST(HeaderSectionTest, AValueBeyondTheEndOfTheDrawingStopsTheRun) {
     std::string ending;
   };
   const Case cases[] = {
-      {OutputLevel::release26, 964, 949, "\n  9\n$DIMPOST\n  1\n\n  9"},
+      // The section ends with the last value written, not with the "  9" announcing the next.
+      {OutputLevel::release26, 964, 949, "\n  9\n$DIMPOST\n  1\n"},
       {OutputLevel::release9, 1005, 1004, "\n  9\n$ATTDIA\n 70\n     0"},
   };
   const std::string drawing = DrawingBuilder("AC1004").build();

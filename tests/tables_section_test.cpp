@@ -211,7 +211,7 @@ TEST(TablesSectionTest, AnEntryBeyondTheEndOfTheDrawingStopsTheRun) {
   EXPECT_EQ(result.stop->offset(), static_cast<long long>(drawing.size()));
   EXPECT_EQ(result.stop->exitCode(), 1);
   EXPECT_NE(result.stop->consoleText().find("TEST.DWG"), std::string::npos);
-  EXPECT_TRUE(endsWith(test::withoutCarriageReturns(result.dxf), "\n 31\n1.000000\n  0"));
+  EXPECT_TRUE(endsWith(test::withoutCarriageReturns(result.dxf), "\n 31\n1.000000\n  0\nENDTAB"));
 }
 
 TEST(TablesSectionTest, AnEntryCutByTheEndOfTheDrawingIsNotWrittenInPart) {
@@ -223,7 +223,7 @@ TEST(TablesSectionTest, AnEntryCutByTheEndOfTheDrawingIsNotWrittenInPart) {
   const test::MemoryTranslation result = test::translateInMemory(builder.build(), OutputLevel::release9);
   ASSERT_TRUE(result.stop.has_value());
   EXPECT_EQ(result.stop->offset(), static_cast<long long>(size));
-  EXPECT_TRUE(endsWith(test::withoutCarriageReturns(result.dxf), "\n  0\nTABLE\n  2\nSTYLE\n 70\n     1\n  0"));
+  EXPECT_TRUE(endsWith(test::withoutCarriageReturns(result.dxf), "\n  0\nTABLE\n  2\nSTYLE\n 70\n     1\n  0\nENDTAB"));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::int64_t kNameWidth = 32;
 constexpr std::int64_t kUserReal5Offset = 921;
+// The line "  9" that announces a variable's name, with the line end before it, as written.
+constexpr std::string_view kAnnouncement = "\r\n  9";
 
 bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -142,7 +144,17 @@ void writeHeaderSection(TranslationRun& run, OutputLevel level) {
   run.dxf.write("\n$INSBASE\n 10\n%lf\n 20\n%lf\n  9", run.header.insBaseX(), run.header.insBaseY());
   run.drawing.seek(DrawingHeader::kSize);
   KeptTexts kept;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(level); ++i) writeVariable(run, HeaderVarTable[i], kept);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(level); ++i) {
+    try {
+      writeVariable(run, HeaderVarTable[i], kept);
+    } catch (const TranslationStop& stop) {
+      // A value beyond the drawing's end: the section so far ends with the value before it, not
+      // with the "  9" that announced the next name. Nothing of the section has gone to the file.
+      if (stop.offset() >= 0 && run.dxf.text().ends_with(kAnnouncement))
+        run.dxf.rollback(run.dxf.mark() - static_cast<std::int64_t>(kAnnouncement.size()));
+      throw;
+    }
+  }
   if (level == OutputLevel::release9) {
     run.dxf.write("\n  0\nENDSEC");
     return;

@@ -22,13 +22,17 @@ void writeEntries(TranslationRun& run, std::string_view kind, const TableDescrip
   for (int i = 0; i < table.count; ++i) {
     const std::int32_t offset = tableEntryOffset(table.start, static_cast<std::uint16_t>(i), table.entrySize);
     run.drawing.seek(offset);
-    // An entry cut short by the drawing's end is taken back: the partial DXF ends with whole entries.
+    // An entry cut short by the drawing's end is taken back: the partial DXF ends with whole
+    // entries and the table's end, the value of the "  0" that the last one ended with.
     run.dxf.flushIfFull();
     const std::int64_t entryMark = run.dxf.mark();
     try {
       writeEntry(i);
     } catch (const TranslationStop& stop) {
-      if (stop.offset() >= 0) run.dxf.rollback(entryMark);
+      if (stop.offset() >= 0) {
+        run.dxf.rollback(entryMark);
+        run.dxf.write("\nENDTAB");
+      }
       throw;
     }
     const std::int64_t read = run.drawing.bytesRead() - readBefore;
