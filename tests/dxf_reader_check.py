@@ -1,11 +1,15 @@
 """Loads DXF files that Morvane wrote with ezdxf, a DXF reader written elsewhere.
 
-  dxf_reader_check.py check FILE [--entities TYPES] [--block NAME=TYPES]...
-      Loads FILE with ezdxf.readfile and checks that no VERTEX, SEQEND or ATTRIB stands
+  dxf_reader_check.py check [--entities TYPES] [--block NAME=TYPES]... FILE...
+      Loads each FILE with ezdxf.readfile and checks that no VERTEX, SEQEND or ATTRIB stands
       outside its POLYLINE or INSERT in any layout, that the modelspace (and each named
       block) holds TYPES in order, and that doc.audit() finds nothing the file causes.
       TYPES is a comma-separated list; "POLYLINE:3" is a polyline of 3 vertices, "INSERT:1"
       an insert followed by 1 attribute.
+  dxf_reader_check.py recover FILE...
+      Checks that each FILE (a partial DXF, left by a translation that stopped) keeps its
+      group codes and values paired, loads with ezdxf's recover module, and that every entity
+      it holds, in the ENTITIES section and in each block definition, is loaded.
   dxf_reader_check.py compare OURS THEIRS
       Compares the entities of OURS with those of THEIRS (the DXF that the CAD program itself
       exported from the same drawing): types, counts and values, numbers to 1e-6, except for
@@ -16,10 +20,12 @@ Prints what it finds. Exit code 0: passed; 1: failed; 77: ezdxf is not installed
 
 import logging
 import math
+import re
 import sys
 
 try:
     import ezdxf
+    from ezdxf import recover
     from ezdxf.entities import DXFTagStorage
 except ImportError:
     print("ezdxf is not installed")
@@ -28,23 +34,42 @@ except ImportError:
 # Entities that a DXF reader must find inside their POLYLINE or INSERT, never on their own.
 SUB_ENTITIES = {"VERTEX", "SEQEND", "ATTRIB"}
 
-# Audit findings that the DXF level itself explains: (text in the message, reason).
+# Audit findings that are not the file's doing: (pattern of the message, how many the file may
+# cause (a function of its DXF text), reason). The CAD program's own export draws the same
+# findings where it holds the same content.
+def block_polylines(text):
+    """The POLYLINE entities inside block definitions."""
+    count, in_block = 0, False
+    for code, value in pairs(text):
+        if code == 0:
+            in_block = (in_block or value == "BLOCK") and value != "ENDBLK"
+            count += in_block and value == "POLYLINE"
+    return count
+
+
 EXPLAINED_FINDINGS = [
-    ("invalid DXF entity 3DLINE",
+    (re.compile(r"invalid DXF entity 3DLINE"), lambda text: math.inf,
      "3DLINE belongs to the DXF of the 2.6x and Release 9 levels; ezdxf reads DXF R12 and "
      "later, where a 3D line is a LINE"),
+    (re.compile(r"Deleted SEQEND\(#\w+\) entity with invalid owner handle #None"), block_polylines,
+     "ezdxf 0.18 deletes the SEQEND of every polyline in a block definition of a file without "
+     "handles; it does so with the CAD program's export of such a block too"),
 ]
 
-# What our DXF writes differently from the CAD program's own export, by kind: attributes not
-# compared, with the reason.
-DELIBERATE = {
-    "SHAPE": ({"name"}, "every shape is written under the name dip14, whatever its number"),
-    "3DLINE": ({"elevation", "thickness"}, "3D lines write no elevation or thickness"),
-    "3DFACE": ({"elevation", "thickness"}, "3D faces write no elevation or thickness"),
-}
-# Block names compared only when neither side's is anonymous: anonymous names carry one running
-# number over all anonymous blocks of the drawing, from 0.
-BLOCK_NAME_ATTRIBUTES = {("DIMENSION", "geometry"), ("INSERT", "name")}
+# Where our DXF differs from the CAD program's own export by design, the translation following
+# the drawing: (kind, attribute, whether the two values are the known difference, reason).
+ANONYMOUS_BLOCK = re.compile(r"\*D\d+$")
+DELIBERATE = [
+    ("SHAPE", "name", lambda ours, theirs: ours == "dip14",
+     "the export names the shape from the shape file; the drawing holds only the file name and "
+     "shape number"),
+    ("DIMENSION", "text", lambda ours, theirs: ours == " " and theirs == "",
+     "the drawing stores a one-blank text, which the export writes empty"),
+    ("DIMENSION", "geometry",
+     lambda ours, theirs: bool(ANONYMOUS_BLOCK.match(ours) and ANONYMOUS_BLOCK.match(theirs)),
+     "anonymous blocks are numbered in the drawing's own order (*D0), the export numbers them "
+     "otherwise (*D2)"),
+]
 NOT_COMPARED = {"handle", "owner"}
 TOLERANCE = 1e-6
 
@@ -52,8 +77,11 @@ TOLERANCE = 1e-6
 class Findings:
     def __init__(self):
         self.failures = []
+        self.where = None
 
     def fail(self, text):
+        if self.where:
+            text = f"{self.where}: {text}"
         self.failures.append(text)
         print("FAIL " + text)
 
@@ -71,6 +99,17 @@ class LogCollector(logging.Handler):
 
     def emit(self, record):
         self.messages.append(record.getMessage())
+
+
+def pairs(text):
+    """The (group code, value) pairs of a DXF text; a code that is not a number is -1."""
+    lines = text.replace("\r\n", "\n").split("\n")
+    for i in range(0, len(lines) - 1, 2):
+        try:
+            code = int(lines[i])
+        except ValueError:
+            code = -1
+        yield code, lines[i + 1]
 
 
 def load(path, findings):
@@ -115,38 +154,97 @@ def check_layouts(doc, expected_entities, expected_blocks, findings):
             findings.fail(f"{name} holds {','.join(found)}, expected {','.join(expected)}")
 
 
-def check_audit(doc, findings):
+def check_audit(doc, text, findings):
     auditor = doc.audit()
+    allowed = [allowance(text) for _, allowance, _ in EXPLAINED_FINDINGS]
     for kind, entries in (("error", auditor.errors), ("fix", auditor.fixes)):
         for entry in entries:
-            reason = next((why for text, why in EXPLAINED_FINDINGS if text in entry.message), None)
-            if reason:
-                findings.note(f"audit {kind} {entry.code}: {entry.message} (not ours: {reason})")
-            else:
+            index = next((i for i, (pattern, _, _) in enumerate(EXPLAINED_FINDINGS)
+                          if pattern.search(entry.message) and allowed[i] > 0), None)
+            if index is None:
                 findings.fail(f"audit {kind} {entry.code}: {entry.message}")
+                continue
+            allowed[index] -= 1
+            findings.note(f"audit {kind} {entry.code}: {entry.message} (not ours: {EXPLAINED_FINDINGS[index][2]})")
 
 
 def parse_types(text):
     return [t for t in text.split(",") if t]
 
 
+def read_text(path):
+    with open(path, encoding="cp1252", errors="replace", newline="") as file:
+        return file.read()
+
+
 def run_check(arguments):
-    path, rest = arguments[0], arguments[1:]
-    expected_entities, expected_blocks = None, {}
-    while rest:
-        option, value, rest = rest[0], rest[1], rest[2:]
-        if option == "--entities":
-            expected_entities = parse_types(value)
-        elif option == "--block":
-            name, types = value.split("=", 1)
-            expected_blocks[name] = parse_types(types)
+    expected_entities, expected_blocks, paths = None, {}, []
+    while arguments:
+        if arguments[0] == "--entities":
+            expected_entities, arguments = parse_types(arguments[1]), arguments[2:]
+        elif arguments[0] == "--block":
+            name, types = arguments[1].split("=", 1)
+            expected_blocks[name], arguments = parse_types(types), arguments[2:]
         else:
-            raise SystemExit(f"unknown option {option}")
+            paths, arguments = paths + [arguments[0]], arguments[1:]
     findings = Findings()
-    doc = load(path, findings)
-    if doc is not None:
-        check_layouts(doc, expected_entities, expected_blocks, findings)
-        check_audit(doc, findings)
+    for path in paths:
+        findings.where = path
+        doc = load(path, findings)
+        if doc is not None:
+            check_layouts(doc, expected_entities, expected_blocks, findings)
+            check_audit(doc, read_text(path), findings)
+    return findings
+
+
+# --- partial DXF files ------------------------------------------------------------------------
+
+def written_entities(text):
+    """The entities of the DXF text by layout: "*Model_Space" for the ENTITIES section, a block's
+    name for its definition; sub-entities and 3DLINE (which the reader's audit removes) left out."""
+    layouts, section, block, awaited = {}, None, None, None
+    for code, value in pairs(text):
+        if awaited and code == 2:
+            if awaited == "SECTION":
+                section = value
+                if section == "ENTITIES":
+                    layouts["*Model_Space"] = 0
+            else:
+                block = value
+                layouts[block] = 0
+            awaited = None
+        elif code == 0:
+            awaited = value if value in ("SECTION", "BLOCK") else None
+            if value == "ENDBLK":
+                block = None
+            elif value in SUB_ENTITIES or value in ("SECTION", "ENDSEC", "EOF", "BLOCK", "3DLINE"):
+                pass
+            elif section == "ENTITIES":
+                layouts["*Model_Space"] += 1
+            elif section == "BLOCKS" and block is not None:
+                layouts[block] += 1
+    return layouts
+
+
+def run_recover(paths):
+    findings = Findings()
+    logging.getLogger("ezdxf").setLevel(logging.CRITICAL)
+    for path in paths:
+        text = read_text(path)
+        lines = text.split("\r\n")
+        if len(lines) % 2 or any(code == -1 for code, _ in pairs(text)):
+            findings.fail(f"{path}: {len(lines)} lines, group codes and values not paired")
+            continue
+        try:
+            doc, _ = recover.readfile(path)
+        except Exception as error:  # ezdxf raises several kinds of errors for damaged files
+            findings.fail(f"{path}: recover.readfile failed: {type(error).__name__}: {error}")
+            continue
+        for layout, count in written_entities(text).items():
+            block = doc.blocks.get(layout)
+            loaded = len(block) if block is not None else 0
+            if loaded != count:
+                findings.fail(f"{path}: {layout} holds {count} entities, the reader loaded {loaded}")
     return findings
 
 
@@ -173,17 +271,17 @@ def is_anonymous(name):
 
 def compare_entity(where, ours, theirs, findings):
     kind = ours.dxftype()
-    skipped, _ = DELIBERATE.get(kind, (set(), ""))
     ours_values, theirs_values = attributes(ours), attributes(theirs)
     for key in sorted(set(ours_values) | set(theirs_values)):
-        if key in skipped:
-            continue
-        if (kind, key) in BLOCK_NAME_ATTRIBUTES and (is_anonymous(ours_values.get(key))
-                                                     or is_anonymous(theirs_values.get(key))):
-            continue
         default = ours.dxf.get_default(key) if not isinstance(ours, DXFTagStorage) else None
         a, b = ours_values.get(key, default), theirs_values.get(key, default)
-        if not values_match(a, b):
+        if values_match(a, b):
+            continue
+        known = next((why for k, attribute, matches, why in DELIBERATE
+                      if (k, attribute) == (kind, key) and matches(a, b)), None)
+        if known:
+            findings.note(f"{where} {kind} {key}: ours {a!r}, theirs {b!r}: {known}")
+        else:
             findings.fail(f"{where} {kind} {key}: ours {a!r}, theirs {b!r}")
 
 
@@ -207,9 +305,6 @@ def run_compare(arguments):
     ours, theirs = load(arguments[0], findings), load(arguments[1], findings)
     if ours is None or theirs is None:
         return findings
-    for kind, (keys, reason) in DELIBERATE.items():
-        findings.note(f"{kind}: {', '.join(sorted(keys))} not compared: {reason}")
-    findings.note("anonymous block names (DIMENSION geometry, INSERT name) not compared")
     compare_sequence("modelspace", ours.modelspace(), theirs.modelspace(), findings)
     their_blocks = {block.name: block for block in theirs.blocks}
     for block in ours.blocks:
@@ -227,6 +322,8 @@ def run_compare(arguments):
 def main(arguments):
     if len(arguments) >= 2 and arguments[0] == "check":
         findings = run_check(arguments[1:])
+    elif len(arguments) >= 2 and arguments[0] == "recover":
+        findings = run_recover(arguments[1:])
     elif len(arguments) == 3 and arguments[0] == "compare":
         findings = run_compare(arguments[1:])
     else:

@@ -1,14 +1,17 @@
 // The DXF files that Morvane writes, loaded by ezdxf, a DXF reader written elsewhere
 // (dxf_reader_check.py beside this file): a drawing holding every entity kind, every real
-// drawing, and the real drawings whose DXF the CAD program itself exported, compared with it.
+// drawing, the real drawings whose DXF the CAD program itself exported, compared with it, and
+// the partial DXF of every cut of those drawings, loaded by the reader's recovery.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "support/corpus.h"
 #include "support/drawing_builder.h"
 #include "support/scratch_directory.h"
 #include "support/shell_command.h"
@@ -27,6 +30,7 @@ constexpr double kPi = 3.141592653589793;
 const char* const kPython = "/usr/bin/python3";
 
 // Runs dxf_reader_check.py with `arguments`; its output holds what it printed on both streams.
+// One run checks many files: starting the reader costs far more than loading a small DXF.
 test::CommandResult runReaderCheck(const std::vector<std::string>& arguments) {
   std::string command = std::string(kPython) + " " +
                         test::shellQuoted((fs::path(__FILE__).parent_path() / "dxf_reader_check.py").string());
@@ -117,7 +121,7 @@ std::string everyKindDrawing() {
 }
 
 TEST(DxfReader, EveryEntityKindAtBothLevels) {
-  if (const std::string missing = readerMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  MORVANE_REQUIRE(readerMissing());
   const std::string drawing = everyKindDrawing();
   test::ScratchDirectory scratch;
   for (const OutputLevel level : {OutputLevel::release26, OutputLevel::release9}) {
@@ -132,34 +136,25 @@ TEST(DxfReader, EveryEntityKindAtBothLevels) {
   }
 }
 
-// The drawings (".dwg" in any case) in `folder` and its subfolders, in path order.
-std::vector<fs::path> corpusDrawings(const fs::path& folder) {
-  std::vector<fs::path> drawings;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-    if (entry.is_regular_file() && extension == ".dwg") drawings.push_back(entry.path());
-  }
-  std::sort(drawings.begin(), drawings.end());
-  return drawings;
-}
-
 TEST(DxfReader, RealDrawingsAtEveryLevelOffered) {
-  const fs::path corpus = MORVANE_CORPUS;
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "the real drawings folder " << corpus << " is absent";
-  if (const std::string missing = readerMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  const fs::path corpus = test::corpusFolder();
+  MORVANE_REQUIRE(test::folderMissing(corpus));
+  MORVANE_REQUIRE(readerMissing());
   test::ScratchDirectory scratch;
-  for (const fs::path& path : corpusDrawings(corpus)) {
+  std::vector<std::string> arguments = {"check"};
+  for (const fs::path& path : test::drawingsBelow(corpus)) {
     const std::string drawing = test::readFile(path.string());
     if (drawing.size() < DrawingHeader::kSize || isRefusedVersion(drawing.substr(0, 6))) continue;
     for (const OutputLevel level : offeredLevels(drawing)) {
-      SCOPED_TRACE(path.string() + " at " + levelName(level));
-      const std::string dxf = scratch.file("REAL.dxf");
-      if (!translateTo(drawing, level, dxf, path.filename().string())) continue;
-      const test::CommandResult result = runReaderCheck({"check", dxf});
-      EXPECT_EQ(result.exitCode, 0) << result.output;
+      // The file's name tells the drawing and the level in the reader's findings.
+      const std::string dxf =
+          scratch.file(path.stem().string() + "." + std::to_string(static_cast<int>(level)) + ".dxf");
+      if (translateTo(drawing, level, dxf, path.filename().string())) arguments.push_back(dxf);
     }
   }
+  ASSERT_GT(arguments.size(), 100u) << "the corpus holds fewer drawings than it should";
+  const test::CommandResult result = runReaderCheck(arguments);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
 // The DXF that the CAD program exported from `drawing`: the file beside it with its stem and
@@ -174,11 +169,11 @@ fs::path cadExport(const fs::path& drawing) {
 }
 
 TEST(DxfReader, ReferenceDrawingsMatchTheCadExport) {
-  const fs::path reference = fs::path(MORVANE_CORPUS) / "reference";
-  if (!fs::is_directory(reference)) GTEST_SKIP() << "the reference drawings folder " << reference << " is absent";
-  if (const std::string missing = readerMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  const fs::path reference = test::corpusFolder("reference");
+  MORVANE_REQUIRE(test::folderMissing(reference));
+  MORVANE_REQUIRE(readerMissing());
   test::ScratchDirectory scratch;
-  for (const fs::path& path : corpusDrawings(reference)) {
+  for (const fs::path& path : test::drawingsBelow(reference)) {
     SCOPED_TRACE(path.string());
     const fs::path exported = cadExport(path);
     if (exported.empty()) {
@@ -193,6 +188,38 @@ TEST(DxfReader, ReferenceDrawingsMatchTheCadExport) {
     const test::CommandResult result = runReaderCheck({"compare", dxf, exported.string()});
     EXPECT_EQ(result.exitCode, 0) << result.output;
   }
+}
+
+// Every cut of the reference entity drawings, at every level offered: the partial DXF that the
+// stop leaves keeps its group codes and values paired, the reader's recovery loads it, and
+// every entity written before the stop, in the ENTITIES section and in the block definitions, is
+// there. Cuts that leave the same DXF are loaded once.
+TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
+  const fs::path reference = test::corpusFolder("reference");
+  MORVANE_REQUIRE(test::folderMissing(reference));
+  MORVANE_REQUIRE(readerMissing());
+  test::ScratchDirectory scratch;
+  std::vector<std::string> arguments = {"recover"};
+  for (const char* name : {"r2.6_entities.dwg", "r9_entities.dwg"}) {
+    const std::string drawing = test::readFile((reference / name).string());
+    std::set<std::string> partials;
+    std::size_t stops = 0;
+    for (const OutputLevel level : offeredLevels(drawing)) {
+      for (std::size_t length = DrawingHeader::kSize; length < drawing.size(); ++length) {
+        const test::MemoryTranslation cut = test::translateInMemory(drawing.substr(0, length), level, name);
+        if (!cut.stop) continue;
+        ++stops;
+        if (!partials.insert(cut.dxf).second) continue;
+        const std::string dxf = scratch.file(std::string(name) + "." + std::to_string(static_cast<int>(level)) +
+                                             ".cut" + std::to_string(length) + ".dxf");
+        test::writeFile(dxf, cut.dxf);
+        arguments.push_back(dxf);
+      }
+    }
+    EXPECT_GT(stops, drawing.size() / 2) << name << ": most cuts stop the run";
+  }
+  const test::CommandResult result = runReaderCheck(arguments);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
 }  // namespace

@@ -2,16 +2,17 @@
 // stop in both modes, jumps into the extra entity section and back, and damaged streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "entities/entity_stream.h"
+#include "support/corpus.h"
 #include "support/dxf_entities.h"
 #include "support/entity_run.h"
 
@@ -235,15 +236,29 @@ TEST(EntityStream, RecordRunningPastTheSectionEndStops) {
   EXPECT_EQ(entityRun.dxf(), lineDxf("1.000000") + "\nENDSEC\n  0\nEOF");
 }
 
-// The DXF file that the CAD program exported from `drawing`: same name, extension .dxf or .DXF.
-std::filesystem::path exportedDxf(const std::filesystem::path& drawing) {
-  for (const char* extension : {".dxf", ".DXF"}) {
-    std::filesystem::path candidate = drawing;
-    candidate.replace_extension(extension);
-    if (std::filesystem::exists(candidate)) return candidate;
-  }
-  return {};
+// Where the translation differs from the CAD program's own export by design, following the
+// drawing: the kind and group, and whether the two values are that difference.
+struct KnownDifference {
+  const char* kind;
+  int code;
+  bool (*matches)(const std::string& ours, const std::string& exported);
+};
+
+bool anonymousDimensionBlock(const std::string& name) {
+  return name.size() > 2 && name.starts_with("*D") && name.find_first_not_of("0123456789", 2) == std::string::npos;
 }
+
+const KnownDifference kKnownDifferences[] = {
+    // The export names the shape from the shape file; the drawing holds only its number.
+    {"SHAPE", 2, [](const std::string& ours, const std::string&) { return ours == "dip14"; }},
+    // Anonymous blocks are numbered in the drawing's own order (*D0); the export numbers them otherwise.
+    {"DIMENSION", 2,
+     [](const std::string& ours, const std::string& exported) {
+       return anonymousDimensionBlock(ours) && anonymousDimensionBlock(exported);
+     }},
+    // The drawing stores a one-blank dimension text, which the export writes empty.
+    {"DIMENSION", 1, [](const std::string& ours, const std::string& exported) { return ours == " " && exported.empty(); }},
+};
 
 // Compares the groups that both entities hold, the k-th occurrence of a code with the k-th:
 // real values to 1e-6, all others as text.
@@ -258,32 +273,30 @@ void compareGroups(const DxfEntity& ours, const DxfEntity& theirs, const std::st
     const bool real = code >= 10 && code <= 59;
     const bool same = real ? std::fabs(std::strtod(value.c_str(), nullptr) - std::strtod(values[k].c_str(), nullptr)) <= 1e-6
                            : value == values[k];
-    if (!same) ADD_FAILURE() << where << " group " << code << ": ours " << value << ", exported " << values[k];
+    const bool known = std::any_of(std::begin(kKnownDifferences), std::end(kKnownDifferences), [&](const KnownDifference& d) {
+      return ours.type == d.kind && code == d.code && d.matches(value, values[k]);
+    });
+    if (!same && !known) ADD_FAILURE() << where << " group " << code << ": ours " << value << ", exported " << values[k];
   }
 }
 
+// The reference drawings beside the DXF that the CAD program exported from each: a sound
+// drawing translates to its end, entity for entity, every group as exported but for the known
+// differences.
 TEST(EntityStreamCorpus, EntitiesMatchTheExportedDxf) {
-  const std::filesystem::path corpus = MORVANE_CORPUS;
-  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "the real drawings folder " << corpus << " is not present";
-  std::vector<std::filesystem::path> drawings = {corpus / "reference" / "r2.6_entities.dwg",
-                                                 corpus / "reference" / "r9_entities.dwg"};
-  if (std::filesystem::exists(corpus / "ac1003"))
-    for (const auto& entry : std::filesystem::directory_iterator(corpus / "ac1003"))
-      if (entry.path().filename().string().starts_with("entity__") &&
-          (entry.path().extension() == ".dwg" || entry.path().extension() == ".DWG"))
-        drawings.push_back(entry.path());
+  const std::filesystem::path reference = corpusFolder("reference");
+  MORVANE_REQUIRE(folderMissing(reference));
+  const std::vector<std::filesystem::path> drawings = drawingsBelow(reference);
+  EXPECT_EQ(drawings.size(), 3u);
   for (const std::filesystem::path& drawing : drawings) {
-    const std::filesystem::path exported = exportedDxf(drawing);
-    if (!std::filesystem::exists(drawing) || exported.empty()) {
-      std::cout << "no drawing or exported DXF for " << drawing << "\n";
-      continue;
-    }
+    std::filesystem::path exported = drawing;
+    exported.replace_extension(".dxf");
+    ASSERT_TRUE(std::filesystem::exists(exported)) << "no exported DXF beside " << drawing;
     const std::string bytes = readFile(drawing.string());
     const OutputLevel level = bytes.starts_with("AC1003") ? OutputLevel::release26 : OutputLevel::release9;
     const MemoryTranslation result = translateInMemory(bytes, level, drawing.filename().string());
     const std::vector<DxfEntity> ours = sectionEntities(result.dxf, "ENTITIES");
     const std::vector<DxfEntity> theirs = sectionEntities(readFile(exported.string()), "ENTITIES");
-    // Every kind is translated: a sound drawing translates to its end, entity for entity.
     EXPECT_FALSE(result.stop.has_value()) << drawing << ": " << (result.stop ? result.stop->reason() : "");
     EXPECT_EQ(ours.size(), theirs.size()) << drawing;
     for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i) {

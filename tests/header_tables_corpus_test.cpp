@@ -1,6 +1,6 @@
 // The HEADER and TABLES sections of real drawings: every header__* drawing translates with both
 // sections complete, and the reference drawings agree with the DXF files that the CAD program
-// exported from them. Skipped when the real drawings are not on this machine.
+// exported from them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "support/corpus.h"
 #include "support/drawing_builder.h"
 #include "support/translate_in_memory.h"
 #include "translate/translate_drawing.h"
@@ -105,19 +106,14 @@ std::vector<OutputLevel> offeredLevels(const std::string& drawing) {
 }
 
 std::vector<fs::path> drawingsIn(const fs::path& folder, std::string_view prefix) {
-  std::vector<fs::path> drawings;
-  for (const fs::directory_entry& file : fs::directory_iterator(folder)) {
-    const std::string name = lower(file.path().filename().string());
-    if (name.rfind(prefix, 0) == 0 && lower(file.path().extension().string()) == ".dwg")
-      drawings.push_back(file.path());
-  }
-  std::sort(drawings.begin(), drawings.end());
+  std::vector<fs::path> drawings = test::drawingsBelow(folder);
+  std::erase_if(drawings, [&](const fs::path& path) { return !lower(path.filename().string()).starts_with(prefix); });
   return drawings;
 }
 
 TEST(HeaderTablesCorpusTest, EveryHeaderDrawingHasCompleteHeaderAndTables) {
-  const fs::path folder = fs::path(MORVANE_CORPUS) / "ac1003";
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "the real drawings folder " << folder << " is absent";
+  const fs::path folder = test::corpusFolder("ac1003");
+  MORVANE_REQUIRE(test::folderMissing(folder));
   // Names that do not map plainly ("ltscale" -> "$LTSCALE") to the variable they change.
   const std::map<std::string, std::string> changedByName = {{"angle_base", "$ANGBASE"}, {"user_real_5", "$USERR5"}};
   std::map<std::string, Groups> blank;
@@ -168,8 +164,8 @@ void compareGroups(const std::string& label, const Groups& ours, const Groups& t
 }
 
 TEST(HeaderTablesCorpusTest, ReferenceDrawingsAgreeWithTheExportedDxf) {
-  const fs::path folder = fs::path(MORVANE_CORPUS) / "reference";
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "the real drawings folder " << folder << " is absent";
+  const fs::path folder = test::corpusFolder("reference");
+  MORVANE_REQUIRE(test::folderMissing(folder));
   for (const fs::path& path : drawingsIn(folder, "")) {
     fs::path exported;
     for (const fs::directory_entry& file : fs::directory_iterator(folder))

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/corpus.h"
 #include "support/drawing_builder.h"
 #include "support/scratch_directory.h"
 #include "support/seed_drawings.h"
@@ -98,20 +99,24 @@ TEST(TruncationSweep, RichDrawingCutAtEveryLength) { sweepCuts("RICH.DWG", richD
 TEST(TruncationSweep, RichDrawingWithSingleBytesChanged) { sweepCorruptions("RICH.DWG", richDrawing()); }
 
 // Real drawings: cut at every length (every n-th length of one over 64 KB, so at most 65536
-// cuts each), and single-byte changes at up to 2048 positions spread over each.
-TEST(TruncationSweep, RealDrawingsCutAndChanged) {
-  const std::filesystem::path corpus = MORVANE_CORPUS;
-  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "the real drawings folder " << corpus << " is not present";
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-    if (!entry.is_regular_file() || extension != ".dwg") continue;
-    const std::string drawing = readFile(entry.path().string());
-    const std::string name = entry.path().filename().string();
+// cuts each), and single-byte changes at up to 2048 positions spread over each. The drawings
+// are dealt to kShards tests, which run side by side.
+constexpr int kShards = 4;
+class RealDrawingsSweep : public testing::TestWithParam<int> {};
+
+TEST_P(RealDrawingsSweep, CutAndChanged) {
+  const std::filesystem::path corpus = corpusFolder();
+  MORVANE_REQUIRE(folderMissing(corpus));
+  const std::vector<std::filesystem::path> drawings = drawingsBelow(corpus);
+  for (std::size_t i = GetParam(); i < drawings.size(); i += kShards) {
+    const std::string drawing = readFile(drawings[i].string());
+    const std::string name = drawings[i].filename().string();
     sweepCuts(name, drawing, drawing.size() / 65536 + 1, false);
     sweepCorruptions(name, drawing, drawing.size() / 2048 + 1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(TruncationSweep, RealDrawingsSweep, testing::Range(0, kShards));
 
 #ifdef MORVANE_CONVERT_BINARY
 std::string numberedName(const std::string& prefix, std::size_t number) {
