@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dxf/dxf_writer.h"
-#include "dxf/number_format.h"
+#include "base/number_format.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/entity_run.h"
-#include "tables/blocks_section.h"
+#include "sections/blocks_section.h"
 
 namespace morvane::test {
 namespace {

@@ -247,11 +247,9 @@ TEST(DamagedDrawingProgram, LeavesNoFileOpenAndNoMemoryAfterARunOrAStop) {
       {morvane, "1\nunknown\n2\n", 1, "unknown.dxf", "\r\nENDSEC\r\n  0\r\nEOF"},
       {morvane, "1\ncut\n2\n", 1, "cut.dxf", "\r\n  0\r\nENDTAB"},
   };
-#ifdef MORVANE_CONVERT_BINARY
   // The converter over all three, two at a time, keeping the partial DXF files.
   cases.push_back({shellQuoted(MORVANE_CONVERT_BINARY) + " -j 2 --keep-partial rich.dwg unknown.dwg cut.dwg", "", 1,
                    "unknown.dxf", "\r\nENDSEC\r\n  0\r\nEOF"});
-#endif
   for (const Case& c : cases) {
     writeFile(work.file("input"), c.input);
     const CommandResult result = runCommand(

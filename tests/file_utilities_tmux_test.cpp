@@ -2,7 +2,7 @@
 // folder, keys sent with send-keys and the screen read with capture-pane.
 #include <gtest/gtest.h>
 
-#include "dxf/format_text.h"
+#include "base/format_text.h"
 #include "support/scratch_directory.h"
 #include "support/tmux_session.h"
 

@@ -1,4 +1,4 @@
-#include "dwg/header_section.h"
+#include "sections/header_section.h"
 
 #include <gtest/gtest.h>
 

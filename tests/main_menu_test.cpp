@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "shell/shell.h"
+#include "shell/main_menu.h"
 #include "support/recording_console.h"
 
 namespace morvane {

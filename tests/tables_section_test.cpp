@@ -1,4 +1,4 @@
-#include "tables/tables_section.h"
+#include "sections/tables_section.h"
 
 #include <gtest/gtest.h>
 

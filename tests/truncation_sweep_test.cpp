@@ -118,7 +118,6 @@ TEST_P(RealDrawingsSweep, CutAndChanged) {
 
 INSTANTIATE_TEST_SUITE_P(TruncationSweep, RealDrawingsSweep, testing::Range(0, kShards));
 
-#ifdef MORVANE_CONVERT_BINARY
 std::string numberedName(const std::string& prefix, std::size_t number) {
   std::string digits = std::to_string(number);
   return prefix + std::string(6 - std::min<std::size_t>(6, digits.size()), '0') + digits + ".dwg";
@@ -155,7 +154,6 @@ TEST(TruncationSweep, ConverterReportsEachDamagedDrawingAndFinishesTheBatch) {
   EXPECT_NE(result.output.find("\n" + std::to_string(drawings) + " drawings: "), std::string::npos)
       << result.output.substr(result.output.size() - std::min<std::size_t>(result.output.size(), 200));
 }
-#endif
 
 }  // namespace
 }  // namespace morvane::test

@@ -1,6 +1,6 @@
 #include "convert/batch_report.h"
 
-#include "dxf/format_text.h"
+#include "base/format_text.h"
 
 namespace morvane {
 

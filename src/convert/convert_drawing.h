@@ -8,7 +8,7 @@
 #include "convert/batch_progress.h"
 #include "convert/convert_options.h"
 #include "convert/drawing_list.h"
-#include "translate/translation_run.h"
+#include "run/translation_run.h"
 
 namespace morvane {
 

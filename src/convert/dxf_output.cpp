@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "dxf/format_text.h"
-#include "platform/translation_stop.h"
+#include "base/format_text.h"
+#include "base/translation_stop.h"
 
 namespace morvane {
 

@@ -1,7 +1,7 @@
 #include "dwg/drawing_reader.h"
 
-#include "dxf/format_text.h"
-#include "platform/translation_stop.h"
+#include "base/format_text.h"
+#include "base/translation_stop.h"
 
 namespace morvane {
 

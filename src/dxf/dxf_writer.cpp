@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/translation_stop.h"
+#include "base/translation_stop.h"
 
 namespace morvane {
 

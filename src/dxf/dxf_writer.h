@@ -10,8 +10,8 @@
 #include <memory>
 #include <string_view>
 
-#include "dxf/format_text.h"
-#include "dxf/parsed_format.h"
+#include "base/format_text.h"
+#include "base/parsed_format.h"
 
 namespace morvane {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dwg/angle.h"
-#include "translate/translation_run.h"
+#include "run/translation_run.h"
 
 namespace morvane {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "entities/entity_common.h"
-#include "translate/translation_run.h"
+#include "run/translation_run.h"
 
 namespace morvane {
 

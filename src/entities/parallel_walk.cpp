@@ -1,3 +1,5 @@
+#include "entities/parallel_walk.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <condition_variable>
@@ -7,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "entities/entity_stream.h"
 #include "entities/entity_walk.h"
 
 namespace morvane {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/format_text.h"
+#include "base/format_text.h"
 #include "platform/screen_model.h"
 
 namespace morvane {

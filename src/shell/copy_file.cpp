@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "shell/shell.h"
+#include "shell/main_menu.h"
 
 namespace morvane {
 

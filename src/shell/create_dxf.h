@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/shell.h"
+#include "shell/main_menu.h"
 
 namespace morvane {
 

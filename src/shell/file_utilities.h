@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/directory_listing.h"
-#include "shell/shell.h"
+#include "shell/main_menu.h"
 
 namespace morvane {
 

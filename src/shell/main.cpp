@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "platform/terminal_console.h"
-#include "platform/translation_stop.h"
-#include "shell/shell.h"
+#include "base/translation_stop.h"
+#include "shell/main_menu.h"
 
 int main() {
   morvane::TerminalConsole console;

@@ -1,6 +1,6 @@
 #include "shell/create_dxf.h"
 #include "shell/file_utilities.h"
-#include "shell/shell.h"
+#include "shell/main_menu.h"
 
 namespace morvane {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dwg/drawing_header.h"
-#include "dxf/format_text.h"
+#include "base/format_text.h"
 #include "translate/translate_drawing.h"
 
 namespace morvane {

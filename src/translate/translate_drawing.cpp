@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "dwg/header_section.h"
+#include "sections/header_section.h"
 #include "entities/entity_stream.h"
-#include "tables/blocks_section.h"
-#include "tables/tables_section.h"
+#include "sections/blocks_section.h"
+#include "sections/tables_section.h"
 
 namespace morvane {
 

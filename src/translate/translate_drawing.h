@@ -2,7 +2,7 @@
 // the converter both translate a drawing through these.
 #pragma once
 
-#include "translate/translation_run.h"
+#include "run/translation_run.h"
 
 namespace morvane {
 

@@ -8,7 +8,7 @@
 
 #include "support/translate_in_memory.h"
 #include "translate/translate_drawing.h"
-#include "translate/translation_run.h"
+#include "run/translation_run.h"
 
 namespace morvane::test {
 

@@ -9,7 +9,7 @@
 
 #include "support/drawing_builder.h"
 #include "support/translate_in_memory.h"
-#include "translate/translation_run.h"
+#include "run/translation_run.h"
 
 namespace morvane::test {
 

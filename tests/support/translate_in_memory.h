@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/translation_stop.h"
-#include "translate/translation_run.h"
+#include "base/translation_stop.h"
+#include "run/translation_run.h"
 
 namespace morvane::test {
 

@@ -1,4 +1,4 @@
-#include "dxf/parsed_format.h"
+#include "base/parsed_format.h"
 
 namespace morvane {
 

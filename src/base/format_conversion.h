@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "dxf/number_format.h"
+#include "base/number_format.h"
 
 namespace morvane {
 

@@ -4,7 +4,7 @@
 // stops the run (short read).
 #pragma once
 
-#include "translate/translation_run.h"
+#include "run/translation_run.h"
 
 namespace morvane {
 

@@ -1,11 +1,13 @@
-#include "tables/blocks_section.h"
+#include "sections/blocks_section.h"
 
 #include <string>
 #include <vector>
 
+#include "dwg/drawing_format.h"
 #include "dwg/drawing_header.h"
 #include "entities/entity_common.h"
 #include "entities/entity_stream.h"
+#include "run/partial_dxf.h"
 
 namespace morvane {
 
@@ -13,8 +15,6 @@ namespace {
 
 // Flags byte, 32-byte name, 16-bit offset, 16-bit word.
 constexpr std::int64_t kEntryFieldsSize = 37;
-constexpr std::int64_t kNameWidth = 32;
-constexpr std::int64_t kHeadSize = 8;
 
 // Positions the drawing at block table entry `index`; stops when its fields run past the file's end.
 void seekEntry(TranslationRun& run, int index) {
@@ -60,7 +60,7 @@ void writeBlockDefinition(TranslationRun& run, int index, const std::string& nam
                                                           static_cast<std::uint32_t>(std::int32_t{offset}));
   run.drawing.seek(position);
   const std::int64_t start = run.drawing.position();
-  if (!run.drawing.canRead(kHeadSize))
+  if (!run.drawing.canRead(kRecordHeadSize))
     stopWithPartialDxf(run,
                        formatText("%s: the definition of block %d (%s) begins at offset %ld, outside the file (%ld bytes)",
                                   run.drawing.name(), index, name, static_cast<long long>(start),

@@ -1,4 +1,4 @@
-#include "dxf/format_text.h"
+#include "base/format_text.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "dxf/number_format.h"
+#include "base/number_format.h"
 
 #include <array>
 #include <bit>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/format_conversion.h"
+#include "base/format_conversion.h"
 
 namespace morvane {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "translate/translation_run.h"
+#include "run/translation_run.h"
 
 namespace morvane {
 

@@ -1,9 +1,9 @@
-#include "tables/name_registry.h"
+#include "run/name_registry.h"
 
 #include <new>
 
-#include "dxf/format_text.h"
-#include "platform/translation_stop.h"
+#include "base/format_text.h"
+#include "base/translation_stop.h"
 
 namespace morvane {
 

@@ -11,8 +11,8 @@
 #include "dwg/drawing_header.h"
 #include "dwg/drawing_reader.h"
 #include "dxf/dxf_writer.h"
-#include "platform/translation_stop.h"
-#include "tables/name_registry.h"
+#include "base/translation_stop.h"
+#include "run/name_registry.h"
 
 namespace morvane {
 

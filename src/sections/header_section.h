@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "translate/translation_run.h"
+#include "run/translation_run.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "dxf/format_conversion.h"
+#include "base/format_conversion.h"
 
 #include <algorithm>
 #include <charconv>

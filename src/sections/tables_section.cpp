@@ -1,14 +1,13 @@
-#include "tables/tables_section.h"
+#include "sections/tables_section.h"
 
 #include "dwg/drawing_header.h"
 #include "dwg/angle.h"
-#include "entities/entity_stream.h"
+#include "dwg/drawing_format.h"
+#include "run/partial_dxf.h"
 
 namespace morvane {
 
 namespace {
-
-constexpr std::int64_t kNameWidth = 32;
 
 // Writes the head of table `kind` with the table's count, then each entry from 0 while the
 // index is below the count, the drawing positioned at the entry. An entry beyond the end of

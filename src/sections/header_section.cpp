@@ -1,16 +1,16 @@
-#include "dwg/header_section.h"
+#include "sections/header_section.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "dwg/angle.h"
+#include "dwg/drawing_format.h"
 #include "dwg/header_var_table.h"
 
 namespace morvane {
 
 namespace {
 
-constexpr std::int64_t kNameWidth = 32;
 constexpr std::int64_t kUserReal5Offset = 921;
 // The line "  9" that announces a variable's name, with the line end before it, as written.
 constexpr std::string_view kAnnouncement = "\r\n  9";

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "dxf/format_conversion.h"
+#include "base/format_conversion.h"
 
 namespace morvane {
 

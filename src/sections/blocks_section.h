@@ -2,7 +2,7 @@
 // definition written, its entity records translated by the entity stream.
 #pragma once
 
-#include "translate/translation_run.h"
+#include "run/translation_run.h"
 
 namespace morvane {
 

@@ -1,0 +1,307 @@
+#include "entities/entity_walk.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "dwg/drawing_format.h"
+#include "entities/kind_table.h"
+#include "run/partial_dxf.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr unsigned kDeletedBit = 0x80;
+constexpr unsigned kEndblkKind = 13;
+constexpr unsigned kJumpKind = 18;
+constexpr std::int64_t kNothingAhead = std::numeric_limits<std::int64_t>::max();
+
+}  // namespace
+
+EntityWalk::EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode mode)
+    : run_(run),
+      drawing_(run.drawing),
+      mode_(mode),
+      start_(DrawingReader::fileOffset(start)),
+      entitiesEnd_(DrawingReader::fileOffset(run.header.entitiesEnd())),
+      entitySection_{RecordArea::Kind::entitySection, DrawingReader::fileOffset(run.header.entitiesStart()),
+                     entitiesEnd_},
+      extraSection_{RecordArea::Kind::extraSection, DrawingReader::fileOffset(run.header.extraEntitiesStart()),
+                    DrawingReader::fileOffset(run.header.extraEntitiesStart()) + run.header.extraEntitiesSize()},
+      blockDefinition_{RecordArea::Kind::blockDefinition, start_, run.drawing.size()},
+      area_(mode == EntityStreamMode::entitiesSection ? entitySection_ : blockDefinition_),
+      sinceJump_(start_),
+      walkedAhead_(kNothingAhead) {
+  record_.offset = start_;
+  run_.deletedCount = 0;
+  run_.kindVariant = 0;
+  if (mode == EntityStreamMode::entitiesSection) run_.entityRecords = 0;
+  drawing_.seek(start_);
+  readBefore_ = drawing_.bytesRead();
+}
+
+bool EntityWalk::step() {
+  if (atEnd()) {
+    endSection();
+    return false;
+  }
+  checkArea();
+  if (drawing_.position() >= walkedAhead_)
+    stop(formatText("%s: the entity records from offset %ld run into offset %ld, which the walk has already "
+                    "translated: the jumps form a loop",
+                    drawing_.name(), static_cast<long long>(sinceJump_), static_cast<long long>(walkedAhead_)),
+         drawing_.position());
+  // Between records the DXF may go to the file; a record cut short by the drawing's end is
+  // taken back, so the partial DXF ends with whole entities.
+  run_.dxf.flushIfFull();
+  const std::int64_t recordMark = run_.dxf.mark();
+  if (mode_ == EntityStreamMode::entitiesSection) {
+    run_.observer.recordNumber(progressCount_, drawing_.position());
+    ++progressCount_;
+    ++run_.entityRecords;
+  }
+  Outcome outcome;
+  try {
+    outcome = readRecord();
+  } catch (const TranslationStop& shortRead) {
+    // The drawing reader's stops carry the drawing offset; the DXF writer's carry none.
+    if (shortRead.offset() < 0) throw;
+    run_.dxf.rollback(recordMark);
+    stop(shortRead.reason() + formatText(", inside the entity record at offset %ld",
+                                         static_cast<long long>(record_.offset)),
+         shortRead.offset());
+  }
+  switch (outcome) {
+    case Outcome::translated:
+      break;
+    case Outcome::deleted:
+      skipDeleted();
+      break;
+    case Outcome::jump:
+      takeJump();
+      break;
+    case Outcome::endblk:
+      return false;
+    case Outcome::unrecognised:
+      unrecognisedKind();
+      return false;
+  }
+  checkBytesRead();
+  return true;
+}
+
+void EntityWalk::endSection() {
+  if (mode_ == EntityStreamMode::blockDefinition)
+    run_.observer.consoleText(formatText(
+        "\n\n%s: the block definition at offset %ld has no ENDBLK record; it ends at the entity "
+        "section's end, offset %ld",
+        drawing_.name(), static_cast<long long>(start_), static_cast<long long>(entitiesEnd_)));
+  run_.dxf.write("\nENDSEC");
+}
+
+WalkPoint EntityWalk::point() const {
+  return WalkPoint{drawing_.position(),
+                   drawing_.bytesRead() - readBefore_ + bytesHopped_,
+                   area_,
+                   record_.offset,
+                   progressCount_,
+                   run_.deletedCount,
+                   run_.kindVariant,
+                   run_.entityRecords,
+                   jumps_.size(),
+                   sinceJump_};
+}
+
+void EntityWalk::resume(const WalkPoint& point, std::span<const WalkJump> jumps) {
+  drawing_.seek(point.position);
+  readBefore_ = drawing_.bytesRead() - point.bytesWalked;
+  bytesHopped_ = 0;
+  area_ = point.area;
+  record_ = EntityCommon{};
+  record_.offset = point.recordOffset;
+  progressCount_ = point.progressCount;
+  run_.deletedCount = point.deletedCount;
+  run_.kindVariant = point.kindVariant;
+  run_.entityRecords = point.entityRecords;
+  jumps_.assign(jumps.begin(), jumps.end());
+  walkedRuns_.clear();
+  std::int64_t runBegin = start_;
+  for (const WalkJump& jump : jumps) {
+    walkedRuns_[runBegin] = jump.from;
+    runBegin = jump.to;
+  }
+  sinceJump_ = point.sinceJump;
+  const auto ahead = walkedRuns_.upper_bound(sinceJump_);
+  walkedAhead_ = ahead == walkedRuns_.end() ? kNothingAhead : ahead->first;
+}
+
+void EntityWalk::stop(const std::string& reason, std::int64_t offset) const {
+  stopWithPartialDxf(run_, reason, offset);
+}
+
+EntityWalk::Outcome EntityWalk::readRecord() {
+  record_ = EntityCommon{};
+  record_.offset = drawing_.position();
+  record_.head = readEntityHeader(drawing_);
+  if (record_.head.entityType & kDeletedBit) return Outcome::deleted;
+  readCommonFields(drawing_, record_);
+  const unsigned kind = record_.head.entityType;
+  if (kind == kJumpKind) return Outcome::jump;
+  const EntityTranslator translate = translatorFor(kind);
+  if (!translate) return Outcome::unrecognised;
+  if (hopping_)
+    hopOver();
+  else
+    translate(run_, record_);
+  return kind == kEndblkKind ? Outcome::endblk : Outcome::translated;
+}
+
+void EntityWalk::hopOver() {
+  const std::int64_t read = drawing_.position() - record_.offset;
+  const std::int64_t rest = record_.head.recordLength - read;
+  if (rest < 0) throw std::range_error("an entity record's length is shorter than its head and common part");
+  drawing_.skip(rest);
+  bytesHopped_ += rest;
+}
+
+void EntityWalk::skipDeleted() {
+  // The record's length counts from its head's start.
+  drawing_.seek(record_.offset + kRecordHeadSize);
+  passOver("deleted entity record");
+  ++run_.deletedCount;
+}
+
+void EntityWalk::passOver(const char* what) {
+  const std::uint16_t length = record_.head.recordLength;
+  if (length < kRecordHeadSize)
+    stop(formatText("%s: the %s at offset %ld gives a record length of %d, shorter than its 8-byte head",
+                    drawing_.name(), what, static_cast<long long>(record_.offset), int{length}),
+         record_.offset);
+  drawing_.skip(length - kRecordHeadSize);
+}
+
+void EntityWalk::takeJump() {
+  // A jump record holds its address where other records hold the layer and the option bits.
+  const std::uint32_t address = record_.head.layerIndex | std::uint32_t{record_.head.optionBits} << 16;
+  const std::int64_t low = address & 0xffffff;
+  switch (address >> 24) {
+    case 0x80: {
+      const std::int64_t target = extraSection_.begin + low;
+      jumpTo(target, extraSection_.admits(target) ? &extraSection_ : nullptr);
+      break;
+    }
+    case 0:
+      jumpTo(low, areaAdmitting(low));
+      break;
+    default:
+      // Passed over from the end of its common part.
+      passOver("entity record of kind 18");
+  }
+}
+
+const RecordArea* EntityWalk::areaAdmitting(std::int64_t target) const {
+  if (entitySection_.admits(target)) return &entitySection_;
+  if (extraSection_.admits(target)) return &extraSection_;
+  if (mode_ == EntityStreamMode::blockDefinition && blockDefinition_.admits(target)) return &blockDefinition_;
+  return nullptr;
+}
+
+void EntityWalk::jumpTo(std::int64_t target, const RecordArea* area) {
+  const std::string& name = drawing_.name();
+  const long long from = record_.offset;
+  if ((target < 0 || target >= drawing_.size()) && target != entitiesEnd_)
+    stop(formatText("%s: the jump record at offset %ld leads to offset %ld, outside the file of %ld bytes", name,
+                    from, static_cast<long long>(target), static_cast<long long>(drawing_.size())),
+         from);
+  if (!area)
+    stop(formatText("%s: the jump record at offset %ld leads to offset %ld, outside the entity and extra entity "
+                    "sections",
+                    name, from, static_cast<long long>(target)),
+         from);
+  // A jump to the entity section's end ends the walk, even where the extra section begins there.
+  const bool toTheEnd = area == &entitySection_ && target == entitiesEnd_;
+  if (!toTheEnd && walked(target))
+    stop(formatText("%s: the jump record at offset %ld leads to offset %ld, among the records the walk has already "
+                    "translated: the jumps form a loop",
+                    name, from, static_cast<long long>(target)),
+         from);
+  noteJump(target);
+  area_ = *area;
+  drawing_.seek(target);
+}
+
+bool EntityWalk::walked(std::int64_t offset) const {
+  if (offset >= sinceJump_ && offset <= record_.offset) return true;
+  auto run = walkedRuns_.upper_bound(offset);
+  if (run == walkedRuns_.begin()) return false;
+  --run;
+  return offset <= run->second;
+}
+
+void EntityWalk::noteJump(std::int64_t target) {
+  walkedRuns_[sinceJump_] = record_.offset;
+  jumps_.push_back({record_.offset, target});
+  sinceJump_ = target;
+  const auto ahead = walkedRuns_.upper_bound(target);
+  walkedAhead_ = ahead == walkedRuns_.end() ? kNothingAhead : ahead->first;
+}
+
+void EntityWalk::checkArea() const {
+  const long long position = drawing_.position();
+  if (position < area_.end) return;
+  const std::string& name = drawing_.name();
+  const long long from = record_.offset;
+  switch (area_.kind) {
+    case RecordArea::Kind::entitySection:
+      if (position == start_)
+        stop(formatText("%s: the entity section begins at offset %ld, past its end at offset %ld", name, position,
+                        static_cast<long long>(area_.end)),
+             position);
+      stop(formatText("%s: the entity record at offset %ld runs to offset %ld, past the end of the entity section "
+                      "at offset %ld",
+                      name, from, position, static_cast<long long>(area_.end)),
+           from);
+    case RecordArea::Kind::extraSection:
+      stop(formatText("%s: the entity record at offset %ld runs to offset %ld, to or past the end of the extra "
+                      "entity section at offset %ld, without a jump back",
+                      name, from, position, static_cast<long long>(area_.end)),
+           from);
+    case RecordArea::Kind::blockDefinition:
+      if (position == area_.end)
+        stop(formatText("%s: the block definition at offset %ld has no ENDBLK record: its records run to offset %ld, "
+                        "the end of the file",
+                        name, static_cast<long long>(start_), position),
+             position);
+      stop(formatText("%s: the block definition at offset %ld has no ENDBLK record: the entity record at offset %ld "
+                      "runs to offset %ld, past the end of the file (%ld bytes)",
+                      name, static_cast<long long>(start_), from, position, static_cast<long long>(area_.end)),
+           from);
+  }
+}
+
+void EntityWalk::checkBytesRead() const {
+  const long long read = drawing_.bytesRead() - readBefore_ + bytesHopped_;
+  if (read <= drawing_.size()) return;
+  stop(formatText("%s: the entity records walked from offset %ld have read %ld bytes by the end of the record at "
+                  "offset %ld, more than the %ld bytes of the file: the walk goes over the same bytes again",
+                  drawing_.name(), static_cast<long long>(start_), read, static_cast<long long>(record_.offset),
+                  static_cast<long long>(drawing_.size())),
+       record_.offset);
+}
+
+void EntityWalk::unrecognisedKind() {
+  const long long position = drawing_.position();
+  const int kind = record_.head.entityType;
+  const std::string report = formatText("\n\n\nfatal error : in flag->name = %x at %lx ", kind, position);
+  run_.dxf.write("\nENDSEC\n  0\nEOF");
+  if (mode_ == EntityStreamMode::blockDefinition) {
+    run_.observer.consoleText(report);
+    return;
+  }
+  throw TranslationStop(report + formatText(" : %lx\n\n", position) + "\nPartial dxf written",
+                        formatText("%s: the entity record at offset %ld is of the unrecognised kind %d",
+                                   drawing_.name(), static_cast<long long>(record_.offset), kind),
+                        record_.offset);
+}
+
+}  // namespace morvane

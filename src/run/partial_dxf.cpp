@@ -1,0 +1,15 @@
+#include "run/partial_dxf.h"
+
+namespace morvane {
+
+void stopWithPartialDxf(TranslationRun& run, const std::string& reason, std::int64_t offset) {
+  // Every record's text ends with the "  0" of what follows; the BLOCK head alone does not.
+  if (run.openBlock) {
+    if (run.dxf.mark() == run.openBlock->headEnd) run.dxf.write("\n  0");
+    run.dxf.write("\nENDBLK\n  8\n%s\n  0", run.openBlock->layer);
+  }
+  run.dxf.write("\nENDSEC\n  0\nEOF");
+  throw TranslationStop("\n\n\nerror : " + reason + "\n\n" + "\nPartial dxf written", reason, offset);
+}
+
+}  // namespace morvane
