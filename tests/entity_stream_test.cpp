@@ -38,7 +38,7 @@ TranslationStop stopOf(EntityRun& entityRun) {
     return stop;
   }
   ADD_FAILURE() << "the walk did not stop; it wrote " << entityRun.dxf();
-  return TranslationStop("", "");
+  return TranslationStop(TranslationStop::Kind::damagedDrawing, "", "");
 }
 
 std::string partial(const std::string& reason) { return "\n\n\nerror : " + reason + "\n\n\nPartial dxf written"; }

@@ -1,6 +1,6 @@
 // TranslationStop: the one way a fatal condition leaves the translation core. It carries what
-// `morvane` shows on the console before it ends with the exit code, and the plain reason and
-// drawing offset that `morvane-convert` reports for the file.
+// kind of stop it is, what `morvane` shows on the console before it ends with the exit code,
+// and the plain reason and drawing offset that `morvane-convert` reports for the file.
 #pragma once
 
 #include <stdexcept>
@@ -10,9 +10,17 @@ namespace morvane {
 
 class TranslationStop : public std::runtime_error {
  public:
-  TranslationStop(std::string consoleText, std::string reason, long long offset = -1, int exitCode = 1)
-      : std::runtime_error(reason), consoleText_(std::move(consoleText)), offset_(offset), exitCode_(exitCode) {}
+  enum class Kind {
+    damagedDrawing,      // the drawing is short or damaged at offset()
+    unrecognisedRecord,  // an entity record at offset() is of a kind without a translator
+    dxfNotWritten,       // the DXF file could not be created or written
+    refused,             // the drawing is not one that the program translates
+    outOfMemory,         // the storage of a registered name could not be had
+  };
 
+  TranslationStop(Kind kind, std::string consoleText, std::string reason, long long offset = -1, int exitCode = 1);
+
+  Kind kind() const { return kind_; }
   const std::string& consoleText() const { return consoleText_; }
   // The reason in plain words, without the console's line breaks.
   std::string reason() const { return what(); }
@@ -21,6 +29,7 @@ class TranslationStop : public std::runtime_error {
   int exitCode() const { return exitCode_; }
 
  private:
+  Kind kind_;
   std::string consoleText_;
   long long offset_;
   int exitCode_;

@@ -24,7 +24,7 @@ class BatchObserver : public RunObserver {
   const int worker_;
 };
 
-[[noreturn]] void refuse(const std::string& reason) { throw TranslationStop("\nerror : " + reason, reason); }
+[[noreturn]] void refuse(const std::string& reason) { throw TranslationStop(TranslationStop::Kind::refused, "\nerror : " + reason, reason); }
 
 OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
   switch (choice) {

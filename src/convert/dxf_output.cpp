@@ -38,7 +38,7 @@ DxfOutput::~DxfOutput() { discard(); }
 
 void DxfOutput::fail(const std::string& reason) {
   discard();
-  throw TranslationStop("\nerror : " + reason, reason);
+  throw TranslationStop(TranslationStop::Kind::dxfNotWritten, "\nerror : " + reason, reason);
 }
 
 void DxfOutput::open() {

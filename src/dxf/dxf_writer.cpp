@@ -22,7 +22,7 @@ constexpr std::size_t kFirstSlots = 256;
 
 [[noreturn]] void writeFailed() {
   const std::string reason = std::string("cannot write the DXF file: ") + std::strerror(errno);
-  throw TranslationStop("\nerror : " + reason, reason);
+  throw TranslationStop(TranslationStop::Kind::dxfNotWritten, "\nerror : " + reason, reason);
 }
 
 }  // namespace

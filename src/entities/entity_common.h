@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dwg/angle.h"
+#include "dwg/drawing_format.h"
 #include "run/translation_run.h"
 
 namespace morvane {

@@ -64,8 +64,8 @@ bool EntityWalk::step() {
   try {
     outcome = readRecord();
   } catch (const TranslationStop& shortRead) {
-    // The drawing reader's stops carry the drawing offset; the DXF writer's carry none.
-    if (shortRead.offset() < 0) throw;
+    // A short read of the drawing; a DXF that cannot be written stops as it is.
+    if (shortRead.kind() != TranslationStop::Kind::damagedDrawing) throw;
     run_.dxf.rollback(recordMark);
     stop(shortRead.reason() + formatText(", inside the entity record at offset %ld",
                                          static_cast<long long>(record_.offset)),
@@ -298,7 +298,7 @@ void EntityWalk::unrecognisedKind() {
     run_.observer.consoleText(report);
     return;
   }
-  throw TranslationStop(report + formatText(" : %lx\n\n", position) + "\nPartial dxf written",
+  throw TranslationStop(TranslationStop::Kind::unrecognisedRecord, report + formatText(" : %lx\n\n", position) + "\nPartial dxf written",
                         formatText("%s: the entity record at offset %ld is of the unrecognised kind %d",
                                    drawing_.name(), static_cast<long long>(record_.offset), kind),
                         record_.offset);

@@ -14,7 +14,7 @@ void NameRegistry::set(int slot, std::string_view name, std::string_view failure
     slots_[slot].emplace(name);
   } catch (const std::bad_alloc&) {
     const std::string reason = failure.empty() ? "memory request failed : " + storageName_ : std::string(failure);
-    throw TranslationStop("\nerror : " + reason, reason);
+    throw TranslationStop(TranslationStop::Kind::outOfMemory, "\nerror : " + reason, reason);
   }
 }
 

@@ -38,19 +38,10 @@ class RunObserver {
 };
 
 struct TranslationRun {
-  TranslationRun(DrawingReader reader, std::FILE* dxfFile, RunObserver& observer)
-      : drawing(std::move(reader)), dxf(dxfFile), observer(observer) {}
+  TranslationRun(DrawingReader reader, std::FILE* dxfFile, RunObserver& observer);
   // A run of the same drawing, header and names for another thread, with its own DXF output
   // held in memory, its own observer and its own state.
-  TranslationRun(const TranslationRun& base, RunObserver& observer)
-      : drawing(base.drawing),
-        dxf(nullptr),
-        observer(observer),
-        header(base.header),
-        linetypeNames(base.linetypeNames),
-        layerNames(base.layerNames),
-        styleNames(base.styleNames),
-        blockNames(base.blockNames) {}
+  TranslationRun(const TranslationRun& base, RunObserver& observer);
 
   DrawingReader drawing;
   DxfWriter dxf;

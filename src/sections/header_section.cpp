@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "dwg/angle.h"
 #include "dwg/drawing_format.h"
 #include "dwg/header_var_table.h"
 
@@ -150,7 +149,7 @@ void writeHeaderSection(TranslationRun& run, OutputLevel level) {
     } catch (const TranslationStop& stop) {
       // A value beyond the drawing's end: the section so far ends with the value before it, not
       // with the "  9" that announced the next name. Nothing of the section has gone to the file.
-      if (stop.offset() >= 0 && run.dxf.text().ends_with(kAnnouncement))
+      if (stop.kind() == TranslationStop::Kind::damagedDrawing && run.dxf.text().ends_with(kAnnouncement))
         run.dxf.rollback(run.dxf.mark() - static_cast<std::int64_t>(kAnnouncement.size()));
       throw;
     }

@@ -1,7 +1,6 @@
 #include "sections/tables_section.h"
 
 #include "dwg/drawing_header.h"
-#include "dwg/angle.h"
 #include "dwg/drawing_format.h"
 #include "run/partial_dxf.h"
 
@@ -28,7 +27,7 @@ void writeEntries(TranslationRun& run, std::string_view kind, const TableDescrip
     try {
       writeEntry(i);
     } catch (const TranslationStop& stop) {
-      if (stop.offset() >= 0) {
+      if (stop.kind() == TranslationStop::Kind::damagedDrawing) {
         run.dxf.rollback(entryMark);
         run.dxf.write("\nENDTAB");
       }

@@ -103,7 +103,7 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
   translateDrawing(run, level);
   if (std::fclose(dxfFile.release()) != 0) {
     const std::string reason = "cannot write the DXF file " + dxfName;
-    throw TranslationStop("\nerror : " + reason, reason);
+    throw TranslationStop(TranslationStop::Kind::dxfNotWritten, "\nerror : " + reason, reason);
   }
   console.writeText(" TRANSLATED");
   console.writeText(" : %ld DELETED", static_cast<long long>(run.deletedCount));

@@ -1,0 +1,18 @@
+#include "run/translation_run.h"
+
+namespace morvane {
+
+TranslationRun::TranslationRun(DrawingReader reader, std::FILE* dxfFile, RunObserver& observer)
+    : drawing(std::move(reader)), dxf(dxfFile), observer(observer) {}
+
+TranslationRun::TranslationRun(const TranslationRun& base, RunObserver& observer)
+    : drawing(base.drawing),
+      dxf(nullptr),
+      observer(observer),
+      header(base.header),
+      linetypeNames(base.linetypeNames),
+      layerNames(base.layerNames),
+      styleNames(base.styleNames),
+      blockNames(base.blockNames) {}
+
+}  // namespace morvane
