@@ -41,7 +41,7 @@ OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
 
 void translate(const DrawingJob& job, const ConvertOptions& options, BatchProgress& progress, int worker,
                int formatThreads, DrawingOutcome& outcome) {
-  const std::shared_ptr<const DrawingBytes> bytes = DrawingBytes::load(job.drawingPath);
+  const std::shared_ptr<const FileBytes> bytes = FileBytes::load(job.drawingPath);
   if (!bytes) refuse("Cannot open file " + job.drawingPath);
   switch (acceptDrawing(bytes->span())) {
     case DrawingAcceptance::accepted:

@@ -1,15 +1,10 @@
 #include "convert/dxf_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "base/format_text.h"
 #include "base/translation_stop.h"
 
 namespace morvane {
@@ -19,16 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool isStandardOutput(const std::string& path) { return path == "-"; }
-
-// ".NAME.dxf.PID-N.tmp" beside the DXF file: hidden, and not ending in ".dxf".
-std::string temporaryPathFor(const std::string& dxfPath) {
-  static std::atomic<unsigned> sequence{0};
-  const fs::path path(dxfPath);
-  std::string name(1, '.');
-  name += path.filename().string();
-  name += formatText(".%d-%d.tmp", static_cast<int>(::getpid()), static_cast<int>(sequence.fetch_add(1)));
-  return (path.parent_path() / name).string();
-}
 
 }  // namespace
 
@@ -52,14 +37,9 @@ void DxfOutput::open() {
     fs::create_directories(directory, error);
     if (error) fail("Cannot create the directory " + directory.string() + ": " + error.message());
   }
-  temporaryPath_ = temporaryPathFor(dxfPath_);
-  const int descriptor = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (descriptor >= 0) file_ = ::fdopen(descriptor, "wb");
-  if (!file_) {
-    const std::string reason = "Cannot create file " + dxfPath_ + ": " + std::strerror(errno);
-    if (descriptor >= 0) ::close(descriptor);
-    fail(reason);
-  }
+  replacement_.emplace(dxfPath_, ReplacementFile::Durability::renamed);
+  if (!replacement_->create()) fail("Cannot create file " + dxfPath_ + ": " + std::strerror(errno));
+  file_ = replacement_->file();
 }
 
 void DxfOutput::complete() {
@@ -68,23 +48,14 @@ void DxfOutput::complete() {
     file_ = nullptr;
     return;
   }
-  const int closed = std::fclose(file_);
   file_ = nullptr;
-  if (closed != 0) fail("cannot write the DXF file " + dxfPath_ + ": " + std::strerror(errno));
-  if (std::rename(temporaryPath_.c_str(), dxfPath_.c_str()) != 0)
-    fail("cannot give the DXF file its name " + dxfPath_ + ": " + std::strerror(errno));
-  temporaryPath_.clear();
+  if (!replacement_->complete()) fail("cannot write the DXF file " + dxfPath_ + ": " + std::strerror(errno));
+  replacement_.reset();
 }
 
 void DxfOutput::discard() {
-  if (isStandardOutput(dxfPath_)) {
-    file_ = nullptr;
-    return;
-  }
-  if (file_) std::fclose(file_);
   file_ = nullptr;
-  if (!temporaryPath_.empty()) std::remove(temporaryPath_.c_str());
-  temporaryPath_.clear();
+  replacement_.reset();
 }
 
 }  // namespace morvane

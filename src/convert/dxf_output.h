@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include "platform/replacement_file.h"
 
 namespace morvane {
 
@@ -30,7 +33,7 @@ class DxfOutput {
   [[noreturn]] void fail(const std::string& reason);
 
   std::string dxfPath_;
-  std::string temporaryPath_;
+  std::optional<ReplacementFile> replacement_;
   std::FILE* file_ = nullptr;
 };
 

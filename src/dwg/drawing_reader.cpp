@@ -5,14 +5,14 @@
 
 namespace morvane {
 
-DrawingReader::DrawingReader(std::shared_ptr<const DrawingBytes> bytes, std::string name)
+DrawingReader::DrawingReader(std::shared_ptr<const FileBytes> bytes, std::string name)
     : bytes_(std::move(bytes)),
       data_(bytes_->data()),
       size_(static_cast<std::int64_t>(bytes_->size())),
       name_(std::move(name)) {}
 
 DrawingReader::DrawingReader(std::vector<std::uint8_t> bytes, std::string name)
-    : DrawingReader(std::make_shared<const DrawingBytes>(std::move(bytes)), std::move(name)) {}
+    : DrawingReader(std::make_shared<const FileBytes>(std::move(bytes)), std::move(name)) {}
 
 std::string_view DrawingReader::textField(std::int64_t width) {
   const std::string_view field = bytes(width);

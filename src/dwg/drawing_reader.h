@@ -12,14 +12,14 @@
 #include <memory>
 #include <vector>
 
-#include "dwg/drawing_bytes.h"
+#include "platform/file_bytes.h"
 
 namespace morvane {
 
 class DrawingReader {
  public:
   // `name` is how messages name the drawing.
-  DrawingReader(std::shared_ptr<const DrawingBytes> bytes, std::string name);
+  DrawingReader(std::shared_ptr<const FileBytes> bytes, std::string name);
   DrawingReader(std::vector<std::uint8_t> bytes, std::string name);
 
   const std::string& name() const { return name_; }
@@ -83,7 +83,7 @@ class DrawingReader {
     return p;
   }
 
-  std::shared_ptr<const DrawingBytes> bytes_;
+  std::shared_ptr<const FileBytes> bytes_;
   const std::uint8_t* data_;
   std::int64_t size_;
   std::string name_;

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
+#include "platform/replacement_file.h"
 #include "shell/main_menu.h"
 
 namespace morvane {
@@ -40,19 +42,8 @@ std::string directoryOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // Copies the bytes of `in` to `out`; gives the count, or the failure in plain words.
-CopyOutcome copyContents(int in, int out, const std::string& source, const std::string& target) {
+CopyOutcome copyContents(int in, std::FILE* out, const std::string& source, const std::string& target) {
   CopyOutcome outcome;
   char buffer[1 << 16];
   for (;;) {
@@ -60,10 +51,10 @@ CopyOutcome copyContents(int in, int out, const std::string& source, const std::
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return failed("cannot read " + source);
     if (got == 0) break;
-    if (!writeAll(out, buffer, static_cast<std::size_t>(got))) return failed(writeFailure(errno, target));
+    if (std::fwrite(buffer, 1, static_cast<std::size_t>(got), out) != static_cast<std::size_t>(got))
+      return failed(writeFailure(errno, target));
     outcome.bytes += static_cast<std::uint64_t>(got);
   }
-  if (::fsync(out) != 0) return failed(writeFailure(errno, target));
   outcome.copied = true;
   return outcome;
 }
@@ -121,25 +112,16 @@ CopyOutcome copyBytes(const std::string& source, const std::string& target) {
     return failed(source + " and " + target + " are the same file");
   }
 
-  const std::string directory = directoryOf(target);
-  std::string temporary = directory + ".morvane-copy-XXXXXX";
-  FileDescriptor out(::mkstemp(temporary.data()));
-  if (out.fd < 0) {
+  // The copy replaces the target only once its bytes are on the disk.
+  ReplacementFile out(target, ReplacementFile::Durability::synced);
+  if (!out.create(sourceStatus.st_mode & 0777)) {
     const int error = errno;
+    const std::string directory = directoryOf(target);
     const std::string place = directory.empty() ? "the current directory" : directory;
     return failed(error == ENOSPC || error == EDQUOT ? "no space in " + place : "cannot write in " + place);
   }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(out.fd, sourceStatus.st_mode & 0777 & ~mask);
-
-  CopyOutcome outcome = copyContents(in.fd, out.fd, source, target);
-  const bool closed = ::close(std::exchange(out.fd, -1)) == 0;
-  if (outcome.copied && !closed) outcome = failed(writeFailure(errno, target));
-  if (outcome.copied && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    outcome = failed("cannot replace " + target);
-  }
-  if (!outcome.copied) ::unlink(temporary.c_str());
+  CopyOutcome outcome = copyContents(in.fd, out.file(), source, target);
+  if (outcome.copied && !out.complete()) outcome = failed(writeFailure(errno, target));
   return outcome;
 }
 

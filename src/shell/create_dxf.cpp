@@ -67,7 +67,7 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
   console.writeText("\nCurrent drawing: %s", drawing.drawingPath);
   const std::string dxfName = drawing.typedName + ".dxf";
 
-  const std::shared_ptr<const DrawingBytes> bytes = DrawingBytes::load(drawing.drawingPath);
+  const std::shared_ptr<const FileBytes> bytes = FileBytes::load(drawing.drawingPath);
   if (!bytes) {
     console.writeText("\n\nCannot open file %s", drawing.drawingPath);
     pressAnyKey(console, "\nPress any key to continue");

@@ -1,4 +1,4 @@
-#include "dwg/drawing_bytes.h"
+#include "platform/file_bytes.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -31,17 +31,17 @@ bool readAll(int descriptor, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-DrawingBytes::DrawingBytes(std::vector<std::uint8_t> bytes)
+FileBytes::FileBytes(std::vector<std::uint8_t> bytes)
     : held_(std::move(bytes)), data_(held_.data()), size_(held_.size()) {}
 
-DrawingBytes::DrawingBytes(const void* mapping, std::size_t size)
+FileBytes::FileBytes(const void* mapping, std::size_t size)
     : mapping_(mapping), data_(static_cast<const std::uint8_t*>(mapping)), size_(size) {}
 
-DrawingBytes::~DrawingBytes() {
+FileBytes::~FileBytes() {
   if (mapping_) ::munmap(const_cast<void*>(mapping_), size_);
 }
 
-std::shared_ptr<const DrawingBytes> DrawingBytes::load(const std::string& path) {
+std::shared_ptr<const FileBytes> FileBytes::load(const std::string& path) {
   const OpenFile file(path);
   if (file.descriptor < 0) return nullptr;
   struct stat status {};
@@ -51,11 +51,11 @@ std::shared_ptr<const DrawingBytes> DrawingBytes::load(const std::string& path) 
     // The pages are mapped at once: the file is read whole anyway.
     const auto size = static_cast<std::size_t>(status.st_size);
     void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.descriptor, 0);
-    if (mapping != MAP_FAILED) return std::shared_ptr<const DrawingBytes>(new DrawingBytes(mapping, size));
+    if (mapping != MAP_FAILED) return std::shared_ptr<const FileBytes>(new FileBytes(mapping, size));
   }
   std::vector<std::uint8_t> bytes;
   if (!readAll(file.descriptor, bytes)) return nullptr;
-  return std::make_shared<const DrawingBytes>(std::move(bytes));
+  return std::make_shared<const FileBytes>(std::move(bytes));
 }
 
 }  // namespace morvane

@@ -1,0 +1,43 @@
+// ReplacementFile: a new file written under a hidden temporary name beside its target
+// (".NAME.PID-N.tmp"), which takes the target's name, replacing a file of that name, only once
+// it is complete: no file under the target's name is ever a part-written one. A replacement that
+// is not completed is removed. The system's part is in replacement_file_posix.cpp.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace morvane {
+
+class ReplacementFile {
+ public:
+  // Whether complete() waits until the new file's bytes are on the disk before it renames it.
+  // A copy of the user's file does: after a crash the target is then the old file or the whole
+  // new one. A DXF file does not: it can be written again from its drawing, and a batch of
+  // thousands would otherwise wait on the disk once for each; while the system runs, a reader
+  // still sees the old file or the new one, never a part.
+  enum class Durability { renamed, synced };
+
+  ReplacementFile(std::string target, Durability durability);
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile() { discard(); }
+
+  // Creates the temporary file with the permission bits `mode` (less the umask); false, with
+  // errno set, when it cannot be created.
+  bool create(unsigned mode = 0666);
+  std::FILE* file() const { return file_; }
+  // Writes out, closes and renames the temporary file to the target's name; false, with errno
+  // set, when any of it fails, and the temporary file is then removed.
+  bool complete();
+  // Closes and removes the temporary file.
+  void discard();
+
+ private:
+  std::string target_;
+  Durability durability_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace morvane

@@ -1,0 +1,70 @@
+#include "platform/replacement_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+
+#include "base/format_text.h"
+
+namespace morvane {
+
+namespace {
+
+// ".NAME.PID-N.tmp" beside the target: hidden, and not ending in the target's extension.
+std::string temporaryPathFor(const std::string& target) {
+  static std::atomic<unsigned> sequence{0};
+  const std::filesystem::path path(target);
+  const std::string name = formatText(".%s.%d-%d.tmp", path.filename().string(), static_cast<int>(::getpid()),
+                                      static_cast<int>(sequence.fetch_add(1)));
+  return (path.parent_path() / name).string();
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(std::string target, Durability durability)
+    : target_(std::move(target)), durability_(durability) {}
+
+bool ReplacementFile::create(unsigned mode) {
+  temporary_ = temporaryPathFor(target_);
+  const int descriptor = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (descriptor < 0) {
+    temporary_.clear();
+    return false;
+  }
+  file_ = ::fdopen(descriptor, "wb");
+  if (file_) return true;
+  const int error = errno;
+  ::close(descriptor);
+  discard();
+  errno = error;
+  return false;
+}
+
+bool ReplacementFile::complete() {
+  bool written = std::fflush(file_) == 0;
+  if (written && durability_ == Durability::synced) written = ::fsync(::fileno(file_)) == 0;
+  int error = errno;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (written && !closed) error = errno;
+  if (written && closed && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+    temporary_.clear();
+    return true;
+  }
+  if (written && closed) error = errno;
+  discard();
+  errno = error;
+  return false;
+}
+
+void ReplacementFile::discard() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  if (!temporary_.empty()) std::remove(temporary_.c_str());
+  temporary_.clear();
+}
+
+}  // namespace morvane
