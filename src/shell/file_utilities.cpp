@@ -5,6 +5,7 @@
 
 #include "shell/copy_file.h"
 #include "shell/find_file.h"
+#include "shell/main_menu.h"
 
 namespace morvane {
 
@@ -45,14 +46,8 @@ void nextPage(Console& console) {
 }  // namespace
 
 void drawFileUtilitiesMenu(Console& console) {
-  console.setCursor(7, 0);
-  console.writeText("File Utilities\n");
-  console.writeText("\n  0.  Main Menu");
-  console.writeText("\n  1.  List drawing files");
-  console.writeText("\n  2.  List user files\n");
-  console.writeText("\n  3.  Find file");
-  console.writeText("\n  4.  Copy file\n");
-  console.writeText("\nEnter selection: ");
+  drawMenu(console, {"File Utilities\n", "\n  0.  Main Menu", "\n  1.  List drawing files", "\n  2.  List user files\n",
+                     "\n  3.  Find file", "\n  4.  Copy file\n"});
 }
 
 void writeListingHead(Console& console, std::string_view titleFormat, std::string_view subject) {

@@ -1,6 +1,7 @@
+#include "shell/main_menu.h"
+
 #include "shell/create_dxf.h"
 #include "shell/file_utilities.h"
-#include "shell/main_menu.h"
 
 namespace morvane {
 
@@ -9,13 +10,15 @@ void showTitle(Console& console) {
   console.writeText("\n%s", "    DWG to DXF translator, version " MORVANE_VERSION);
 }
 
-void drawMainMenu(Console& console) {
+void drawMenu(Console& console, std::initializer_list<std::string_view> texts) {
   console.setCursor(7, 0);
-  console.writeText("Main Menu\n");
-  console.writeText("\n  0.  Exit Morvane");
-  console.writeText("\n  1.  Create .dxf File\n");
-  console.writeText("\n  2.  File Utilities\n\n");
+  for (const std::string_view text : texts) console.writeText(text);
   console.writeText("\nEnter selection: ");
+}
+
+void drawMainMenu(Console& console) {
+  drawMenu(console,
+           {"Main Menu\n", "\n  0.  Exit Morvane", "\n  1.  Create .dxf File\n", "\n  2.  File Utilities\n\n"});
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // the "Translate" level menu and the title block.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "run/translation_run.h"
@@ -20,6 +22,8 @@ struct Shell {
 // of a run leaves it as TranslationStop, the end of standard input as InputEnded.
 int mainMenu(Shell& shell);
 void showTitle(Console& console);
+// A menu at row 7: its title and items as `texts`, then the prompt "Enter selection: ".
+void drawMenu(Console& console, std::initializer_list<std::string_view> texts);
 void drawMainMenu(Console& console);
 // Reads a one-character response at (row, column) until it lies between '0' and highestChoice.
 int readMenuChoice(Shell& shell, int row, int column, char highestChoice);
