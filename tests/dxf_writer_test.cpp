@@ -54,15 +54,15 @@ std::string fileText(std::FILE* file) {
 }
 
 template <typename... Args>
-void expectWritten(const char* format, Args... values) {
+void expectWritten(FormatFor<Args...> format, Args... values) {
   DxfWriter out;
   out.write(format, values...);
-  EXPECT_EQ(out.text(), withCrLf(printed(format, values...))) << format;
+  EXPECT_EQ(out.text(), withCrLf(printed(format.text(), values...))) << format.text();
 }
 
 TEST(DxfWriter, NewlinesBecomeCrLfInLiteralsAndInTexts) {
   struct Case {
-    const char* format;
+    FormatFor<const char*> format;
     const char* text;
   };
   for (const Case& c : {Case{"\n  0\nLINE\n  8\n%s", "0"}, Case{"\n%s\n", "two\nlines\n"}, Case{"%13s|", "a\nb"},
@@ -70,7 +70,7 @@ TEST(DxfWriter, NewlinesBecomeCrLfInLiteralsAndInTexts) {
     DxfWriter out;
     out.write("kept");
     out.write(c.format, c.text);
-    EXPECT_EQ(out.text(), "kept" + withCrLf(printed(c.format, c.text))) << c.format;
+    EXPECT_EQ(out.text(), "kept" + withCrLf(printed(c.format.text(), c.text))) << c.format.text();
   }
   DxfWriter out;
   out.write("\n%6d\n%lf", 42, 0.5);
@@ -80,8 +80,8 @@ TEST(DxfWriter, NewlinesBecomeCrLfInLiteralsAndInTexts) {
 // Each conversion, between literal parts short and long, for values at the edges of their
 // range, against snprintf.
 TEST(DxfWriter, ConversionsMatchPrintf) {
-  for (const double value : {0.5, -0.0, 1e-7, -5e-7, 123456.789, 1e15, DBL_MAX, -DBL_MAX, DBL_MIN, HUGE_VAL,
-                             -HUGE_VAL, std::numeric_limits<double>::quiet_NaN()}) {
+  for (const double value : {0.5, -0.0, 1e-7, -5e-7, 123456.789, 1e15, DBL_MAX, -DBL_MAX, DBL_MIN, HUGE_VAL, -HUGE_VAL,
+                             std::numeric_limits<double>::quiet_NaN()}) {
     expectWritten("\n 40\n%lf", value);
     expectWritten("\n$DIMSCALE\n 40\n%6lf\n  9", value);
     expectWritten("\n 50\n%.1lf|%6lf|%lf", value, value, value);
@@ -95,9 +95,9 @@ TEST(DxfWriter, ConversionsMatchPrintf) {
   for (const long value : {0L, -1L, LONG_MIN, LONG_MAX}) expectWritten("%ld %10ld %lx", value, value, value);
   // Texts of every length up to 17, with and without a newline at the first, a middle and the
   // last byte.
-  for (const char* text : {"", "0", "a\nb", "WALL", "abc\nd", "LAYER-7", "abcdefg\n", "abcdefgh\nijk",
-                           "exactly13char", "\nabcdefghijklmno", "CONTINUOUS-LINES", "CONTINUOUS-LINES\n",
-                           "a name longer than thirteen", "100%d"})
+  for (const char* text :
+       {"", "0", "a\nb", "WALL", "abc\nd", "LAYER-7", "abcdefg\n", "abcdefgh\nijk", "exactly13char",
+        "\nabcdefghijklmno", "CONTINUOUS-LINES", "CONTINUOUS-LINES\n", "a name longer than thirteen", "100%d"})
     expectWritten("\n%s\n  8\n%13s\n  6\n%s", text, text, text);
   expectWritten("\n  0\nLINE\n  8\n%s\n 10\n%lf\n 20\n%lf\n 62\n%6d\n  0", "WALLS", 1.25, -2.5, 3);
   expectWritten("\n  0\nEOF");
@@ -111,19 +111,21 @@ TEST(DxfWriter, TextLongerThanTheBufferIsWrittenWhole) {
   EXPECT_EQ(out.text(), withCrLf("\n  1\n" + text + "|"));
 }
 
+// Format texts chosen at run time, which the compiler does not check (format_text_test.cpp shows
+// the checked ones' mismatches do not compile).
 TEST(DxfWriter, ValuesThatDoNotFitTheirConversionsAreRefusedAndWriteNothing) {
   DxfWriter out;
   out.write("kept");
-  static const char* const kPoint = "\n 10\n%lf";
-  out.write(kPoint, 1.0);
-  EXPECT_THROW(out.write(kPoint, 1), std::logic_error);
-  EXPECT_THROW(out.write(kPoint), std::logic_error);
-  EXPECT_THROW(out.write(kPoint, 1.0, 2.0), std::logic_error);
-  EXPECT_THROW(out.write("%d", 1.0), std::logic_error);
-  EXPECT_THROW(out.write("%s", 1), std::logic_error);
-  EXPECT_THROW(out.write("%d %d", 1), std::logic_error);
-  EXPECT_THROW(out.write("%q", 1), std::logic_error);
-  EXPECT_THROW(out.write("%", 1), std::logic_error);
+  const RuntimeFormat point("\n 10\n%lf");
+  out.write(point, 1.0);
+  EXPECT_THROW(out.write(point, 1), std::logic_error);
+  EXPECT_THROW(out.write(point), std::logic_error);
+  EXPECT_THROW(out.write(point, 1.0, 2.0), std::logic_error);
+  EXPECT_THROW(out.write(RuntimeFormat("%d"), 1.0), std::logic_error);
+  EXPECT_THROW(out.write(RuntimeFormat("%s"), 1), std::logic_error);
+  EXPECT_THROW(out.write(RuntimeFormat("%d %d"), 1), std::logic_error);
+  EXPECT_THROW(out.write(RuntimeFormat("%q"), 1), std::logic_error);
+  EXPECT_THROW(out.write(RuntimeFormat("%"), 1), std::logic_error);
   EXPECT_EQ(out.text(), "kept\r\n 10\r\n1.000000");
 }
 
@@ -137,7 +139,7 @@ TEST(DxfWriter, ManyFormatTextsEachKeepTheirOwnParse) {
   std::string expected;
   for (int pass = 0; pass < 2; ++pass)
     for (int i = 0; i < kTexts; ++i) {
-      out.write(formats[i], pass - i);
+      out.write(RuntimeFormat(formats[i]), pass - i);
       expected += "\r\n" + std::to_string(i) + ":" + std::to_string(pass - i);
     }
   EXPECT_EQ(out.text(), expected);

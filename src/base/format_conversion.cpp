@@ -3,65 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <stdexcept>
 
 namespace morvane {
 
 namespace {
 
-// The widest field a format text may ask for.
-constexpr int kMostWidth = 1 << 16;
-
-// Reads the decimal number at `f`.
-const char* parseNumber(const char* f, const char* end, int& number) {
-  number = 0;
-  for (; f < end && *f >= '0' && *f <= '9'; ++f) {
-    number = number * 10 + (*f - '0');
-    if (number > kMostWidth) throw std::logic_error("field width or precision too large in format text");
-  }
-  return f;
-}
-
 std::size_t widthRoom(int width) { return static_cast<std::size_t>(std::max(width, 0)); }
 
 }  // namespace
-
-const char* parseConversion(const char* f, const char* end, FormatConversion& conversion) {
-  conversion = FormatConversion{};
-  if (f < end && *f == '0') {
-    conversion.zeroPad = true;
-    ++f;
-  }
-  f = parseNumber(f, end, conversion.width);
-  bool hasPrecision = false;
-  if (f < end && *f == '.') {
-    hasPrecision = true;
-    f = parseNumber(f + 1, end, conversion.precision);
-  }
-  while (f < end && *f == 'l') {
-    conversion.isLong = true;
-    ++f;
-  }
-  if (f >= end) throw std::logic_error("incomplete conversion in format text");
-  conversion.type = *f++;
-  const bool integer = conversion.type == 'd' || conversion.type == 'x';
-  if (!integer && conversion.type != 'f' && conversion.type != 's')
-    throw std::logic_error("unsupported conversion in format text");
-  if ((hasPrecision && conversion.type != 'f') || (conversion.zeroPad && !integer))
-    throw std::logic_error("unsupported flag or precision in format text");
-  return f;
-}
-
-ValueKind FormatConversion::kind() const {
-  switch (type) {
-    case 'f':
-      return ValueKind::real;
-    case 's':
-      return ValueKind::text;
-    default:
-      return ValueKind::integer;
-  }
-}
 
 std::size_t FormatConversion::room() const {
   switch (type) {

@@ -1,11 +1,13 @@
 // FormatConversion: one conversion of a format text ("%6d", "%lf", "%.1lf", "%13s", "%02d",
 // "%lx"), parsed from its text and written with exactly the bytes of C's printf; and
-// scanFormat, which walks a format text's literal parts and conversions.
+// scanFormat, which walks a format text's literal parts and conversions. The parse is constexpr:
+// the same code checks the program's format texts when it compiles (see format_text.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "base/number_format.h"
@@ -22,7 +24,16 @@ struct FormatConversion {
   int width = 0;
   int precision = 6;  // the decimals of %f
 
-  ValueKind kind() const;
+  constexpr ValueKind kind() const {
+    switch (type) {
+      case 'f':
+        return ValueKind::real;
+      case 's':
+        return ValueKind::text;
+      default:
+        return ValueKind::integer;
+    }
+  }
   // The most bytes that a write puts out, for any value; a text adds twice its own length.
   std::size_t room() const;
 
@@ -34,15 +45,24 @@ struct FormatConversion {
   char* write(char* out, std::string_view text, bool crlf) const;
 };
 
-// Parses the conversion whose text follows a '%' at `f`, up to `end`; gives the position after
-// it. A conversion that is incomplete or not one of those above throws std::logic_error.
-const char* parseConversion(const char* f, const char* end, FormatConversion& conversion);
-
 // Copies `text` to `out`, with every "\n" as CR LF when `crlf`; gives the end. `out` has room
 // for twice the text.
 char* copyAnyText(char* out, std::string_view text, bool crlf);
 
 namespace format_detail {
+
+// The widest field a format text may ask for.
+constexpr int kMostWidth = 1 << 16;
+
+// Reads the decimal number at `f`.
+constexpr const char* parseNumber(const char* f, const char* end, int& number) {
+  number = 0;
+  for (; f < end && *f >= '0' && *f <= '9'; ++f) {
+    number = number * 10 + (*f - '0');
+    if (number > kMostWidth) throw std::logic_error("field width or precision too large in format text");
+  }
+  return f;
+}
 
 // Whether any byte of `word` is a "\n".
 template <typename Word>
@@ -67,6 +87,34 @@ bool copyShortText(char* out, const char* text, std::size_t length, bool crlf) {
 }
 
 }  // namespace format_detail
+
+// Parses the conversion whose text follows a '%' at `f`, up to `end`; gives the position after
+// it. A conversion that is incomplete or not one of those above throws std::logic_error.
+constexpr const char* parseConversion(const char* f, const char* end, FormatConversion& conversion) {
+  conversion = FormatConversion{};
+  if (f < end && *f == '0') {
+    conversion.zeroPad = true;
+    ++f;
+  }
+  f = format_detail::parseNumber(f, end, conversion.width);
+  bool hasPrecision = false;
+  if (f < end && *f == '.') {
+    hasPrecision = true;
+    f = format_detail::parseNumber(f + 1, end, conversion.precision);
+  }
+  while (f < end && *f == 'l') {
+    conversion.isLong = true;
+    ++f;
+  }
+  if (f >= end) throw std::logic_error("incomplete conversion in format text");
+  conversion.type = *f++;
+  const bool integer = conversion.type == 'd' || conversion.type == 'x';
+  if (!integer && conversion.type != 'f' && conversion.type != 's')
+    throw std::logic_error("unsupported conversion in format text");
+  if ((hasPrecision && conversion.type != 'f') || (conversion.zeroPad && !integer))
+    throw std::logic_error("unsupported flag or precision in format text");
+  return f;
+}
 
 // copyAnyText, with the names and short texts that make most of a DXF file copied in place.
 inline char* copyText(char* out, std::string_view text, bool crlf) {
@@ -100,7 +148,7 @@ inline char* FormatConversion::write(char* out, std::string_view text, bool crlf
 // Walks `format` from its start: hands each run of literal text to `literal` (a "%%" as "%")
 // and each conversion to `conversion`, in the order they stand.
 template <typename Literal, typename Conversion>
-void scanFormat(std::string_view format, Literal&& literal, Conversion&& conversion) {
+constexpr void scanFormat(std::string_view format, Literal&& literal, Conversion&& conversion) {
   const char* f = format.data();
   const char* const end = f + format.size();
   while (true) {

@@ -1,25 +1,13 @@
 #include "base/format_text.h"
 
-#include <stdexcept>
-
 namespace morvane {
-
-namespace {
-
-const FormatArg& nextArg(std::initializer_list<FormatArg> args, std::size_t& index, ValueKind kind) {
-  if (index >= args.size() || args.begin()[index].kind() != kind)
-    throw std::logic_error("format text and values do not match");
-  return args.begin()[index++];
-}
-
-}  // namespace
 
 void formatInto(std::string& out, std::string_view format, std::initializer_list<FormatArg> args) {
   std::size_t argIndex = 0;
   scanFormat(
       format, [&](std::string_view literal) { out.append(literal); },
       [&](const FormatConversion& conversion) {
-        const FormatArg& arg = nextArg(args, argIndex, conversion.kind());
+        const FormatArg& arg = args.begin()[argIndex++];
         const std::size_t start = out.size();
         out.resize(start + conversion.room() + arg.text().size());
         char* const first = out.data() + start;
@@ -37,7 +25,6 @@ void formatInto(std::string& out, std::string_view format, std::initializer_list
         }
         out.resize(static_cast<std::size_t>(end - out.data()));
       });
-  if (argIndex != args.size()) throw std::logic_error("format text and values do not match");
 }
 
 }  // namespace morvane

@@ -15,6 +15,13 @@
 
 namespace morvane {
 
+// A format text for DxfWriter::write that is chosen at run time (an entry of a table), so that
+// the compiler cannot check it against its values; the writer checks them at every write.
+struct RuntimeFormat {
+  explicit RuntimeFormat(const char* text) : text(text) {}
+  const char* text;
+};
+
 class DxfWriter {
  public:
   // flushIfFull() hands the buffer to the file once it holds this many bytes.
@@ -29,16 +36,24 @@ class DxfWriter {
   DxfWriter& operator=(const DxfWriter&) = delete;
 
   // Writes `format` filled with `args` (see format_text.h for the conversions and the values
-  // they take). `format` is a string literal, or points to one: the writer parses each format
-  // text once and finds it again by its address, so the text must stay, unchanged, as long as
-  // the writer. A value of the wrong kind, or one too many or too few, throws std::logic_error
-  // and writes nothing.
+  // they take; the compiler checks that they fit). `format` is a string literal, or points to
+  // one: the writer parses each format text once and finds it again by its address, so the text
+  // must stay, unchanged, as long as the writer.
   // The bytes stay in the buffer (write() hands them to the file only past kHardLimit), so that
   // what was written since the last flush can be taken back.
   template <typename... Args>
-  void write(const char* format, const Args&... args) {
+  void write(FormatFor<Args...> format, const Args&... args) {
     if (discarding_) return;
-    writeValues(parsedFormat(format), formatValue(args)...);
+    writeValues(parsedFormat(format.text()), formatValue(args)...);
+  }
+  // The same for a format text chosen at run time, which the compiler cannot check: a value of
+  // the wrong kind, or one too many or too few, throws std::logic_error and writes nothing.
+  template <typename... Args>
+  void write(RuntimeFormat format, const Args&... args) {
+    if (discarding_) return;
+    const ParsedFormat& parsed = parsedFormat(format.text);
+    if (parsed.conversionCount() != sizeof...(Args) || parsed.kinds() != kindsOf<Args...>()) mismatch();
+    writeValues(parsed, formatValue(args)...);
   }
   // Writes `bytes` as they stand: DXF text that another writer has formatted. With a file, the
   // buffer is flushed and the bytes go to the file straight away.
@@ -74,11 +89,11 @@ class DxfWriter {
     const ParsedFormat* format = nullptr;
   };
 
-  template <typename... Values>
+  template <typename... Args>
   static constexpr std::uint64_t kindsOf() {
     std::uint64_t kinds = 0;
     std::size_t index = 0;
-    ((kinds |= valueKindBits(valueKindOf<Values>(), index++)), ...);
+    ((kinds |= valueKindBits(valueKindOf<Args>(), index++)), ...);
     return kinds;
   }
   static std::size_t textRoom(long long) { return 0; }
@@ -94,9 +109,9 @@ class DxfWriter {
     return conversion.write(out, text, /*crlf=*/true);
   }
 
+  // `format` takes `values`, as many and of their kinds.
   template <typename... Values>
   void writeValues(const ParsedFormat& format, Values... values) {
-    if (format.conversionCount() != sizeof...(Values) || format.kinds() != kindsOf<Values...>()) mismatch();
     std::size_t room = format.room();
     ((room += textRoom(values)), ...);
     char* out = reserve(room);

@@ -31,22 +31,22 @@ void translateFields(TranslationRun& run, std::uint16_t optionBits, std::span<co
     if (field.optionMask != 0 && !(optionBits & field.optionMask)) continue;
     switch (field.type) {
       case FieldType::byte:
-        run.dxf.write(field.format, int{drawing.u8()});
+        run.dxf.write(RuntimeFormat(field.format), int{drawing.u8()});
         break;
       case FieldType::real:
-        run.dxf.write(field.format, drawing.f64());
+        run.dxf.write(RuntimeFormat(field.format), drawing.f64());
         break;
       case FieldType::angle:
-        run.dxf.write(field.format, toDegrees(drawing.f64()));
+        run.dxf.write(RuntimeFormat(field.format), toDegrees(drawing.f64()));
         break;
       case FieldType::point: {
         const double x = drawing.f64();
         const double y = drawing.f64();
-        run.dxf.write(field.format, x, y);
+        run.dxf.write(RuntimeFormat(field.format), x, y);
         break;
       }
       case FieldType::text:
-        run.dxf.write(field.format, readCountedText(drawing));
+        run.dxf.write(RuntimeFormat(field.format), readCountedText(drawing));
         break;
     }
   }
@@ -60,24 +60,17 @@ constexpr PayloadField kPolylineFields[] = {
 };
 
 constexpr PayloadField kVertexFields[] = {
-    {0, FieldType::point, "\n 10\n%lf\n 20\n%lf"},
-    {0x01, FieldType::real, "\n 40\n%lf"},
-    {0x02, FieldType::real, "\n 41\n%lf"},
-    {0x04, FieldType::real, "\n 42\n%lf"},
-    {0x08, FieldType::byte, "\n 70\n%6d"},
-    {0x10, FieldType::angle, "\n 50\n%lf"},
+    {0, FieldType::point, "\n 10\n%lf\n 20\n%lf"}, {0x01, FieldType::real, "\n 40\n%lf"},
+    {0x02, FieldType::real, "\n 41\n%lf"},         {0x04, FieldType::real, "\n 42\n%lf"},
+    {0x08, FieldType::byte, "\n 70\n%6d"},         {0x10, FieldType::angle, "\n 50\n%lf"},
 };
 
 // The points of a 3DFACE; a 3DLINE has the first two, and its option bits 2 and 3 bring nothing.
 constexpr PayloadField kFacePoints[] = {
-    {0, FieldType::point, "\n 10\n%lf\n 20\n%lf"},
-    {0x01, FieldType::real, "\n 30\n%lf"},
-    {0, FieldType::point, "\n 11\n%lf\n 21\n%lf"},
-    {0x02, FieldType::real, "\n 31\n%lf"},
-    {0, FieldType::point, "\n 12\n%lf\n 22\n%lf"},
-    {0x04, FieldType::real, "\n 32\n%lf"},
-    {0, FieldType::point, "\n 13\n%lf\n 23\n%lf"},
-    {0x08, FieldType::real, "\n 33\n%lf"},
+    {0, FieldType::point, "\n 10\n%lf\n 20\n%lf"}, {0x01, FieldType::real, "\n 30\n%lf"},
+    {0, FieldType::point, "\n 11\n%lf\n 21\n%lf"}, {0x02, FieldType::real, "\n 31\n%lf"},
+    {0, FieldType::point, "\n 12\n%lf\n 22\n%lf"}, {0x04, FieldType::real, "\n 32\n%lf"},
+    {0, FieldType::point, "\n 13\n%lf\n 23\n%lf"}, {0x08, FieldType::real, "\n 33\n%lf"},
 };
 constexpr std::size_t kLinePointFields = 4;
 

@@ -27,8 +27,9 @@ class Console {
   virtual void setCursor(int row, int column) = 0;
   int cursorRow() const { return screen().cursorRow(); }
   virtual void writeText(std::string_view text) = 0;
+  // `format` filled with `args` (see format_text.h); the compiler checks that they fit.
   template <typename... Args>
-  void writeText(std::string_view format, const Args&... args) {
+  void writeText(FormatFor<Args...> format, const Args&... args) {
     writeText(std::string_view(formatText(format, args...)));
   }
   // Text at (row, column) that is rewritten often (the record number): shown on a terminal at

@@ -50,7 +50,7 @@ void drawFileUtilitiesMenu(Console& console) {
                      "\n  3.  Find file", "\n  4.  Copy file\n"});
 }
 
-void writeListingHead(Console& console, std::string_view titleFormat, std::string_view subject) {
+void writeListingHead(Console& console, FormatFor<std::string_view> titleFormat, std::string_view subject) {
   console.clearScreen();
   console.setCursor(0, 0);
   showTitle(console);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/format_text.h"
 #include "platform/directory_listing.h"
 #include "shell/main_menu.h"
 
@@ -22,7 +23,7 @@ void listFiles(Console& console, std::string_view typed, ListingKind kind);
 
 // A fresh screen with the title block and, from row 6, `titleFormat` filled with `subject`
 // (shortened when it would take more than two rows) and the column heads.
-void writeListingHead(Console& console, std::string_view titleFormat, std::string_view subject);
+void writeListingHead(Console& console, FormatFor<std::string_view> titleFormat, std::string_view subject);
 // Writes one row group per entry below the heads, a page of rows 10 to 23 at a time with
 // "** MORE **" and a key between pages; gives the number of entries written.
 int writeListingEntries(Console& console, const std::vector<DirectoryEntry>& entries);
