@@ -1,0 +1,238 @@
+// The command line of morvane-convert as parseOptions reads it: every option in its short, long
+// and "=" forms with its values, grouped one-letter options, paths among and after the options,
+// --help and --version, and the usage errors (the UsageError texts that the program prints
+// before it ends with exit code 2).
+#include "convert/convert_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// The options as one line, every field shown, so that a case's expectation is one text:
+// "level auto, output '', jobs 4, flags none, paths A.DWG".
+std::string described(const ConvertOptions& options) {
+  std::string text = "level ";
+  switch (options.level) {
+    case LevelChoice::automatic:
+      text += "auto";
+      break;
+    case LevelChoice::release26:
+      text += "2.6";
+      break;
+    case LevelChoice::release9:
+      text += "9";
+      break;
+  }
+  text += ", output '" + options.outputDir + "', jobs " + std::to_string(options.jobs) + ", flags";
+  std::string flags;
+  if (options.recursive) flags += " recursive";
+  if (options.keepPartial) flags += " keep-partial";
+  if (options.noClobber) flags += " no-clobber";
+  if (options.quiet) flags += " quiet";
+  if (options.help) flags += " help";
+  if (options.version) flags += " version";
+  text += flags.empty() ? " none" : flags;
+  text += ", paths";
+  for (const std::string& path : options.paths) text += " " + path;
+  return text;
+}
+
+std::string shown(const Arguments& arguments) {
+  std::string text = "morvane-convert";
+  for (const std::string& argument : arguments) text += " '" + argument + "'";
+  return text;
+}
+
+// The UsageError's text for the arguments, or "(accepted)" when they parse.
+std::string usageError(const Arguments& arguments, int cores = 4) {
+  try {
+    parseOptions(arguments, cores);
+  } catch (const UsageError& error) {
+    return error.what();
+  }
+  return "(accepted)";
+}
+
+struct ParseCase {
+  const char* name;
+  Arguments arguments;
+  int cores;
+  const char* expected;  // described(options)
+};
+
+TEST(ConvertOptions, EveryOptionAndItsValues) {
+  const std::vector<ParseCase> cases = {
+      {"defaults: automatic level, beside each drawing, a job per core",
+       {"A.DWG"},
+       6,
+       "level auto, output '', jobs 6, flags none, paths A.DWG"},
+      {"no core count known: one job", {"A.DWG"}, 0, "level auto, output '', jobs 1, flags none, paths A.DWG"},
+      {"-l 2.6", {"-l", "2.6", "A.DWG"}, 4, "level 2.6, output '', jobs 4, flags none, paths A.DWG"},
+      {"-l 9", {"-l", "9", "A.DWG"}, 4, "level 9, output '', jobs 4, flags none, paths A.DWG"},
+      {"-l auto, after -l 9",
+       {"-l", "9", "-l", "auto", "A.DWG"},
+       4,
+       "level auto, output '', jobs 4, flags none, paths A.DWG"},
+      {"-l9", {"-l9", "A.DWG"}, 4, "level 9, output '', jobs 4, flags none, paths A.DWG"},
+      {"--level 2.6", {"--level", "2.6", "A.DWG"}, 4, "level 2.6, output '', jobs 4, flags none, paths A.DWG"},
+      {"--level=9", {"--level=9", "A.DWG"}, 4, "level 9, output '', jobs 4, flags none, paths A.DWG"},
+      {"-o DIR", {"-o", "out", "A.DWG"}, 4, "level auto, output 'out', jobs 4, flags none, paths A.DWG"},
+      {"-oDIR", {"-oout/dxf", "A.DWG"}, 4, "level auto, output 'out/dxf', jobs 4, flags none, paths A.DWG"},
+      {"--output DIR", {"--output", "out", "A.DWG"}, 4, "level auto, output 'out', jobs 4, flags none, paths A.DWG"},
+      {"--output=DIR", {"--output=out", "A.DWG"}, 4, "level auto, output 'out', jobs 4, flags none, paths A.DWG"},
+      {"-o - with one drawing", {"-o", "-", "A.DWG"}, 4, "level auto, output '-', jobs 4, flags none, paths A.DWG"},
+      {"-r", {"-r", "dir"}, 4, "level auto, output '', jobs 4, flags recursive, paths dir"},
+      {"--recursive", {"--recursive", "dir"}, 4, "level auto, output '', jobs 4, flags recursive, paths dir"},
+      {"-j 8", {"-j", "8", "A.DWG"}, 4, "level auto, output '', jobs 8, flags none, paths A.DWG"},
+      {"-j8", {"-j8", "A.DWG"}, 4, "level auto, output '', jobs 8, flags none, paths A.DWG"},
+      {"-j 1, the fewest", {"-j", "1", "A.DWG"}, 4, "level auto, output '', jobs 1, flags none, paths A.DWG"},
+      {"-j 1024, the most", {"-j", "1024", "A.DWG"}, 4, "level auto, output '', jobs 1024, flags none, paths A.DWG"},
+      {"--jobs N", {"--jobs", "3", "A.DWG"}, 4, "level auto, output '', jobs 3, flags none, paths A.DWG"},
+      {"--jobs=N", {"--jobs=16", "A.DWG"}, 4, "level auto, output '', jobs 16, flags none, paths A.DWG"},
+      {"--keep-partial",
+       {"--keep-partial", "A.DWG"},
+       4,
+       "level auto, output '', jobs 4, flags keep-partial, paths A.DWG"},
+      {"--no-clobber", {"--no-clobber", "A.DWG"}, 4, "level auto, output '', jobs 4, flags no-clobber, paths A.DWG"},
+      {"-q", {"-q", "A.DWG"}, 4, "level auto, output '', jobs 4, flags quiet, paths A.DWG"},
+      {"--quiet", {"--quiet", "A.DWG"}, 4, "level auto, output '', jobs 4, flags quiet, paths A.DWG"},
+      {"one-letter options grouped, the last taking the group's rest",
+       {"-rqj3", "dir"},
+       4,
+       "level auto, output '', jobs 3, flags recursive quiet, paths dir"},
+      {"one-letter options grouped, the last taking the next argument",
+       {"-qrl", "2.6", "dir"},
+       4,
+       "level 2.6, output '', jobs 4, flags recursive quiet, paths dir"},
+      {"everything at once, options and paths in any order",
+       {"A.DWG", "-r", "--level=2.6", "dir", "-o", "out", "--keep-partial", "-j", "2", "--no-clobber", "-q", "B.dwg"},
+       4,
+       "level 2.6, output 'out', jobs 2, flags recursive keep-partial no-clobber quiet, paths A.DWG dir B.dwg"},
+      {"\"-\" alone is a path", {"-"}, 4, "level auto, output '', jobs 4, flags none, paths -"},
+      {"after \"--\" every argument is a path",
+       {"-q", "--", "-r", "--help", "A.DWG"},
+       4,
+       "level auto, output '', jobs 4, flags quiet, paths -r --help A.DWG"},
+      {"a value may begin with '-'",
+       {"-o", "-r", "A.DWG"},
+       4,
+       "level auto, output '-r', jobs 4, flags none, paths A.DWG"},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + shown(c.arguments));
+    ConvertOptions options;
+    ASSERT_NO_THROW(options = parseOptions(c.arguments, c.cores)) << usageError(c.arguments, c.cores);
+    EXPECT_EQ(described(options), c.expected);
+    EXPECT_EQ(options.toStandardOutput(), options.outputDir == "-");
+  }
+}
+
+TEST(ConvertOptions, HelpAndVersionLeaveOutTheOtherChecks) {
+  const std::vector<ParseCase> cases = {
+      {"--help alone", {"--help"}, 4, "level auto, output '', jobs 0, flags help, paths"},
+      {"--version alone", {"--version"}, 4, "level auto, output '', jobs 0, flags version, paths"},
+      {"--help with -o - and two drawings",
+       {"--help", "-o", "-", "A.DWG", "B.DWG"},
+       4,
+       "level auto, output '-', jobs 0, flags help, paths A.DWG B.DWG"},
+      {"--version after other options",
+       {"-q", "-j", "2", "--version"},
+       4,
+       "level auto, output '', jobs 2, flags quiet version, paths"},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + shown(c.arguments));
+    ConvertOptions options;
+    ASSERT_NO_THROW(options = parseOptions(c.arguments, c.cores)) << usageError(c.arguments, c.cores);
+    EXPECT_EQ(described(options), c.expected);
+  }
+  // The arguments are still read: a wrong one is still an error.
+  EXPECT_EQ(usageError({"--help", "--frobnicate"}), "unknown option --frobnicate");
+  EXPECT_EQ(usageError({"--help=all"}), "option --help takes no value");
+  EXPECT_EQ(usageError({"--version", "-j", "0"}), "the number of jobs must be a whole number from 1 to 1024, not '0'");
+}
+
+struct ErrorCase {
+  const char* name;
+  Arguments arguments;
+  const char* message;
+};
+
+TEST(ConvertOptions, UsageErrorsSayWhy) {
+  const std::vector<ErrorCase> cases = {
+      {"nothing given", {}, "no drawing or directory given"},
+      {"options but no path", {"-q", "-j", "2"}, "no drawing or directory given"},
+      {"only options after which \"--\" gives nothing", {"-r", "--"}, "no drawing or directory given"},
+      {"unknown long option", {"--frobnicate", "A.DWG"}, "unknown option --frobnicate"},
+      {"unknown long option with a value", {"--frobnicate=1", "A.DWG"}, "unknown option --frobnicate"},
+      {"unknown one-letter option", {"-x", "A.DWG"}, "unknown option -x"},
+      {"unknown letter in a group", {"-rqx", "A.DWG"}, "unknown option -x"},
+      {"a long flag given a value", {"--quiet=yes", "A.DWG"}, "option --quiet takes no value"},
+      {"--recursive given a value", {"--recursive=1", "A.DWG"}, "option --recursive takes no value"},
+      {"--keep-partial given a value", {"--keep-partial=no", "A.DWG"}, "option --keep-partial takes no value"},
+      {"--no-clobber given a value", {"--no-clobber=", "A.DWG"}, "option --no-clobber takes no value"},
+      {"-l 10", {"-l", "10", "A.DWG"}, "unknown level '10': the levels are 2.6, 9 and auto"},
+      {"-l bad", {"-l", "bad", "A.DWG"}, "unknown level 'bad': the levels are 2.6, 9 and auto"},
+      {"--level=2.6x", {"--level=2.6x", "A.DWG"}, "unknown level '2.6x': the levels are 2.6, 9 and auto"},
+      {"--level= (empty)", {"--level=", "A.DWG"}, "unknown level '': the levels are 2.6, 9 and auto"},
+      {"-j 0", {"-j", "0", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not '0'"},
+      {"-j 1025", {"-j", "1025", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not '1025'"},
+      {"-j -1", {"-j", "-1", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not '-1'"},
+      {"--jobs=many", {"--jobs=many", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not 'many'"},
+      {"-j4x", {"-j4x", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not '4x'"},
+      {"-j 2.5", {"-j", "2.5", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not '2.5'"},
+      {"--jobs= (empty)", {"--jobs=", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not ''"},
+      {"-j beyond an int",
+       {"-j", "99999999999", "A.DWG"},
+       "the number of jobs must be a whole number from 1 to 1024, not '99999999999'"},
+      {"-l without its value", {"A.DWG", "-l"}, "option -l needs a value"},
+      {"-o without its value", {"A.DWG", "-o"}, "option -o needs a value"},
+      {"-j without its value", {"A.DWG", "-j"}, "option -j needs a value"},
+      {"-j ending a group without its value", {"A.DWG", "-rj"}, "option -j needs a value"},
+      {"--level without its value", {"--level"}, "option --level needs a value"},
+      {"--output without its value", {"A.DWG", "--output"}, "option --output needs a value"},
+      {"--jobs without its value", {"A.DWG", "--jobs"}, "option --jobs needs a value"},
+      {"-o with an empty name", {"-o", "", "A.DWG"}, "the output directory's name is empty"},
+      {"--output= with an empty name", {"--output=", "A.DWG"}, "the output directory's name is empty"},
+      {"-o - with two drawings",
+       {"-o", "-", "A.DWG", "B.DWG"},
+       "-o - writes one drawing's DXF to standard output: give exactly one drawing"},
+      {"--output=- with three paths",
+       {"A.DWG", "--output=-", "dir", "B.DWG"},
+       "-o - writes one drawing's DXF to standard output: give exactly one drawing"},
+      {"-o - with no drawing", {"-o", "-"}, "no drawing or directory given"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + shown(c.arguments));
+    EXPECT_EQ(usageError(c.arguments), c.message);
+  }
+}
+
+TEST(ConvertOptions, HelpTextNamesEveryOptionAndTheExitCodes) {
+  const std::string help = kHelpText;
+  EXPECT_EQ(help.rfind("Usage: morvane-convert [options] PATH...\n", 0), 0u) << help;
+  const std::vector<std::string> lines = {
+      "\n  -l, --level 2.6|9|auto  the DXF level; auto (the default) is Release 9 where the drawing\n",
+      "\n  -o, --output DIR        write the DXF files into DIR",
+      "-o - writes the DXF of a single\n                          drawing to standard output\n",
+      "\n  -r, --recursive         take the drawings of each directory's whole tree\n",
+      "\n  -j, --jobs N            translate N drawings in parallel (default: the number of cores);\n",
+      "\n      --keep-partial      keep the partial DXF of a drawing whose translation stopped\n",
+      "\n      --no-clobber        skip drawings whose DXF file exists\n",
+      "\n  -q, --quiet             report only the drawings that failed\n",
+      "\n      --help              show this help\n",
+      "\n      --version           show the version\n",
+      "\nExit code: 0 when every drawing was translated, 1 when any failed, 2 for a usage error.\n",
+  };
+  for (const std::string& line : lines) EXPECT_NE(help.find(line), std::string::npos) << line;
+  EXPECT_EQ(help.back(), '\n');
+}
+
+}  // namespace
+}  // namespace morvane
