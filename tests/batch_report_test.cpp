@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_file.h"
+
 namespace morvane {
 namespace {
 
@@ -114,27 +116,9 @@ TEST(BatchReport, SummaryLine) {
   }
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File scratchFile() {
-  File file(std::tmpfile());
-  if (!file) throw std::runtime_error("no temporary file");
-  return file;
-}
-
-// Everything the file holds; the file stays positioned at its end, for the lines that follow.
-std::string fileText(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  char chunk[4096];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
-  std::fseek(file, 0, SEEK_END);
-  return text;
-}
+using test::File;
+using test::fileText;
+using test::scratchFile;
 
 struct Reported {
   DrawingJob job;

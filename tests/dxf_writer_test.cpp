@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/scratch_file.h"
+
 namespace morvane {
 namespace {
 
@@ -31,27 +33,9 @@ std::string withCrLf(std::string_view text) {
   return out;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File scratchFile() {
-  File file(std::tmpfile());
-  if (!file) throw std::runtime_error("no temporary file");
-  return file;
-}
-
-// Everything the file holds; the file stays positioned at its end.
-std::string fileText(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  char chunk[65536];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
-  std::fseek(file, 0, SEEK_END);
-  return text;
-}
+using test::File;
+using test::fileText;
+using test::scratchFile;
 
 template <typename... Args>
 void expectWritten(FormatFor<Args...> format, Args... values) {
