@@ -1,10 +1,13 @@
-// What morvane-convert reports of a batch: the report line of a drawing translated, failed (with
-// and without an offset, with its partial DXF kept) and skipped, the summary line, and the
-// BatchReporter's lines in the order reported, its counts and -q (only the failures, no summary).
+// What morvane-convert reports of a batch: the report line of each outcome (names escaped), the
+// summary and interruption lines, and the BatchReporter's lines in the order reported, its
+// counts, -q (only the drawings not translated cleanly, no summary) and a report file that
+// cannot be written.
 #include "convert/batch_report.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -43,9 +46,35 @@ DrawingOutcome failed(long long offset, const std::string& reason, bool partialK
   return outcome;
 }
 
-DrawingOutcome skipped() {
+DrawingOutcome withStatus(Status status) {
   DrawingOutcome outcome;
-  outcome.status = Status::skipped;
+  outcome.status = status;
+  return outcome;
+}
+
+DrawingOutcome skipped() { return withStatus(Status::skipped); }
+
+DrawingOutcome refused(const std::string& reason) {
+  DrawingOutcome outcome = withStatus(Status::refused);
+  outcome.reason = reason;
+  return outcome;
+}
+
+DrawingOutcome partialLost(long long offset, const std::string& reason, const std::string& why) {
+  DrawingOutcome outcome = failed(offset, reason);
+  outcome.partialLost = why;
+  return outcome;
+}
+
+DrawingOutcome warned(DrawingOutcome outcome, int count, const std::string& first, long long offset) {
+  outcome.warnings = count;
+  outcome.warning = first;
+  outcome.warningOffset = offset;
+  return outcome;
+}
+
+DrawingOutcome signatureTaken(DrawingOutcome outcome, const std::string& note) {
+  outcome.signatureTaken = note;
   return outcome;
 }
 
@@ -84,6 +113,33 @@ TEST(BatchReport, EachFormOfTheReportLine) {
        "failed     batch/C.DWG at offset 4242: it stopped; partial DXF kept in batch/C.dxf"},
       {"failed without an offset, its partial DXF kept", job("D.DWG", "out/D.dxf"), failed(-1, "it stopped", true),
        "failed     D.DWG: it stopped; partial DXF kept in out/D.dxf"},
+      {"failed, its partial DXF not kept (the disk full)", job("D.DWG", "out/D.dxf"),
+       partialLost(7, "it stopped", "cannot write out/D.dxf: No space left on device"),
+       "failed     D.DWG at offset 7: it stopped; partial DXF not kept: cannot write out/D.dxf: No space left on "
+       "device"},
+      {"translated with a warning", job("W.DWG", "W.dxf"),
+       warned(translated(OutputLevel::release9, 10, 0), 1,
+              "an entity record of the unrecognised kind 44 ends its block "
+              "definition",
+              1187),
+       "warnings   W.DWG -> W.dxf: Release 9, 10 entity records, 0 deleted; translated with warnings: an entity "
+       "record of the unrecognised kind 44 ends its block definition at offset 1187"},
+      {"translated with three warnings", job("W.DWG", "W.dxf"),
+       warned(translated(OutputLevel::release26, 4, 1), 3, "the first", 900),
+       "warnings   W.DWG -> W.dxf: 2.6x, 4 entity records, 1 deleted; translated with warnings: the first at offset "
+       "900; 3 warnings in all"},
+      {"translated, an unknown signature taken for a level", job("U.DWG", "U.dxf"),
+       signatureTaken(translated(OutputLevel::release9, 2, 0), "signature \"AC1005\" taken for Release 9"),
+       "translated U.DWG -> U.dxf: Release 9, 2 entity records, 0 deleted; signature \"AC1005\" taken for Release 9"},
+      {"refused", job("old/R12.DWG", "old/R12.dxf"),
+       refused("A Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings"),
+       "refused    old/R12.DWG: A Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 "
+       "drawings"},
+      {"interrupted", job("I.DWG", "I.dxf"), withStatus(Status::interrupted),
+       "interrupted I.DWG: abandoned, no DXF written"},
+      {"never begun: no line", job("N.DWG", "N.dxf"), withStatus(Status::notBegun), ""},
+      {"names with control characters are escaped", job("a\nb\x1b[2J.dwg", "a\nb\x1b[2J.dxf"), skipped(),
+       "skipped    a\\nb\\x1b[2J.dwg: a\\nb\\x1b[2J.dxf exists"},
       {"skipped (--no-clobber)", job("dir/A.DWG", "dir/A.dxf"), skipped(), "skipped    dir/A.DWG: dir/A.dxf exists"},
       {"skipped, the DXF in the output folder", job("A.DWG", "out/A.dxf"), skipped(),
        "skipped    A.DWG: out/A.dxf exists"},
@@ -101,19 +157,27 @@ struct SummaryCase {
 
 TEST(BatchReport, SummaryLine) {
   const std::vector<SummaryCase> cases = {
-      {{0, 0, 0}, "0 drawings: 0 translated, 0 failed, 0 skipped"},
-      {{1, 0, 0}, "1 drawing: 1 translated, 0 failed, 0 skipped"},
-      {{0, 1, 0}, "1 drawing: 0 translated, 1 failed, 0 skipped"},
-      {{0, 0, 1}, "1 drawing: 0 translated, 0 failed, 1 skipped"},
-      {{2, 0, 0}, "2 drawings: 2 translated, 0 failed, 0 skipped"},
-      {{4, 2, 0}, "6 drawings: 4 translated, 2 failed, 0 skipped"},
-      {{3, 2, 1}, "6 drawings: 3 translated, 2 failed, 1 skipped"},
-      {{10000, 200, 30}, "10230 drawings: 10000 translated, 200 failed, 30 skipped"},
+      {{}, "0 drawings: 0 translated, 0 with warnings, 0 failed, 0 refused, 0 skipped"},
+      {{.translated = 1}, "1 drawing: 1 translated, 0 with warnings, 0 failed, 0 refused, 0 skipped"},
+      {{.warned = 1}, "1 drawing: 0 translated, 1 with warnings, 0 failed, 0 refused, 0 skipped"},
+      {{.failed = 1}, "1 drawing: 0 translated, 0 with warnings, 1 failed, 0 refused, 0 skipped"},
+      {{.refused = 1}, "1 drawing: 0 translated, 0 with warnings, 0 failed, 1 refused, 0 skipped"},
+      {{.skipped = 1}, "1 drawing: 0 translated, 0 with warnings, 0 failed, 0 refused, 1 skipped"},
+      {{.translated = 3, .warned = 1, .failed = 2, .refused = 4, .skipped = 1},
+       "11 drawings: 3 translated, 1 with warnings, 2 failed, 4 refused, 1 skipped"},
+      {{.translated = 10000, .failed = 200, .skipped = 30},
+       "10230 drawings: 10000 translated, 0 with warnings, 200 failed, 0 refused, 30 skipped"},
+      {{.translated = 2, .interrupted = 3, .notBegun = 5},
+       "10 drawings: 2 translated, 0 with warnings, 0 failed, 0 refused, 0 skipped"},
   };
   for (const SummaryCase& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(summaryLine(c.counts), c.line);
   }
+  EXPECT_EQ(interruptedLine({.translated = 2, .failed = 1, .interrupted = 3, .notBegun = 5}, SIGINT),
+            "interrupted by SIGINT: 3 drawings done, 3 abandoned, 5 not begun");
+  EXPECT_EQ(interruptedLine({.skipped = 1}, SIGPIPE),
+            "interrupted by SIGPIPE: 1 drawing done, 0 abandoned, 0 not begun");
 }
 
 using test::File;
@@ -134,6 +198,8 @@ const std::vector<Reported>& batch() {
       {job("batch/D.DWG", "batch/D.dxf"), translated(OutputLevel::release26, 5, 0)},
       {job("batch/E.DWG", "batch/E.dxf"), failed(-1, "batch/E.DWG cannot be read", false)},
       {job("batch/F.DWG", "batch/F.dxf"), failed(90, "it stopped", true)},
+      {job("batch/G.DWG", "batch/G.dxf"), warned(translated(OutputLevel::release9, 8, 0), 1, "a block ends early", 77)},
+      {job("batch/H.DWG", "batch/H.dxf"), refused("not a DWG drawing")},
   };
   return drawings;
 }
@@ -153,24 +219,44 @@ TEST(BatchReport, ReporterWritesTheLinesInOrderAndTheSummary) {
        "translated batch/D.DWG -> batch/D.dxf: 2.6x, 5 entity records, 0 deleted\n"
        "failed     batch/E.DWG: batch/E.DWG cannot be read\n"
        "failed     batch/F.DWG at offset 90: it stopped; partial DXF kept in batch/F.dxf\n"
-       "6 drawings: 2 translated, 3 failed, 1 skipped\n"},
-      {"-q: only the failures, no summary", true,
+       "warnings   batch/G.DWG -> batch/G.dxf: Release 9, 8 entity records, 0 deleted; translated with warnings: a "
+       "block ends early at offset 77\n"
+       "refused    batch/H.DWG: not a DWG drawing\n"
+       "8 drawings: 2 translated, 1 with warnings, 3 failed, 1 refused, 1 skipped\n"},
+      {"-q: only the drawings not translated cleanly, no summary", true,
        "failed     batch/B.DWG at offset 812: it stopped\n"
        "failed     batch/E.DWG: batch/E.DWG cannot be read\n"
-       "failed     batch/F.DWG at offset 90: it stopped; partial DXF kept in batch/F.dxf\n"},
+       "failed     batch/F.DWG at offset 90: it stopped; partial DXF kept in batch/F.dxf\n"
+       "warnings   batch/G.DWG -> batch/G.dxf: Release 9, 8 entity records, 0 deleted; translated with warnings: a "
+       "block ends early at offset 77\n"
+       "refused    batch/H.DWG: not a DWG drawing\n"},
   };
   for (const ReporterCase& c : cases) {
     SCOPED_TRACE(c.name);
     const File out = scratchFile();
     BatchReporter reporter(out.get(), c.quiet, nullptr);
     for (const Reported& drawing : batch()) reporter.report(drawing.job, drawing.outcome);
-    reporter.finish();
+    reporter.finish(0);
     EXPECT_EQ(fileText(out.get()), c.text);
     // -q leaves lines out, not drawings out of the counts (they decide the exit code).
     EXPECT_EQ(reporter.counts().translated, 2u);
     EXPECT_EQ(reporter.counts().failed, 3u);
     EXPECT_EQ(reporter.counts().skipped, 1u);
+    EXPECT_EQ(reporter.counts().warned, 1u);
+    EXPECT_EQ(reporter.counts().refused, 1u);
+    EXPECT_FALSE(reporter.counts().clean());
   }
+}
+
+TEST(BatchReport, AReportThatCannotBeWrittenIsNoticed) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  BatchReporter reporter(full, false, nullptr);
+  reporter.report(job("A.DWG", "A.dxf"), translated(OutputLevel::release9, 3, 0));
+  reporter.finish(0);
+  EXPECT_FALSE(reporter.written());
+  EXPECT_EQ(reporter.writeError(), ENOSPC);
+  std::fclose(full);
 }
 
 TEST(BatchReport, ReporterWritesEachLineAsItIsReported) {
@@ -180,11 +266,11 @@ TEST(BatchReport, ReporterWritesEachLineAsItIsReported) {
   EXPECT_EQ(fileText(out.get()), "translated A.DWG -> A.dxf: Release 9, 3 entity records, 0 deleted\n")
       << "the line is written before the next drawing is reported, the summary only at the end";
   reporter.report(job("B.DWG", "B.dxf"), skipped());
-  reporter.finish();
+  reporter.finish(0);
   EXPECT_EQ(fileText(out.get()),
             "translated A.DWG -> A.dxf: Release 9, 3 entity records, 0 deleted\n"
             "skipped    B.DWG: B.dxf exists\n"
-            "2 drawings: 1 translated, 0 failed, 1 skipped\n");
+            "2 drawings: 1 translated, 0 with warnings, 0 failed, 0 refused, 1 skipped\n");
 }
 
 TEST(BatchReport, EmptyBatchWritesOnlyTheSummary) {
@@ -192,8 +278,9 @@ TEST(BatchReport, EmptyBatchWritesOnlyTheSummary) {
     SCOPED_TRACE(quiet ? "-q" : "without -q");
     const File out = scratchFile();
     BatchReporter reporter(out.get(), quiet, nullptr);
-    reporter.finish();
-    EXPECT_EQ(fileText(out.get()), quiet ? "" : "0 drawings: 0 translated, 0 failed, 0 skipped\n");
+    reporter.finish(0);
+    EXPECT_EQ(fileText(out.get()),
+              quiet ? "" : "0 drawings: 0 translated, 0 with warnings, 0 failed, 0 refused, 0 skipped\n");
   }
 }
 

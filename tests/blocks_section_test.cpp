@@ -1,11 +1,12 @@
 // The BLOCKS section: names registered before any definition, anonymous blocks numbered, each
 // definition's head, entities and closing lines, and blocks that end badly.
+#include "sections/blocks_section.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/entity_run.h"
-#include "sections/blocks_section.h"
 
 namespace morvane::test {
 namespace {
@@ -18,7 +19,8 @@ Bytes emptyBlock() { return Bytes().raw(blockRecord()).raw(endblk()); }
 
 // The DXF lines of a block holding nothing but its BLOCK and ENDBLK records on layer WALLS.
 std::string emptyDefinition(const std::string& name) {
-  return "\nBLOCK\n  8\nWALLS\n  2\n" + name + "\n 70\n     0\n 10\n0.000000\n 20\n0.000000\n  0\nENDBLK\n  8\nWALLS\n  0";
+  return "\nBLOCK\n  8\nWALLS\n  2\n" + name +
+         "\n 70\n     0\n 10\n0.000000\n 20\n0.000000\n  0\nENDBLK\n  8\nWALLS\n  0";
 }
 
 std::string writeBlocks(EntityRun& entityRun) {
@@ -68,27 +70,43 @@ TEST(BlocksSection, InsertInTheFirstBlockNamesTheLastBlock) {
                           .block(0, "FIRST", Bytes().raw(blockRecord()).raw(insert).raw(endblk()))
                           .block(0, "LAST", emptyBlock())
                           .build());
-  EXPECT_EQ(writeBlocks(entityRun), std::string(kSectionHead) +
-                                        "\nBLOCK\n  8\nWALLS\n  2\nFIRST\n 70\n     0\n 10\n0.000000\n 20\n0.000000\n  0"
-                                        "\nINSERT\n  8\nWALLS\n  2\nLAST\n 10\n5.000000\n 20\n6.000000\n  0"
-                                        "\nENDBLK\n  8\nWALLS\n  0" +
-                                        emptyDefinition("LAST") + "\nENDSEC");
+  EXPECT_EQ(writeBlocks(entityRun),
+            std::string(kSectionHead) +
+                "\nBLOCK\n  8\nWALLS\n  2\nFIRST\n 70\n     0\n 10\n0.000000\n 20\n0.000000\n  0"
+                "\nINSERT\n  8\nWALLS\n  2\nLAST\n 10\n5.000000\n 20\n6.000000\n  0"
+                "\nENDBLK\n  8\nWALLS\n  0" +
+                emptyDefinition("LAST") + "\nENDSEC");
 }
 
+// The record of an unrecognised kind ends its block definition as ENDBLK would, so that the
+// DXF stays one DXF; the console shows its report, and the next block follows.
 TEST(BlocksSection, UnrecognisedKindInABlockEndsThatBlockOnly) {
   const Bytes bad = Bytes().raw(blockRecord()).raw(entityRecord(5, 1, 0, Bytes())).raw(endblk());
   EntityRun entityRun(DrawingBuilder().block(0, "BAD", bad).block(0, "GOOD", emptyBlock()).build());
   EXPECT_EQ(writeBlocks(entityRun), std::string(kSectionHead) +
                                         "\nBLOCK\n  8\nWALLS\n  2\nBAD\n 70\n     0\n 10\n0.000000\n 20\n0.000000\n  0"
-                                        "\nENDSEC\n  0\nEOF\n  8\nWALLS\n  0" +
+                                        "\nENDBLK\n  8\nWALLS\n  0" +
                                         emptyDefinition("GOOD") + "\nENDSEC");
   // The first record lies behind the two 37-byte entries; the bad one behind the 24-byte BLOCK.
   EXPECT_EQ(entityRun.observer.console, "\n\n\nfatal error : in flag->name = 5 at 458 ");
+  ASSERT_EQ(entityRun.observer.damages.size(), 1u);
+  EXPECT_EQ(entityRun.observer.damages[0],
+            (RecordingObserver::Damage{"an entity record of the unrecognised kind 5 ends its block definition", 0x450}));
+}
+
+// A block whose very first record is of an unrecognised kind: the "  0" that a record would have
+// ended with comes before ENDBLK.
+TEST(BlocksSection, UnrecognisedFirstRecordStillEndsTheBlock) {
+  EntityRun entityRun(DrawingBuilder().block(0, "BAD", Bytes().raw(entityRecord(5, 1, 0, Bytes()))).build());
+  EXPECT_EQ(
+      writeBlocks(entityRun),
+      std::string(kSectionHead) + "\nBLOCK\n  8\nWALLS\n  2\nBAD\n 70\n     0\n  0\nENDBLK\n  8\nWALLS\n  0\nENDSEC");
 }
 
 TEST(BlocksSection, RunGoesOnAfterABadBlock) {
   const Bytes bad = Bytes().raw(blockRecord()).raw(entityRecord(5, 1, 0, Bytes()));
-  const MemoryTranslation result = translateInMemory(DrawingBuilder().block(0, "BAD", bad).build(), OutputLevel::release9);
+  const MemoryTranslation result =
+      translateInMemory(DrawingBuilder().block(0, "BAD", bad).build(), OutputLevel::release9);
   ASSERT_FALSE(result.stop) << result.stop->consoleText();
   EXPECT_NE(result.observer.console.find("\n\n\nfatal error : in flag->name = 5 at "), std::string::npos);
   const std::string dxf = withoutCarriageReturns(result.dxf);
@@ -118,7 +136,9 @@ TEST(BlocksSection, BlockWithoutEndblkEndsAtTheEntitySectionEnd) {
   EntityRun entityRun(builder.build());
   EXPECT_EQ(writeBlocks(entityRun), std::string(kSectionHead) +
                                         "\nBLOCK\n  8\nWALLS\n  2\nOPEN\n 70\n     0\n 10\n1.000000\n 20\n0.000000\n  0"
-                                        "\nENDSEC\n  8\nWALLS\n  0\nENDSEC");
+                                        "\nENDBLK\n  8\nWALLS\n  0\nENDSEC");
+  ASSERT_EQ(entityRun.observer.damages.size(), 1u);
+  EXPECT_EQ(entityRun.observer.damages[0].offset, 1030);
   EXPECT_EQ(entityRun.observer.console,
             "\n\nT.DWG: the block definition at offset 1006 has no ENDBLK record; it ends at the entity section's end, "
             "offset 1030");
@@ -153,7 +173,8 @@ TEST(BlocksSection, DamagedBlocksStopWithAPartialDxf) {
                    "T.DWG: block table entry 1 at offset 1043 runs past the end of the file (1075 bytes)", ""});
   cases.push_back({"definition outside the file",
                    DrawingBuilder().block(0, "OPEN", emptyBlock()).patch(1006 + 33, Bytes().i16(30000)),
-                   "T.DWG: the definition of block 0 (OPEN) begins at offset 31043, outside the file (1075 bytes)", ""});
+                   "T.DWG: the definition of block 0 (OPEN) begins at offset 31043, outside the file (1075 bytes)",
+                   ""});
   for (Case& c : cases) {
     EntityRun entityRun(c.builder.build());
     try {

@@ -34,6 +34,8 @@ std::string described(const ConvertOptions& options) {
   if (options.recursive) flags += " recursive";
   if (options.keepPartial) flags += " keep-partial";
   if (options.noClobber) flags += " no-clobber";
+  if (options.anySignature) flags += " any-signature";
+  if (options.follow) flags += " follow";
   if (options.quiet) flags += " quiet";
   if (options.help) flags += " help";
   if (options.version) flags += " version";
@@ -100,6 +102,10 @@ TEST(ConvertOptions, EveryOptionAndItsValues) {
        4,
        "level auto, output '', jobs 4, flags keep-partial, paths A.DWG"},
       {"--no-clobber", {"--no-clobber", "A.DWG"}, 4, "level auto, output '', jobs 4, flags no-clobber, paths A.DWG"},
+      {"--any-signature and --follow",
+       {"--any-signature", "-r", "--follow", "dir"},
+       4,
+       "level auto, output '', jobs 4, flags recursive any-signature follow, paths dir"},
       {"-q", {"-q", "A.DWG"}, 4, "level auto, output '', jobs 4, flags quiet, paths A.DWG"},
       {"--quiet", {"--quiet", "A.DWG"}, 4, "level auto, output '', jobs 4, flags quiet, paths A.DWG"},
       {"one-letter options grouped, the last taking the group's rest",
@@ -225,10 +231,13 @@ TEST(ConvertOptions, HelpTextNamesEveryOptionAndTheExitCodes) {
       "\n  -j, --jobs N            translate N drawings in parallel (default: the number of cores);\n",
       "\n      --keep-partial      keep the partial DXF of a drawing whose translation stopped\n",
       "\n      --no-clobber        skip drawings whose DXF file exists\n",
-      "\n  -q, --quiet             report only the drawings that failed\n",
+      "\n      --any-signature     translate files that hold no DWG signature, as morvane does\n",
+      "\n      --follow            with -r, follow symbolic links to directories\n",
+      "\n  -q, --quiet             report only the drawings not translated cleanly (failed,\n",
       "\n      --help              show this help\n",
       "\n      --version           show the version\n",
-      "\nExit code: 0 when every drawing was translated, 1 when any failed, 2 for a usage error.\n",
+      "\nExit code: 0 when every drawing was translated without a warning; 1 when any failed, was\n",
+      "(130 for Ctrl-C).\n",
   };
   for (const std::string& line : lines) EXPECT_NE(help.find(line), std::string::npos) << line;
   EXPECT_EQ(help.back(), '\n');

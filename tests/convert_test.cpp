@@ -106,8 +106,8 @@ TEST_F(Convert, WritesTheBytesThatMorvaneWritesAtBothLevels) {
     const char* levelChoice;  // the "Translate" menu's choice in morvane
   };
   const Case cases[] = {
-      {"AC1004", "9", "2"},    {"AC1004", "2.6", "1"}, {"AC1004", "auto", "2"},
-      {"AC1003", "2.6", "1"},  {"AC1003", "auto", "1"}, {"AC2.10", "auto", "2"},
+      {"AC1004", "9", "2"},   {"AC1004", "2.6", "1"},  {"AC1004", "auto", "2"},
+      {"AC1003", "2.6", "1"}, {"AC1003", "auto", "1"}, {"AC1005", "auto", "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.signature) + " at level " + c.level);
@@ -133,24 +133,46 @@ TEST_F(Convert, WritesTheBytesThatMorvaneWritesAtBothLevels) {
   }
 }
 
-// The drawing's signature decides the level of "auto" and which levels may be asked for.
+// The drawing's signature decides the level of "auto" and which levels may be asked for; the
+// other releases are refused by name, and a file without a DWG signature unless asked.
 TEST_F(Convert, LevelFollowsTheSignature) {
   struct Case {
-    const char* signature;
+    std::string signature;
     std::vector<std::string> options;
-    std::string report;  // the report line after "X.DWG"
+    std::string report;  // the report line's start
     int exitCode;
   };
-  const std::vector<Case> cases = {
-      {"AC1004", {}, " -> X.dxf: Release 9, 5 entity records", 0},
-      {"AC1004", {"-l", "2.6"}, " -> X.dxf: 2.6x, 5 entity records", 0},
-      {"AC1003", {}, " -> X.dxf: 2.6x, 5 entity records", 0},
-      {"AC1003", {"-l", "auto"}, " -> X.dxf: 2.6x, 5 entity records", 0},
-      {"AC1003", {"-l", "9"}, ": a 2.6x drawing offers only the 2.6x level, not Release 9", 1},
-      {"AC2.10", {}, " -> X.dxf: Release 9, 5 entity records", 0},
-      {"AC2.10", {"-l2.6"}, " -> X.dxf: 2.6x, 5 entity records", 0},
-      {"AC1002", {}, ": Cannot go back beyond 2.5x", 1},
+  const std::string translatedR9 = "translated X.DWG -> X.dxf: Release 9, 5 entity records, 0 deleted";
+  std::vector<Case> cases = {
+      {"AC1004", {}, translatedR9, 0},
+      {"AC1004", {"-l", "2.6"}, "translated X.DWG -> X.dxf: 2.6x, 5 entity records", 0},
+      {"AC1003", {}, "translated X.DWG -> X.dxf: 2.6x, 5 entity records", 0},
+      {"AC1003", {"-l", "auto"}, "translated X.DWG -> X.dxf: 2.6x, 5 entity records", 0},
+      {"AC1003", {"-l", "9"}, "refused    X.DWG: a 2.6x drawing offers only the 2.6x level, not Release 9", 1},
+      {"AC1002", {}, "refused    X.DWG: Cannot go back beyond 2.5x", 1},
+      {"AC1005", {}, translatedR9 + "; signature \"AC1005\" taken for Release 9", 0},
+      {"AC1005",
+       {"-l2.6"},
+       "translated X.DWG -> X.dxf: 2.6x, 5 entity records, 0 deleted; signature \"AC1005\" taken "
+       "for 2.6x",
+       0},
+      {"ABCDEF", {}, "refused    X.DWG: not a DWG drawing: its first bytes are \"ABCDEF\"", 1},
+      {"AC\x1b[2J", {}, "refused    X.DWG: not a DWG drawing: its first bytes are \"AC\\x1b[2J\"", 1},
+      {"ABCDEF", {"--any-signature"}, translatedR9 + "; signature \"ABCDEF\" taken for Release 9", 0},
   };
+  const std::vector<std::pair<std::string, std::string>> otherReleases = {
+      {"AC1.2", "Release 1.2"},       {"AC1.40", "Release 1.40"}, {"AC1.50", "Release 2.05"},
+      {"AC2.10", "Release 2.10"},     {"AC1001", "Release 2.2"},  {"AC1006", "Release 10"},
+      {"AC1009", "Release 11 or 12"}, {"AC1012", "Release 13"},   {"AC1014", "Release 14"},
+      {"AC1015", "Release 2000"},     {"AC1018", "Release 2004"}, {"AC1021", "Release 2007"},
+      {"AC1024", "Release 2010"},     {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
+  };
+  for (const auto& [signature, release] : otherReleases)
+    cases.push_back({signature,
+                     {"--any-signature"},
+                     "refused    X.DWG: A " + release + " drawing (" + signature +
+                         "): Morvane reads 2.6x and Release 9 drawings",
+                     1});
   int folder = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.signature + (c.options.empty() ? std::string() : " " + c.options.back()));
@@ -160,8 +182,7 @@ TEST_F(Convert, LevelFollowsTheSignature) {
     arguments.push_back("X.DWG");
     const ProgramRun result = convert(directory, arguments);
     EXPECT_EQ(result.exitCode, c.exitCode);
-    const std::string prefix = (c.exitCode == 0 ? "translated X.DWG" : "failed     X.DWG") + c.report;
-    EXPECT_EQ(lines(result.out).front().substr(0, prefix.size()), prefix);
+    EXPECT_EQ(lines(result.out).front().substr(0, c.report.size()), c.report);
     EXPECT_EQ(exists(directory + "/X.dxf"), c.exitCode == 0);
   }
 }
@@ -169,7 +190,8 @@ TEST_F(Convert, LevelFollowsTheSignature) {
 // A directory gives the drawings in it, whatever the case of ".dwg", in the order of their names;
 // its subdirectories only with -r.
 TEST_F(Convert, TranslatesTheDrawingsOfADirectoryWithUpperCaseNames) {
-  const MixedDrawing plan = mixedDrawing(40), roof = mixedDrawing(60, "AC1003", 2), site = mixedDrawing(30, "AC1004", 3);
+  const MixedDrawing plan = mixedDrawing(40), roof = mixedDrawing(60, "AC1003", 2),
+                     site = mixedDrawing(30, "AC1004", 3);
   put("ARCHIVE/PLAN.DWG", plan.bytes);
   put("ARCHIVE/ROOF.Dwg", roof.bytes);
   put("ARCHIVE/site.dwg", site.bytes);
@@ -182,10 +204,10 @@ TEST_F(Convert, TranslatesTheDrawingsOfADirectoryWithUpperCaseNames) {
                                    translatedLine("ARCHIVE/PLAN.DWG", "ARCHIVE/PLAN.dxf", "Release 9", plan),
                                    translatedLine("ARCHIVE/ROOF.Dwg", "ARCHIVE/ROOF.dxf", "2.6x", roof),
                                    translatedLine("ARCHIVE/site.dwg", "ARCHIVE/site.dxf", "Release 9", site),
-                                   "3 drawings: 3 translated, 0 failed, 0 skipped",
+                                   "3 drawings: 3 translated, 0 with warnings, 0 failed, 0 refused, 0 skipped",
                                }));
   EXPECT_EQ(names("ARCHIVE"), (std::set<std::string>{"OLD", "PLAN.DWG", "PLAN.dxf", "README.TXT", "ROOF.Dwg",
-                                                      "ROOF.dxf", "site.dwg", "site.dxf"}));
+                                                     "ROOF.dxf", "site.dwg", "site.dxf"}));
   EXPECT_EQ(names("ARCHIVE/OLD"), std::set<std::string>{"STAIR.DWG"});
   EXPECT_EQ(read("ARCHIVE/PLAN.dxf").rfind(kDxfStart, 0), 0u);
 }
@@ -203,7 +225,7 @@ TEST_F(Convert, KeepsTheTreeUnderTheOutputDirectory) {
                                    translatedLine("in/A.DWG", "out/A.dxf", "Release 9", drawing),
                                    translatedLine("in/sub/B.DWG", "out/sub/B.dxf", "Release 9", drawing),
                                    translatedLine("in/sub/deeper/C.dwg", "out/sub/deeper/C.dxf", "Release 9", drawing),
-                                   "3 drawings: 3 translated, 0 failed, 0 skipped",
+                                   "3 drawings: 3 translated, 0 with warnings, 0 failed, 0 refused, 0 skipped",
                                }));
   EXPECT_EQ(names("out"), (std::set<std::string>{"A.dxf", "sub"}));
   EXPECT_EQ(names("out/sub"), (std::set<std::string>{"B.dxf", "deeper"}));
@@ -221,7 +243,7 @@ TEST_F(Convert, ReportsInInputOrder) {
     put(name + ".DWG", drawing.bytes);
     expected.push_back(translatedLine(name + ".DWG", name + ".dxf", "Release 9", drawing));
   }
-  expected.push_back("12 drawings: 12 translated, 0 failed, 0 skipped");
+  expected.push_back("12 drawings: 12 translated, 0 with warnings, 0 failed, 0 refused, 0 skipped");
   const ProgramRun result = convert("", {"-j", "4", "many"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(lines(result.out), expected);
@@ -248,11 +270,12 @@ TEST_F(Convert, ReportsADamagedDrawingAndTranslatesTheRest) {
   EXPECT_GT(report[2].size(), failedC.size()) << "the reason follows";
   EXPECT_EQ(report[3], translatedLine("batch/D.DWG", "batch/D.dxf", "Release 9", good));
   EXPECT_EQ(report[4], translatedLine("batch/E.DWG", "batch/E.dxf", "Release 9", good));
-  EXPECT_EQ(report[5],
-            "failed     batch/F.DWG: batch/F.DWG is too short for a drawing: 50 bytes, fewer than the 120 of its prologue");
-  EXPECT_EQ(report[6], "6 drawings: 4 translated, 2 failed, 0 skipped");
+  EXPECT_EQ(
+      report[5],
+      "failed     batch/F.DWG: batch/F.DWG is too short for a drawing: 50 bytes, fewer than the 120 of its prologue");
+  EXPECT_EQ(report[6], "6 drawings: 4 translated, 0 with warnings, 2 failed, 0 refused, 0 skipped");
   EXPECT_EQ(names("batch"), (std::set<std::string>{"A.DWG", "A.dxf", "B.DWG", "B.dxf", "C.DWG", "D.DWG", "D.dxf",
-                                                    "E.DWG", "E.dxf", "F.DWG"}))
+                                                   "E.DWG", "E.dxf", "F.DWG"}))
       << "no DXF file of a failed drawing, and no temporary file, is left";
 
   const ProgramRun quiet = convert("", {"-q", "batch"});
@@ -277,7 +300,8 @@ TEST_F(Convert, OneDrawingOnSeveralThreadsWritesWhatOneThreadWrites) {
   std::string damaged = sound.bytes;
   std::size_t damagedAt = entitiesStart(damaged);
   for (int record = 1; record < 5000; ++record)
-    damagedAt += static_cast<unsigned char>(damaged[damagedAt + 2]) | static_cast<unsigned char>(damaged[damagedAt + 3]) << 8;
+    damagedAt += static_cast<unsigned char>(damaged[damagedAt + 2]) | static_cast<unsigned char>(damaged[damagedAt + 3])
+                                                                          << 8;
   damaged[damagedAt] = 5;
   for (const char* jobs : {"1", "6"}) {
     put(std::string("j") + jobs + "/SOUND.DWG", sound.bytes);
@@ -310,7 +334,7 @@ TEST_F(Convert, NoClobberSkipsDrawingsWhoseDxfExists) {
   EXPECT_EQ(lines(skipping.out), (std::vector<std::string>{
                                      "skipped    dir/A.DWG: dir/A.dxf exists",
                                      translatedLine("dir/B.DWG", "dir/B.dxf", "Release 9", drawing),
-                                     "2 drawings: 1 translated, 0 failed, 1 skipped",
+                                     "2 drawings: 1 translated, 0 with warnings, 0 failed, 0 refused, 1 skipped",
                                  }));
   EXPECT_EQ(read("dir/A.dxf"), "earlier DXF");
 
@@ -330,7 +354,7 @@ TEST_F(Convert, NeverWritesOneDxfFileForTwoDrawings) {
                                    translatedLine("dir/A.DWG", "dir/A.dxf", "Release 9", drawing),
                                    "failed     dir/A.dwg: its DXF file dir/A.dxf is already that of dir/A.DWG",
                                    "failed     dir/A.DWG: its DXF file dir/A.dxf is already that of dir/A.DWG",
-                                   "3 drawings: 1 translated, 2 failed, 0 skipped",
+                                   "3 drawings: 1 translated, 0 with warnings, 2 failed, 0 refused, 0 skipped",
                                }));
 }
 

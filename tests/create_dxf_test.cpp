@@ -74,37 +74,51 @@ class CreateDxf : public ::testing::Test {
   int filesBefore = 0;
 };
 
-// The first six bytes of the version block decide: "AC1002" is refused, "AC1003" offers 2.6x
-// alone, anything else both levels. "Main Menu" leaves the DXF file created and empty.
+// The signature decides: "AC1002" and the other releases' signatures are refused, "AC1003"
+// offers 2.6x alone, anything else both levels, with a line on the screen where the signature is
+// unknown. "Main Menu" leaves no DXF file behind, and an existing one as it was.
 TEST_F(CreateDxf, SignatureDecidesTheLevelsOffered) {
   struct Case {
     const char* version;
-    bool refused;
+    const char* refusal;  // row 5 of a refused drawing's screen
     bool bothLevels;
+    const char* note;  // row 5 before the Translate menu
   };
-  for (const Case& c : {Case{"AC1002", true, false}, Case{"AC1003", false, false}, Case{"AC1003 Rev 2", false, false},
-                        Case{"AC1004", false, true}, Case{"AC1005", false, true}, Case{"AC100", false, true},
-                        Case{"", false, true}}) {
+  const Case cases[] = {
+      {"AC1002", "Cannot go back beyond 2.5x", false, ""},
+      {"AC1009", "A Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings", false, ""},
+      {"AC1.2", "A Release 1.2 drawing (AC1.2): Morvane reads 2.6x and Release 9 drawings", false, ""},
+      {"AC1032", "A Release 2018 drawing (AC1032): Morvane reads 2.6x and Release 9 drawings", false, ""},
+      {"AC1003", nullptr, false, ""},
+      {"AC1003 Rev 2", nullptr, false, ""},
+      {"AC1004", nullptr, true, ""},
+      {"AC1005", nullptr, true, "Unknown signature \"AC1005\": read as if 2.6x or Release 9"},
+      {"AC100", nullptr, true, "Unknown signature \"AC100\\x00\": read as if 2.6x or Release 9"},
+      {"", nullptr, true, "Unknown signature \"\\x00\\x00\\x00\\x00\\x00\\x00\": read as if 2.6x or Release 9"},
+  };
+  test::writeFile(scratch.file("x.dxf"), "an earlier DXF");
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    fs::remove(scratch.file("x.dxf"));
     console = RecordingConsole();
     runOn(DrawingBuilder(c.version).build(), {"0"});
     ASSERT_EQ(console.waits.size(), 1u);
     const ScreenModel& screen = lastWait();
     EXPECT_EQ(screen.rowText(1), "    M O R V A N E");
     EXPECT_EQ(screen.rowText(3), "Current drawing: " + scratch.file("X.DWG"));
-    if (c.refused) {
-      EXPECT_EQ(screen.rowText(5), "Cannot go back beyond 2.5x");
+    EXPECT_EQ(test::readFile(scratch.file("x.dxf")), "an earlier DXF");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 2)
+        << "the drawing and the earlier DXF, no temporary file";
+    if (c.refusal) {
+      EXPECT_EQ(screen.rowText(5), c.refusal);
       EXPECT_EQ(screen.textAt(7, 0, 27), "Press any key to continue  ");
-      EXPECT_FALSE(dxfExists());
+      EXPECT_EQ(screen.rowText(8), "") << "no Translate menu";
       continue;
     }
+    EXPECT_EQ(screen.rowText(5), c.note);
     EXPECT_EQ(screen.rowText(8), "Translate");
     EXPECT_EQ(screen.rowText(11), "  1.  Create 2.6x dxf file");
     EXPECT_EQ(screen.rowText(12), c.bothLevels ? "  2.  Create Release 9 dxf file" : "");
     EXPECT_EQ(screen.cursorRow(), c.bothLevels ? 14 : 13);
-    ASSERT_TRUE(dxfExists());
-    EXPECT_EQ(fs::file_size(scratch.file("x.dxf")), 0u);
   }
 }
 
@@ -120,7 +134,7 @@ TEST_F(CreateDxf, MainMenuInTranslateComesBackToAFreshMainScreen) {
   for (int row = 0; row < ScreenModel::kRows; ++row)
     EXPECT_EQ(console.waits[3].rowText(row), console.waits[0].rowText(row)) << "row " << row;
   EXPECT_EQ(occurrences(console.output(), "0.  Exit Morvane"), 2u);
-  EXPECT_EQ(fs::file_size(scratch.file("x.dxf")), 0u);
+  EXPECT_FALSE(dxfExists()) << "backing out creates no DXF file";
 }
 
 TEST_F(CreateDxf, TooShortDrawingIsNotTranslated) {
@@ -144,7 +158,8 @@ TEST_F(CreateDxf, DrawingThatCannotBeOpened) {
   runOn(SelectedDrawing{"x", scratch.file("GONE.DWG")}, {"key"});
   ASSERT_EQ(console.waits.size(), 1u);
   EXPECT_EQ(lastWait().rowText(5), "Cannot open file " + scratch.file("GONE.DWG"));
-  EXPECT_EQ(lastWait().rowText(6), "Press any key to continue");
+  EXPECT_EQ(lastWait().rowText(6), "No such file or directory");
+  EXPECT_EQ(lastWait().rowText(7), "Press any key to continue");
   EXPECT_EQ(lastWait().cursorColumn(), 25);
   EXPECT_FALSE(dxfExists());
 }
@@ -154,7 +169,8 @@ TEST_F(CreateDxf, DxfFileThatCannotBeCreated) {
   runOn(DrawingBuilder("AC1004").build(), {"key"});
   ASSERT_EQ(console.waits.size(), 1u);
   EXPECT_EQ(lastWait().rowText(5), "Cannot create file x.dxf");
-  EXPECT_EQ(lastWait().rowText(6), "Press any key to continue");
+  EXPECT_EQ(lastWait().rowText(6), "Is a directory");
+  EXPECT_EQ(lastWait().rowText(7), "Press any key to continue");
   EXPECT_EQ(lastWait().rowText(8), "") << "no Translate menu";
   EXPECT_TRUE(fs::is_directory(scratch.file("x.dxf")));
 }
@@ -171,7 +187,7 @@ TEST_F(CreateDxf, RunWritesThePhasesTheSummaryAndTheFrame) {
       "\r\n  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nENDSEC"
       "\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC"
       "\r\n  0\r\nEOF";
-  for (const Case& c : {Case{"AC1004", "2"}, Case{"AC1004", "1"}, Case{"AC1003", "1"}, Case{"AC1009", "2"}}) {
+  for (const Case& c : {Case{"AC1004", "2"}, Case{"AC1004", "1"}, Case{"AC1003", "1"}, Case{"AC1005", "2"}}) {
     SCOPED_TRACE(std::string(c.version) + " choice " + c.choice);
     console = RecordingConsole();
     runOn(DrawingBuilder(c.version).entityCount(40000).build(), {c.choice, "key"});
@@ -201,8 +217,7 @@ TEST_F(CreateDxf, SummaryShowsTheRecordNumberAndTheDeletedRecords) {
   const Bytes deletedLine = test::entityRecord(0x80 | 1, 0, 0, Bytes().f64(0).f64(0).f64(1).f64(1));
   runOn(DrawingBuilder("AC1004").entityCount(2).entities(Bytes().raw(deletedLine).raw(deletedLine)).build(),
         {"2", "key"});
-  EXPECT_EQ(lastWait().rowText(19),
-            "** PHASE III ** :  Acad says 2 entities :       2 TRANSLATED : 2 DELETED");
+  EXPECT_EQ(lastWait().rowText(19), "** PHASE III ** :  Acad says 2 entities :       2 TRANSLATED : 2 DELETED");
   const std::string dxf = test::readFile(scratch.file("x.dxf"));
   const std::string end = "\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF";
   EXPECT_EQ(dxf.substr(dxf.size() - end.size()), end);

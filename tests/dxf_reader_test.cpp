@@ -16,6 +16,7 @@
 #include "support/scratch_directory.h"
 #include "support/shell_command.h"
 #include "support/translate_in_memory.h"
+#include "translate/drawing_acceptance.h"
 #include "translate/translate_drawing.h"
 
 namespace morvane {
@@ -73,8 +74,8 @@ std::string everyKindDrawing() {
   const Bytes blockBase = entityRecord(12, 0, 0, Bytes().f64(0).f64(0));
   const Bytes endblk = entityRecord(13, 0, 0, Bytes());
   const Bytes seqend = entityRecord(17, 0, 0, Bytes().u32(0));
-  const Common lineCommon{.colour = 5, .linetype = 1, .hasElevation = true, .elevation = 1, .hasThickness = true,
-                          .thickness = 2};
+  const Common lineCommon{
+      .colour = 5, .linetype = 1, .hasElevation = true, .elevation = 1, .hasThickness = true, .thickness = 2};
   const Bytes entities =
       Bytes()
           .raw(entityRecord(1, 1, 0, Bytes().f64(0).f64(0).f64(1).f64(1), lineCommon))
@@ -98,20 +99,19 @@ std::string everyKindDrawing() {
           .raw(entityRecord(23, 0, 0x1a,
                             Bytes().u16(1).f64(10).f64(0).f64(5).f64(1).u8(0).f64(0).f64(0).f64(10).f64(0)));
   return test::DrawingBuilder("AC1004")
-      .linetypes(107, {Bytes().u8(0).field("CONTINUOUS", 32).field("Solid line", 48).u8('A').u8(0).f64(0),
-                       Bytes().u8(0).field("DASHED", 32).field("__ __ __", 48).u8('A').u8(2).f64(0.75).f64(0.5)
-                           .f64(-0.25)})
+      .linetypes(107,
+                 {Bytes().u8(0).field("CONTINUOUS", 32).field("Solid line", 48).u8('A').u8(0).f64(0),
+                  Bytes().u8(0).field("DASHED", 32).field("__ __ __", 48).u8('A').u8(2).f64(0.75).f64(0.5).f64(-0.25)})
       .layers(37, {Bytes().u8(0).field("0", 32).i16(7).u16(0), Bytes().u8(0).field("WALLS", 32).i16(1).u16(1)})
-      .styles(130, {Bytes().u8(0).field("STANDARD", 32).f64(0).f64(1).f64(0).u8(0).f64(0.2).field("txt", 32)
-                        .field("", 32)})
+      .styles(130,
+              {Bytes().u8(0).field("STANDARD", 32).f64(0).f64(1).f64(0).u8(0).f64(0.2).field("txt", 32).field("", 32)})
       .views(89, {})
       .block(2, "DOOR",
              Bytes()
                  .raw(blockBase)
                  .raw(entityRecord(1, 0, 0, Bytes().f64(0).f64(0).f64(1).f64(0)))
                  .raw(entityRecord(15, 0, 0,
-                                   Bytes().f64(0).f64(0).f64(0.2).counted("YES").counted("Door?").counted("TAG")
-                                       .u8(0)))
+                                   Bytes().f64(0).f64(0).f64(0.2).counted("YES").counted("Door?").counted("TAG").u8(0)))
                  .raw(endblk))
       .block(1, "*D",
              Bytes().raw(blockBase).raw(entityRecord(1, 0, 0, Bytes().f64(0).f64(0).f64(10).f64(0))).raw(endblk))
@@ -128,10 +128,10 @@ TEST(DxfReader, EveryEntityKindAtBothLevels) {
     SCOPED_TRACE(levelName(level));
     const std::string dxf = scratch.file("EVERY" + std::to_string(static_cast<int>(level)) + ".dxf");
     if (!translateTo(drawing, level, dxf, "EVERY.DWG")) continue;
-    const test::CommandResult result = runReaderCheck(
-        {"check", dxf, "--entities",
-         "LINE,POINT,CIRCLE,SHAPE,TEXT,ARC,TRACE,SOLID,INSERT:1,POLYLINE:3,3DLINE,3DFACE,DIMENSION", "--block",
-         "DOOR=LINE,ATTDEF", "--block", "*D0=LINE"});
+    const test::CommandResult result =
+        runReaderCheck({"check", dxf, "--entities",
+                        "LINE,POINT,CIRCLE,SHAPE,TEXT,ARC,TRACE,SOLID,INSERT:1,POLYLINE:3,3DLINE,3DFACE,DIMENSION",
+                        "--block", "DOOR=LINE,ATTDEF", "--block", "*D0=LINE"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
   }
 }
@@ -144,7 +144,8 @@ TEST(DxfReader, RealDrawingsAtEveryLevelOffered) {
   std::vector<std::string> arguments = {"check"};
   for (const fs::path& path : test::drawingsBelow(corpus)) {
     const std::string drawing = test::readFile(path.string());
-    if (drawing.size() < DrawingHeader::kSize || isRefusedVersion(drawing.substr(0, 6))) continue;
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(drawing.data()), drawing.size());
+    if (acceptDrawing(bytes).verdict != DrawingAcceptance::Verdict::accepted) continue;
     for (const OutputLevel level : offeredLevels(drawing)) {
       // The file's name tells the drawing and the level in the reader's findings.
       const std::string dxf =

@@ -1,5 +1,7 @@
 // The walk over the entity records: deleted records, record numbers, the unrecognised-kind
 // stop in both modes, jumps into the extra entity section and back, and damaged streams.
+#include "entities/entity_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "entities/entity_stream.h"
 #include "support/corpus.h"
 #include "support/dxf_entities.h"
 #include "support/entity_run.h"
@@ -118,7 +119,7 @@ TEST(EntityStream, UnrecognisedKindEndsABlockDefinitionAndTheRunGoesOn) {
   registerTestNames(entityRun.run);
   translateEntities(entityRun.run, kStart, EntityStreamMode::blockDefinition);
   EXPECT_EQ(entityRun.observer.console, "\n\n\nfatal error : in flag->name = a at 41e ");
-  EXPECT_EQ(entityRun.dxf(), lineDxf("1.000000") + "\nENDSEC\n  0\nEOF");
+  EXPECT_EQ(entityRun.dxf(), lineDxf("1.000000") + "\nENDBLK") << "the record ends the block as ENDBLK would";
 }
 
 TEST(EntityStream, UnrecognisedKindEndsTheRunWithAPartialDxf) {
@@ -149,7 +150,8 @@ TEST(EntityStream, JumpLeadsIntoTheExtraSectionAndBack) {
 
 TEST(EntityStream, JumpBackToTheSectionEndEndsTheWalk) {
   const Bytes extra = Bytes().raw(line(2)).raw(jumpRecord(kStart + 48));
-  EntityRun entityRun(DrawingBuilder().entities(Bytes().raw(line(1)).raw(jumpRecord(0x80000000u))).extraEntities(extra).build());
+  EntityRun entityRun(
+      DrawingBuilder().entities(Bytes().raw(line(1)).raw(jumpRecord(0x80000000u))).extraEntities(extra).build());
   registerTestNames(entityRun.run);
   entityRun.translateSection();
   EXPECT_EQ(entityRun.dxf(), lineDxf("1.000000") + lineDxf("2.000000") + "\nENDSEC");
@@ -179,21 +181,25 @@ TEST(EntityStream, DamagedStreamsStopWithAPartialDxf) {
       {"jumps in a loop", jumpRecord(0x80000000u), jumpRecord(kStart),
        "T.DWG: the jump record at offset 1014 leads to offset 1006, among the records the walk has already "
        "translated: the jumps form a loop"},
-      {"two jumps to the same place", Bytes().raw(line(1)).raw(jumpRecord(0x80000000u)).raw(line(3))
-           .raw(jumpRecord(0x80000000u)),
+      {"two jumps to the same place",
+       Bytes().raw(line(1)).raw(jumpRecord(0x80000000u)).raw(line(3)).raw(jumpRecord(0x80000000u)),
        Bytes().raw(line(2)).raw(jumpRecord(kStart + 48)),
        "T.DWG: the jump record at offset 1094 leads to offset 1102, among the records the walk has already "
        "translated: the jumps form a loop",
        lineDxf("1.000000") + lineDxf("2.000000") + lineDxf("3.000000") + "\nENDSEC\n  0\nEOF"},
-      {"records that run into translated ones", Bytes().raw(jumpRecord(kStart + 48)).raw(line(1)).raw(line(2))
-           .raw(jumpRecord(kStart + 8)),
+      {"records that run into translated ones",
+       Bytes().raw(jumpRecord(kStart + 48)).raw(line(1)).raw(line(2)).raw(jumpRecord(kStart + 8)),
        {},
        "T.DWG: the entity records from offset 1014 run into offset 1054, which the walk has already translated: "
        "the jumps form a loop",
        lineDxf("2.000000") + lineDxf("1.000000") + "\nENDSEC\n  0\nEOF"},
-      {"jump outside the file", jumpRecord(0x00ffffffu), {},
+      {"jump outside the file",
+       jumpRecord(0x00ffffffu),
+       {},
        "T.DWG: the jump record at offset 1006 leads to offset 16777215, outside the file of 1014 bytes"},
-      {"jump outside the record sections", jumpRecord(16), {},
+      {"jump outside the record sections",
+       jumpRecord(16),
+       {},
        "T.DWG: the jump record at offset 1006 leads to offset 16, outside the entity and extra entity sections"},
       {"jump behind the extra section", jumpRecord(0x80000028u), Bytes().raw(line(2)).raw(line(3)),
        "T.DWG: the jump record at offset 1006 leads to offset 1054, outside the entity and extra entity sections",
@@ -202,14 +208,22 @@ TEST(EntityStream, DamagedStreamsStopWithAPartialDxf) {
        "T.DWG: the entity record at offset 1014 runs to offset 1054, to or past the end of the extra entity section "
        "at offset 1054, without a jump back",
        lineDxf("2.000000") + "\nENDSEC\n  0\nEOF"},
-      {"deleted record shorter than its head", entityRecord(0x81, 1, 0, Bytes(), {}, 4), {},
+      {"deleted record shorter than its head",
+       entityRecord(0x81, 1, 0, Bytes(), {}, 4),
+       {},
        "T.DWG: the deleted entity record at offset 1006 gives a record length of 4, shorter than its 8-byte head"},
-      {"passed-over jump shorter than its head", Bytes().u8(18).u8(0).u16(0).u32(0x40000000u), {},
+      {"passed-over jump shorter than its head",
+       Bytes().u8(18).u8(0).u16(0).u32(0x40000000u),
+       {},
        "T.DWG: the entity record of kind 18 at offset 1006 gives a record length of 0, shorter than its 8-byte head"},
-      {"record cut by the end of the file", entityRecord(1, 1, 0, Bytes().f64(1).f64(2)), {},
+      {"record cut by the end of the file",
+       entityRecord(1, 1, 0, Bytes().f64(1).f64(2)),
+       {},
        "T.DWG ends at offset 1030: 8 bytes needed at offset 1030, inside the entity record at offset 1006"},
-      {"entity cut after its head was written", Bytes().raw(line(1)).raw(entityRecord(7, 1, 0, Bytes().f64(1).f64(2))),
-       {}, "T.DWG ends at offset 1070: 8 bytes needed at offset 1070, inside the entity record at offset 1046",
+      {"entity cut after its head was written",
+       Bytes().raw(line(1)).raw(entityRecord(7, 1, 0, Bytes().f64(1).f64(2))),
+       {},
+       "T.DWG ends at offset 1070: 8 bytes needed at offset 1070, inside the entity record at offset 1046",
        lineDxf("1.000000") + "\nENDSEC\n  0\nEOF"},
   };
   for (const Case& c : cases) {
@@ -257,7 +271,8 @@ const KnownDifference kKnownDifferences[] = {
        return anonymousDimensionBlock(ours) && anonymousDimensionBlock(exported);
      }},
     // The drawing stores a one-blank dimension text, which the export writes empty.
-    {"DIMENSION", 1, [](const std::string& ours, const std::string& exported) { return ours == " " && exported.empty(); }},
+    {"DIMENSION", 1,
+     [](const std::string& ours, const std::string& exported) { return ours == " " && exported.empty(); }},
 };
 
 // Compares the groups that both entities hold, the k-th occurrence of a code with the k-th:
@@ -271,12 +286,14 @@ void compareGroups(const DxfEntity& ours, const DxfEntity& theirs, const std::st
     const std::size_t k = seen[code]++;
     if (k >= values.size()) continue;
     const bool real = code >= 10 && code <= 59;
-    const bool same = real ? std::fabs(std::strtod(value.c_str(), nullptr) - std::strtod(values[k].c_str(), nullptr)) <= 1e-6
-                           : value == values[k];
-    const bool known = std::any_of(std::begin(kKnownDifferences), std::end(kKnownDifferences), [&](const KnownDifference& d) {
-      return ours.type == d.kind && code == d.code && d.matches(value, values[k]);
-    });
-    if (!same && !known) ADD_FAILURE() << where << " group " << code << ": ours " << value << ", exported " << values[k];
+    const bool same =
+        real ? std::fabs(std::strtod(value.c_str(), nullptr) - std::strtod(values[k].c_str(), nullptr)) <= 1e-6
+             : value == values[k];
+    const bool known = std::any_of(
+        std::begin(kKnownDifferences), std::end(kKnownDifferences),
+        [&](const KnownDifference& d) { return ours.type == d.kind && code == d.code && d.matches(value, values[k]); });
+    if (!same && !known)
+      ADD_FAILURE() << where << " group " << code << ": ours " << value << ", exported " << values[k];
   }
 }
 

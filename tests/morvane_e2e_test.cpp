@@ -35,10 +35,10 @@ class MorvaneProgram : public ::testing::Test {
   // Runs morvane in the work folder with `input` as its standard input.
   ProgramRun run(const std::string& input, const std::string& arguments = "") {
     test::writeFile(io.file("input"), input);
-    const test::CommandResult result = test::runCommand(
-        "cd " + shellQuoted(work.path()) + " && timeout 60 env PATH=" + shellQuoted(work.file("bin")) + " " +
-        shellQuoted(MORVANE_BINARY) + " " + arguments + " <" + shellQuoted(io.file("input")) + " 2>" +
-        shellQuoted(io.file("errors")));
+    const test::CommandResult result =
+        test::runCommand("cd " + shellQuoted(work.path()) + " && timeout 60 env PATH=" + shellQuoted(work.file("bin")) +
+                         " " + shellQuoted(MORVANE_BINARY) + " " + arguments + " <" + shellQuoted(io.file("input")) +
+                         " 2>" + shellQuoted(io.file("errors")));
     return {result.exitCode, result.output, test::readFile(io.file("errors"))};
   }
   void addDrawing(const std::string& name, const std::string& bytes) { test::writeFile(work.file(name), bytes); }
@@ -79,8 +79,9 @@ TEST_F(MorvaneProgram, TranslatesADrawingAtEachLevel) {
 
     const std::string file = dxf("arc1.dxf");
     EXPECT_EQ(file.rfind("  0\r\nSECTION\r\n  2\r\nHEADER\r\n", 0), 0u);
-    EXPECT_TRUE(endsWith(file, "\r\n  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nENDSEC"
-                               "\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
+    EXPECT_TRUE(endsWith(file,
+                         "\r\n  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nENDSEC"
+                         "\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
   }
 }
 
@@ -99,8 +100,9 @@ TEST_F(MorvaneProgram, LastLineWithoutLineEndIsRead) {
 TEST_F(MorvaneProgram, DrawingNotFound) {
   const ProgramRun result = run("1\nnone\n\n0\n");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_NE(result.output.find("Enter NAME of drawing: none\n\nnone.dwg: File not found\nPress any key to continue  0\n"),
-            std::string::npos)
+  EXPECT_NE(
+      result.output.find("Enter NAME of drawing: none\n\nnone.dwg: File not found\nPress any key to continue  0\n"),
+      std::string::npos)
       << result.output;
 }
 
@@ -117,7 +119,9 @@ TEST_F(MorvaneProgram, EndOfInputEndsTheProgram) {
   }
   EXPECT_TRUE(endsWith(dxf("x.dxf"), "\r\nEOF")) << "the last run's DXF file is whole";
   run("1\nx\n");
-  EXPECT_EQ(dxf("x.dxf"), "") << "created, and empty while the level is not chosen";
+  EXPECT_TRUE(endsWith(dxf("x.dxf"), "\r\nEOF")) << "a run that ends before the level is chosen leaves the DXF file";
+  EXPECT_EQ(std::distance(fs::directory_iterator(work.path()), fs::directory_iterator()), 2)
+      << "the drawing and its DXF, no temporary file";
 }
 
 TEST_F(MorvaneProgram, FatalConditionEndsWithExitCodeOne) {

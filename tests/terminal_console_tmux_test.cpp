@@ -116,14 +116,15 @@ TEST_F(TerminalConsoleInTmux, RunPhasesThenCtrlCAtTheKey) {
   expectEndedWith("130");
 }
 
-TEST_F(TerminalConsoleInTmux, ControlBytesOfATypedNameAreShownAsQuestionMarks) {
+// The name in the message is shown with its control bytes escaped, so none reaches the terminal.
+TEST_F(TerminalConsoleInTmux, ControlBytesOfATypedNameAreShownEscaped) {
   tmux->waitForRow(15, "Enter selection:");
   tmux->send("1 Enter");
   tmux->waitForRow(17, "Enter NAME of drawing:");
   tmux->send("a Up b Enter");
   const auto screen = tmux->waitForRow(20, "Press any key to continue");
-  EXPECT_EQ(screen[19].substr(0, 2), "a?");
-  EXPECT_EQ(screen[19].substr(4), "b.dwg: File not found");  // ESC [ A or ESC O A
+  EXPECT_EQ(screen[19].substr(0, 5), "a\\x1b");
+  EXPECT_EQ(screen[19].substr(7), "b.dwg: File not found");  // ESC [ A or ESC O A
   EXPECT_EQ(screen[18], "");
   tmux->send("q 0 Enter");
   expectEndedWith("0");

@@ -2,8 +2,7 @@
 
 namespace morvane {
 
-TranslationStop::TranslationStop(Kind kind, std::string consoleText, std::string reason, long long offset,
-                                 int exitCode)
+TranslationStop::TranslationStop(Kind kind, std::string consoleText, std::string reason, long long offset, int exitCode)
     : std::runtime_error(reason),
       kind_(kind),
       consoleText_(std::move(consoleText)),

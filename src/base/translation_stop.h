@@ -16,6 +16,7 @@ class TranslationStop : public std::runtime_error {
     dxfNotWritten,       // the DXF file could not be created or written
     refused,             // the drawing is not one that the program translates
     outOfMemory,         // the storage of a registered name could not be had
+    interrupted,         // the program abandoned the run (a signal to the converter)
   };
 
   TranslationStop(Kind kind, std::string consoleText, std::string reason, long long offset = -1, int exitCode = 1);

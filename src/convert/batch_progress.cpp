@@ -14,7 +14,10 @@ constexpr double kSecondsBeforeEstimate = 0.5;
 }  // namespace
 
 BatchProgress::BatchProgress(std::size_t drawings, std::int64_t totalBytes, int workers)
-    : drawings_(drawings), totalBytes_(totalBytes), workers_(workers), slots_(new Slot[static_cast<std::size_t>(workers)]) {}
+    : drawings_(drawings),
+      totalBytes_(totalBytes),
+      workers_(workers),
+      slots_(new Slot[static_cast<std::size_t>(workers)]) {}
 
 void BatchProgress::drawingDone(int worker, std::int64_t size) {
   finishedBytes_.fetch_add(size, std::memory_order_relaxed);

@@ -1,40 +1,89 @@
 #include "convert/batch_report.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 #include "base/format_text.h"
+#include "base/printable_text.h"
 
 namespace morvane {
 
 namespace {
 
+using Status = DrawingOutcome::Status;
+
 std::string levelName(OutputLevel level) { return level == OutputLevel::release26 ? "2.6x" : "Release 9"; }
 
-std::string dxfName(const DrawingJob& job) { return job.dxfPath == "-" ? "standard output" : job.dxfPath; }
+std::string dxfName(const DrawingJob& job) { return job.dxfPath == "-" ? "standard output" : printable(job.dxfPath); }
+
+std::string translatedLine(const char* prefix, const DrawingJob& job, const DrawingOutcome& outcome) {
+  std::string line = formatText("%s %s -> %s: %s, %ld entity records, %ld deleted", prefix, printable(job.drawingPath),
+                                dxfName(job), levelName(outcome.level), static_cast<long long>(outcome.records),
+                                static_cast<long long>(outcome.deleted));
+  if (!outcome.signatureTaken.empty()) line += "; " + outcome.signatureTaken;
+  if (outcome.warnings == 0) return line;
+  line += "; translated with warnings: " + outcome.warning + formatText(" at offset %ld", outcome.warningOffset);
+  if (outcome.warnings > 1) line += formatText("; %d warnings in all", outcome.warnings);
+  return line;
+}
+
+const char* signalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGPIPE:
+      return "SIGPIPE";
+    default:
+      return "a signal";
+  }
+}
 
 }  // namespace
 
 std::string reportLine(const DrawingJob& job, const DrawingOutcome& outcome) {
+  const std::string drawing = printable(job.drawingPath);
   switch (outcome.status) {
-    case DrawingOutcome::Status::translated:
-      return formatText("translated %s -> %s: %s, %ld entity records, %ld deleted", job.drawingPath, dxfName(job),
-                        levelName(outcome.level), static_cast<long long>(outcome.records),
-                        static_cast<long long>(outcome.deleted));
-    case DrawingOutcome::Status::skipped:
-      return formatText("skipped    %s: %s exists", job.drawingPath, job.dxfPath);
-    case DrawingOutcome::Status::failed:
+    case Status::translated:
+      return translatedLine(outcome.warnings == 0 ? "translated" : "warnings  ", job, outcome);
+    case Status::skipped:
+      return formatText("skipped    %s: %s exists", drawing, printable(job.dxfPath));
+    case Status::refused:
+      return formatText("refused    %s: %s", drawing, outcome.reason);
+    case Status::interrupted:
+      return formatText("interrupted %s: abandoned, no DXF written", drawing);
+    case Status::notBegun:
+      return "";
+    case Status::failed:
       break;
   }
-  std::string line = "failed     " + job.drawingPath;
+  std::string line = "failed     " + drawing;
   if (outcome.offset >= 0) line += formatText(" at offset %ld", outcome.offset);
   line += ": " + outcome.reason;
-  if (outcome.partialKept) line += "; partial DXF kept in " + job.dxfPath;
+  if (outcome.partialKept) line += "; partial DXF kept in " + printable(job.dxfPath);
+  if (!outcome.partialLost.empty()) line += "; partial DXF not kept: " + outcome.partialLost;
   return line;
 }
 
 std::string summaryLine(const BatchCounts& counts) {
-  const std::size_t drawings = counts.translated + counts.failed + counts.skipped;
-  return formatText("%ld drawing%s: %ld translated, %ld failed, %ld skipped", static_cast<long long>(drawings),
-                    drawings == 1 ? "" : "s", static_cast<long long>(counts.translated),
-                    static_cast<long long>(counts.failed), static_cast<long long>(counts.skipped));
+  const std::size_t drawings = counts.translated + counts.warned + counts.failed + counts.refused + counts.skipped +
+                               counts.interrupted + counts.notBegun;
+  return formatText("%ld drawing%s: %ld translated, %ld with warnings, %ld failed, %ld refused, %ld skipped",
+                    static_cast<long long>(drawings), drawings == 1 ? "" : "s",
+                    static_cast<long long>(counts.translated), static_cast<long long>(counts.warned),
+                    static_cast<long long>(counts.failed), static_cast<long long>(counts.refused),
+                    static_cast<long long>(counts.skipped));
+}
+
+std::string interruptedLine(const BatchCounts& counts, int signal) {
+  const std::size_t done = counts.translated + counts.warned + counts.failed + counts.refused + counts.skipped;
+  return formatText("interrupted by %s: %ld drawing%s done, %ld abandoned, %ld not begun", signalName(signal),
+                    static_cast<long long>(done), done == 1 ? "" : "s", static_cast<long long>(counts.interrupted),
+                    static_cast<long long>(counts.notBegun));
 }
 
 BatchReporter::BatchReporter(std::FILE* out, bool quiet, const BatchProgress* progress)
@@ -42,21 +91,35 @@ BatchReporter::BatchReporter(std::FILE* out, bool quiet, const BatchProgress* pr
 
 void BatchReporter::report(const DrawingJob& job, const DrawingOutcome& outcome) {
   switch (outcome.status) {
-    case DrawingOutcome::Status::translated:
-      ++counts_.translated;
+    case Status::translated:
+      ++(outcome.warnings == 0 ? counts_.translated : counts_.warned);
       break;
-    case DrawingOutcome::Status::failed:
+    case Status::failed:
       ++counts_.failed;
       break;
-    case DrawingOutcome::Status::skipped:
+    case Status::refused:
+      ++counts_.refused;
+      break;
+    case Status::skipped:
       ++counts_.skipped;
       break;
+    case Status::interrupted:
+      ++counts_.interrupted;
+      break;
+    case Status::notBegun:
+      ++counts_.notBegun;
+      return;
   }
-  if (quiet_ && outcome.status != DrawingOutcome::Status::failed) return;
+  const bool clean = outcome.status == Status::translated && outcome.warnings == 0;
+  if (quiet_ && (clean || outcome.status == Status::skipped)) return;
   clearProgress();
-  std::fprintf(out_, "%s\n", reportLine(job, outcome).c_str());
-  std::fflush(out_);
+  writeLine(reportLine(job, outcome));
   showProgress();
+}
+
+void BatchReporter::writeLine(const std::string& line) {
+  if (writeError_ != 0) return;
+  if (std::fprintf(out_, "%s\n", line.c_str()) < 0 || std::fflush(out_) != 0) writeError_ = errno != 0 ? errno : EIO;
 }
 
 void BatchReporter::showProgress() {
@@ -73,11 +136,10 @@ void BatchReporter::clearProgress() {
   barShown_ = false;
 }
 
-void BatchReporter::finish() {
+void BatchReporter::finish(int signal) {
   clearProgress();
-  if (quiet_) return;
-  std::fprintf(out_, "%s\n", summaryLine(counts_).c_str());
-  std::fflush(out_);
+  if (!quiet_) writeLine(summaryLine(counts_));
+  if (signal != 0) writeLine(interruptedLine(counts_, signal));
 }
 
 }  // namespace morvane

@@ -1,5 +1,6 @@
 // What a batch tells its user: one line per drawing in input order, a summary line, and the
-// progress bar on standard error when that is a terminal.
+// progress bar on standard error when that is a terminal. Every name is shown with its control
+// characters escaped, so that no name can split a line or reach a terminal as a command.
 #pragma once
 
 #include <cstddef>
@@ -13,20 +14,36 @@
 namespace morvane {
 
 // The drawing's report line, without its line end:
-//   "translated PATH -> DXF: LEVEL, N entity records, D deleted"
+//   "translated PATH -> DXF: LEVEL, N entity records, D deleted", with
+//               "; signature "XXXXXX" taken for LEVEL" appended for an unknown signature
+//   "warnings   PATH -> DXF: LEVEL, N entity records, D deleted; translated with warnings: REASON
+//               at offset N" (and "; K warnings in all" where there were more)
 //   "failed     PATH at offset N: REASON" (" at offset N" only where an offset applies), with
-//               "; partial DXF kept in DXF" appended when --keep-partial kept it
+//               "; partial DXF kept in DXF" or "; partial DXF not kept: WHY" appended for
+//               --keep-partial
+//   "refused    PATH: REASON"
 //   "skipped    PATH: DXF exists"
+//   "interrupted PATH: abandoned, no DXF written"
+// A drawing never begun has no line ("").
 std::string reportLine(const DrawingJob& job, const DrawingOutcome& outcome);
 
 struct BatchCounts {
   std::size_t translated = 0;
+  std::size_t warned = 0;
   std::size_t failed = 0;
+  std::size_t refused = 0;
   std::size_t skipped = 0;
+  std::size_t interrupted = 0;
+  std::size_t notBegun = 0;
+
+  // Whether every drawing was translated without a warning.
+  bool clean() const { return warned + failed + refused + interrupted + notBegun == 0; }
 };
 
-// "N drawings: T translated, F failed, S skipped"
+// "N drawings: T translated, W with warnings, F failed, R refused, S skipped"
 std::string summaryLine(const BatchCounts& counts);
+// "interrupted by SIGINT: D drawings done, A abandoned, B not begun"
+std::string interruptedLine(const BatchCounts& counts, int signal);
 
 class BatchReporter {
  public:
@@ -36,18 +53,25 @@ class BatchReporter {
   void report(const DrawingJob& job, const DrawingOutcome& outcome);
   // Draws the progress bar anew.
   void showProgress();
-  // Clears the progress bar and writes the summary.
-  void finish();
+  // Clears the progress bar and writes the summary, and the interruption's line when `signal`
+  // is not 0.
+  void finish(int signal);
   const BatchCounts& counts() const { return counts_; }
+  // Whether every line reached the report's file; once one did not, no more is written.
+  bool written() const { return writeError_ == 0; }
+  // The system's reason of the write that failed.
+  int writeError() const { return writeError_; }
 
  private:
   void clearProgress();
+  void writeLine(const std::string& line);
 
   std::FILE* out_;
   const bool quiet_;
   const BatchProgress* progress_;
   bool barShown_ = false;
   BatchCounts counts_;
+  int writeError_ = 0;
 };
 
 }  // namespace morvane

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
+#include "base/printable_text.h"
 #include "convert/dxf_output.h"
 #include "translate/drawing_acceptance.h"
 #include "translate/translate_drawing.h"
@@ -13,25 +15,37 @@ namespace morvane {
 
 namespace {
 
-// Publishes the offsets of the ENTITIES section's records.
+// Publishes the offsets of the ENTITIES section's records, and keeps the damage reports.
 class BatchObserver : public RunObserver {
  public:
-  BatchObserver(BatchProgress& progress, int worker) : progress_(progress), worker_(worker) {}
+  BatchObserver(BatchProgress& progress, int worker, DrawingOutcome& outcome)
+      : progress_(progress), worker_(worker), outcome_(outcome) {}
   void recordNumber(int, std::int64_t offset) override { progress_.setPosition(worker_, offset); }
+  void damage(std::string_view, const std::string& reason, std::int64_t offset) override {
+    if (outcome_.warnings++ > 0) return;
+    outcome_.warning = reason;
+    outcome_.warningOffset = offset;
+  }
 
  private:
   BatchProgress& progress_;
   const int worker_;
+  DrawingOutcome& outcome_;
 };
 
-[[noreturn]] void refuse(const std::string& reason) { throw TranslationStop(TranslationStop::Kind::refused, "\nerror : " + reason, reason); }
+// A drawing that is not translated, for a reason other than its damage.
+struct Refusal {
+  std::string reason;
+};
+
+std::string levelName(OutputLevel level) { return level == OutputLevel::release26 ? "2.6x" : "Release 9"; }
 
 OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
   switch (choice) {
     case LevelChoice::release26:
       return OutputLevel::release26;
     case LevelChoice::release9:
-      if (offered == OutputLevel::release26) refuse("a 2.6x drawing offers only the 2.6x level, not Release 9");
+      if (offered == OutputLevel::release26) throw Refusal{"a 2.6x drawing offers only the 2.6x level, not Release 9"};
       return OutputLevel::release9;
     case LevelChoice::automatic:
       break;
@@ -39,61 +53,111 @@ OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
   return offered == OutputLevel::release26 ? OutputLevel::release26 : OutputLevel::release9;
 }
 
-void translate(const DrawingJob& job, const ConvertOptions& options, BatchProgress& progress, int worker,
-               int formatThreads, DrawingOutcome& outcome) {
-  const std::shared_ptr<const FileBytes> bytes = FileBytes::load(job.drawingPath);
-  if (!bytes) refuse("Cannot open file " + job.drawingPath);
-  switch (acceptDrawing(bytes->span())) {
-    case DrawingAcceptance::accepted:
+// The drawing's bytes, once its signature and size allow its translation.
+std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const ConvertOptions& options,
+                                               DrawingOutcome& outcome) {
+  FileBytes::Loaded loaded = FileBytes::load(job.drawingPath);
+  switch (loaded.problem) {
+    case FileBytes::Loaded::Problem::none:
       break;
-    case DrawingAcceptance::refusedVersion:
-      refuse("Cannot go back beyond 2.5x");
-    case DrawingAcceptance::tooShort:
-      refuse(tooShortReason(job.drawingPath, bytes->size()));
+    case FileBytes::Loaded::Problem::notRegularFile:
+    case FileBytes::Loaded::Problem::tooLarge:
+      throw Refusal{loaded.reason};
+    case FileBytes::Loaded::Problem::cannotRead:
+    case FileBytes::Loaded::Problem::changed:
+      throw std::runtime_error("Cannot open file " + printable(job.drawingPath) + ": " + loaded.reason);
   }
+  const DrawingAcceptance acceptance = acceptDrawing(loaded.bytes->span());
+  switch (acceptance.verdict) {
+    case DrawingAcceptance::Verdict::accepted:
+      break;
+    case DrawingAcceptance::Verdict::refusedVersion:
+      throw Refusal{"Cannot go back beyond 2.5x"};
+    case DrawingAcceptance::Verdict::otherRelease:
+      throw Refusal{otherReleaseReason(acceptance.signature)};
+    case DrawingAcceptance::Verdict::tooShort:
+      throw TranslationStop(TranslationStop::Kind::damagedDrawing, "",
+                            tooShortReason(printable(job.drawingPath), loaded.bytes->size()));
+  }
+  const DrawingSignature& signature = acceptance.signature;
+  if (signature.kind == DrawingSignature::Kind::notDwg && !options.anySignature)
+    throw Refusal{"not a DWG drawing: its first bytes are \"" + printable(signature.text) +
+                  "\", no signature of a drawing (--any-signature translates it all the same)"};
+  if (signature.kind != DrawingSignature::Kind::translated) outcome.signatureTaken = printable(signature.text);
+  return std::move(loaded.bytes);
+}
+
+// Gives the partial DXF of a stopped drawing the DXF file's name; a partial DXF whose writing
+// failed is removed instead, and so is that of an abandoned drawing.
+void keepPartial(const TranslationStop& stop, DxfOutput& output, BatchShared& shared, const DrawingJob& job,
+                 DrawingOutcome& outcome) {
+  switch (stop.kind()) {
+    case TranslationStop::Kind::interrupted:
+      return;
+    case TranslationStop::Kind::dxfNotWritten:
+      outcome.partialLost = stop.reason();
+      return;
+    default:
+      try {
+        output.complete(shared.written, job.drawingPath);
+        outcome.partialKept = true;
+      } catch (const TranslationStop& lost) {
+        outcome.partialLost = lost.reason();
+      }
+  }
+}
+
+void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared& shared, BatchProgress& progress,
+               int worker, int formatThreads, DrawingOutcome& outcome) {
+  const std::shared_ptr<const FileBytes> bytes = acceptedBytes(job, options, outcome);
   const std::string_view signature(reinterpret_cast<const char*>(bytes->data()), 6);
   const OutputLevel level = chosenLevel(options.level, classifyVersion(signature));
 
   DxfOutput output(job.dxfPath);
   output.open();
-  BatchObserver observer(progress, worker);
-  TranslationRun run(DrawingReader(bytes, job.drawingPath), output.file(), observer);
+  BatchObserver observer(progress, worker, outcome);
+  TranslationRun run(DrawingReader(bytes, printable(job.drawingPath)), output.file(), observer, printable(job.dxfPath));
   run.formatThreads = formatThreads;
+  run.interrupt = shared.interrupt;
   readPrologue(run);
   try {
     translateDrawing(run, level);
-  } catch (const TranslationStop&) {
-    if (options.keepPartial && !options.toStandardOutput()) {
-      try {
-        output.complete();
-        outcome.partialKept = true;
-      } catch (const TranslationStop&) {
-        // The partial DXF could not be named; the drawing's own stop is what its report tells.
-      }
-    }
+  } catch (const TranslationStop& stop) {
+    if (options.keepPartial && !options.toStandardOutput()) keepPartial(stop, output, shared, job, outcome);
     throw;
   }
-  output.complete();
+  output.complete(shared.written, job.drawingPath);
   outcome.status = DrawingOutcome::Status::translated;
   outcome.level = level;
   outcome.records = run.entityRecords;
   outcome.deleted = run.deletedCount;
+  if (!outcome.signatureTaken.empty())
+    outcome.signatureTaken = "signature \"" + outcome.signatureTaken + "\" taken for " + levelName(level);
 }
 
 }  // namespace
 
-DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& options, BatchProgress& progress,
-                              int worker, int formatThreads) {
+DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& options, BatchShared& shared,
+                              BatchProgress& progress, int worker, int formatThreads) {
   DrawingOutcome outcome;
   std::error_code error;
+  if (shared.interrupt && shared.interrupt->load()) {
+    outcome.status = DrawingOutcome::Status::notBegun;
+    return outcome;
+  }
   if (!job.problem.empty()) {
     outcome.reason = job.problem;
   } else if (options.noClobber && !options.toStandardOutput() && std::filesystem::exists(job.dxfPath, error)) {
     outcome.status = DrawingOutcome::Status::skipped;
   } else {
     try {
-      translate(job, options, progress, worker, formatThreads, outcome);
+      translate(job, options, shared, progress, worker, formatThreads, outcome);
+    } catch (const Refusal& refusal) {
+      outcome.status = DrawingOutcome::Status::refused;
+      outcome.reason = refusal.reason;
     } catch (const TranslationStop& stop) {
+      outcome.status = stop.kind() == TranslationStop::Kind::interrupted ? DrawingOutcome::Status::interrupted
+                                                                         : DrawingOutcome::Status::failed;
       outcome.reason = stop.reason();
       outcome.offset = stop.offset();
     } catch (const std::bad_alloc&) {

@@ -2,31 +2,45 @@
 // DXF file, with the outcome that its report line tells.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 #include "convert/batch_progress.h"
 #include "convert/convert_options.h"
 #include "convert/drawing_list.h"
+#include "convert/written_files.h"
 #include "run/translation_run.h"
 
 namespace morvane {
 
 struct DrawingOutcome {
-  enum class Status { translated, failed, skipped };
+  enum class Status { translated, failed, refused, skipped, interrupted, notBegun };
   Status status = Status::failed;
   OutputLevel level = OutputLevel::mainMenu;  // translated: the DXF level written
   std::int64_t records = 0;                   // translated: the records of the ENTITIES section, deleted ones too
   std::int32_t deleted = 0;                   // translated: the deleted records among them
-  std::string reason;                         // failed: why, in the run's own words
+  std::string signatureTaken;                 // translated: an unknown signature, taken for `level`
+  std::string warning;                        // translated: the first damage passed over, in plain words
+  long long warningOffset = -1;               // translated: its drawing offset
+  int warnings = 0;                           // translated: the damage reports, the first one included
+  std::string reason;                         // failed, refused: why, in the run's own words
   long long offset = -1;                      // failed: the drawing offset where it stopped, -1 when none applies
   bool partialKept = false;                   // failed: the partial DXF stands under the DXF file's name
+  std::string partialLost;                    // failed, --keep-partial: why the partial DXF was not kept
+};
+
+// What every drawing of a batch shares: the DXF files written so far, and the interrupt that
+// abandons the drawings in flight.
+struct BatchShared {
+  WrittenFiles written;
+  const std::atomic<bool>* interrupt = nullptr;
 };
 
 // Never throws: every failure of the drawing is its outcome. `worker` is the slot in which the
 // drawing's progress is published; `formatThreads` the threads its entity records may be
 // formatted on.
-DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& options, BatchProgress& progress,
-                              int worker, int formatThreads);
+DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& options, BatchShared& shared,
+                              BatchProgress& progress, int worker, int formatThreads);
 
 }  // namespace morvane

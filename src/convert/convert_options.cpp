@@ -21,12 +21,17 @@ const char* const kHelpText =
     "                          formatted on N / drawings threads\n"
     "      --keep-partial      keep the partial DXF of a drawing whose translation stopped\n"
     "      --no-clobber        skip drawings whose DXF file exists\n"
-    "  -q, --quiet             report only the drawings that failed\n"
+    "      --any-signature     translate files that hold no DWG signature, as morvane does\n"
+    "      --follow            with -r, follow symbolic links to directories\n"
+    "  -q, --quiet             report only the drawings not translated cleanly (failed,\n"
+    "                          refused, with warnings), and no summary\n"
     "      --help              show this help\n"
     "      --version           show the version\n"
     "\n"
     "One line per drawing and a summary go to standard output (to standard error with -o -).\n"
-    "Exit code: 0 when every drawing was translated, 1 when any failed, 2 for a usage error.\n";
+    "Exit code: 0 when every drawing was translated without a warning; 1 when any failed, was\n"
+    "refused or translated with warnings, or the report could not be written; 2 for a usage\n"
+    "error; 128 + the signal's number when a signal interrupted the batch (130 for Ctrl-C).\n";
 
 namespace {
 
@@ -43,8 +48,8 @@ int parseJobs(const std::string& value) {
   int jobs = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
   if (error != std::errc() || end != value.data() + value.size() || jobs < 1 || jobs > kMostJobs)
-    throw UsageError("the number of jobs must be a whole number from 1 to " + std::to_string(kMostJobs) +
-                     ", not '" + value + "'");
+    throw UsageError("the number of jobs must be a whole number from 1 to " + std::to_string(kMostJobs) + ", not '" +
+                     value + "'");
   return jobs;
 }
 
@@ -82,16 +87,30 @@ class ArgumentParser {
       if (equals != std::string::npos) throw UsageError("option --" + name + " takes no value");
       target = true;
     };
-    if (name == "level") options_.level = parseLevel(value());
-    else if (name == "output") setOutput(value());
-    else if (name == "jobs") options_.jobs = parseJobs(value());
-    else if (name == "recursive") flag(options_.recursive);
-    else if (name == "keep-partial") flag(options_.keepPartial);
-    else if (name == "no-clobber") flag(options_.noClobber);
-    else if (name == "quiet") flag(options_.quiet);
-    else if (name == "help") flag(options_.help);
-    else if (name == "version") flag(options_.version);
-    else throw UsageError("unknown option --" + name);
+    if (name == "level")
+      options_.level = parseLevel(value());
+    else if (name == "output")
+      setOutput(value());
+    else if (name == "jobs")
+      options_.jobs = parseJobs(value());
+    else if (name == "recursive")
+      flag(options_.recursive);
+    else if (name == "keep-partial")
+      flag(options_.keepPartial);
+    else if (name == "no-clobber")
+      flag(options_.noClobber);
+    else if (name == "any-signature")
+      flag(options_.anySignature);
+    else if (name == "follow")
+      flag(options_.follow);
+    else if (name == "quiet")
+      flag(options_.quiet);
+    else if (name == "help")
+      flag(options_.help);
+    else if (name == "version")
+      flag(options_.version);
+    else
+      throw UsageError("unknown option --" + name);
   }
 
   // A group of one-letter options ("-rq"); one that takes a value takes the rest of the group

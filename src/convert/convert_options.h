@@ -17,6 +17,8 @@ struct ConvertOptions {
   bool recursive = false;
   bool keepPartial = false;
   bool noClobber = false;
+  bool anySignature = false;  // translate files whose first bytes are no DWG signature
+  bool follow = false;        // with -r, follow symbolic links to directories
   bool quiet = false;
   bool help = false;
   bool version = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 namespace morvane {
@@ -14,9 +15,8 @@ namespace fs = std::filesystem;
 bool isDrawingName(const std::string& name) {
   constexpr std::string_view kExtension = ".dwg";
   if (name.size() <= kExtension.size()) return false;
-  return std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(), [](char a, char b) {
-    return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-  });
+  return std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
+                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
 }
 
 class DrawingLister {
@@ -30,7 +30,7 @@ class DrawingLister {
     if (!fs::exists(status)) {
       jobs_.push_back({argument, "", "no drawing or directory of this name", 0});
     } else if (fs::is_directory(status)) {
-      addDirectory(path, fs::path());
+      if (enterDirectory(path)) addDirectory(path, fs::path());
     } else {
       addDrawing(path, path.filename());
     }
@@ -55,9 +55,10 @@ class DrawingLister {
     for (const fs::directory_entry& entry : entries) {
       const fs::path name = entry.path().filename();
       std::error_code statusError;
-      if (options_.recursive && entry.is_directory(statusError) && !entry.is_symlink(statusError))
-        addDirectory(entry.path(), relative / name);
-      else if (isDrawingName(name.string()) && entry.is_regular_file(statusError))
+      if (options_.recursive && entry.is_directory(statusError) &&
+          (options_.follow || !entry.is_symlink(statusError))) {
+        if (enterDirectory(entry.path())) addDirectory(entry.path(), relative / name);
+      } else if (isDrawingName(name.string()) && entry.is_regular_file(statusError))
         addDrawing(entry.path(), relative / name);
     }
   }
@@ -77,8 +78,17 @@ class DrawingLister {
     return (fs::path(options_.outputDir) / relative.parent_path() / name).string();
   }
 
+  // Whether the directory is walked: once only, whatever links lead to it again, so that a
+  // link loop followed with --follow ends.
+  bool enterDirectory(const fs::path& directory) {
+    std::error_code error;
+    const fs::path canonical = fs::canonical(directory, error);
+    return error || walked_.insert(canonical).second;
+  }
+
   const ConvertOptions& options_;
   std::vector<DrawingJob> jobs_;
+  std::set<fs::path> walked_;
 };
 
 fs::path comparable(const std::string& path) {

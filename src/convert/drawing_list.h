@@ -20,7 +20,8 @@ struct DrawingJob {
 // The paths in the order given. A directory gives its drawings (names ending in ".dwg" in any
 // case, ordered by name), with -r those of its subdirectories too, each directory's entries in
 // name order and a subdirectory's drawings at its name's place; symbolic links to directories
-// are not followed. A path that does not exist, a directory that cannot be read and a DXF file
+// are not followed unless asked (--follow), and no directory is walked twice. Symbolic links to
+// drawings are followed. A path that does not exist, a directory that cannot be read and a DXF file
 // that would replace its drawing or another drawing's DXF give a job with its problem set.
 std::vector<DrawingJob> listDrawings(const ConvertOptions& options);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/printable_text.h"
 #include "base/translation_stop.h"
 
 namespace morvane {
@@ -35,21 +36,31 @@ void DxfOutput::open() {
   std::error_code error;
   if (!directory.empty() && !fs::is_directory(directory, error)) {
     fs::create_directories(directory, error);
-    if (error) fail("Cannot create the directory " + directory.string() + ": " + error.message());
+    if (error) fail("Cannot create the directory " + printable(directory.string()) + ": " + error.message());
   }
   replacement_.emplace(dxfPath_, ReplacementFile::Durability::renamed);
-  if (!replacement_->create()) fail("Cannot create file " + dxfPath_ + ": " + std::strerror(errno));
+  if (!replacement_->create()) fail("Cannot create file " + printable(dxfPath_) + ": " + std::strerror(errno));
   file_ = replacement_->file();
 }
 
-void DxfOutput::complete() {
+void DxfOutput::complete(WrittenFiles& written, const std::string& drawingPath) {
   if (isStandardOutput(dxfPath_)) {
     if (std::fflush(stdout) != 0) fail(std::string("cannot write the DXF to standard output: ") + std::strerror(errno));
     file_ = nullptr;
     return;
   }
   file_ = nullptr;
-  if (!replacement_->complete()) fail("cannot write the DXF file " + dxfPath_ + ": " + std::strerror(errno));
+  bool completed = false;
+  int error = 0;
+  const std::string owner = written.claim(dxfPath_, drawingPath, [&] {
+    completed = replacement_->complete();
+    error = errno;
+    return completed;
+  });
+  if (!owner.empty())
+    fail("its DXF file " + printable(dxfPath_) + " is the file written for " + printable(owner) +
+         ": the two DXF files clash, and the first one is kept");
+  if (!completed) fail("cannot write " + printable(dxfPath_) + ": " + std::strerror(error));
   replacement_.reset();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "convert/written_files.h"
 #include "platform/replacement_file.h"
 
 namespace morvane {
@@ -23,9 +24,10 @@ class DxfOutput {
   // Creates the DXF file's directory and the temporary file. Throws TranslationStop.
   void open();
   std::FILE* file() const { return file_; }
-  // Closes the temporary file and gives it the DXF file's name, replacing a file of that name.
-  // Throws TranslationStop; the temporary file is then removed.
-  void complete();
+  // Closes the temporary file and gives it the DXF file's name, replacing a file of that name
+  // unless this batch wrote that file for another drawing (`written`). Throws TranslationStop;
+  // the temporary file is then removed.
+  void complete(WrittenFiles& written, const std::string& drawingPath);
   // Closes and removes the temporary file.
   void discard();
 

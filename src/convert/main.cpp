@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "convert/convert_options.h"
 #include "convert/drawing_list.h"
 #include "convert/job_pool.h"
+#include "platform/interrupt_signals.h"
 
 namespace {
 
@@ -27,15 +29,18 @@ int usageError(const std::string& message) {
 
 int convert(const morvane::ConvertOptions& options) {
   using namespace morvane;
+  catchInterruptSignals();
   const std::vector<DrawingJob> jobs = listDrawings(options);
   std::int64_t totalBytes = 0;
   for (const DrawingJob& job : jobs) totalBytes += job.size;
-  const int workers =
-      static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs), std::max<std::size_t>(jobs.size(), 1)));
+  const int workers = static_cast<int>(
+      std::min<std::size_t>(static_cast<std::size_t>(options.jobs), std::max<std::size_t>(jobs.size(), 1)));
 
   // The threads that no drawing takes format the entity records of the drawings in flight.
   const int formatThreads = std::max(1, options.jobs / workers);
   BatchProgress progress(jobs.size(), totalBytes, workers);
+  BatchShared shared;
+  shared.interrupt = &interruptFlag();
   // With the DXF on standard output, the reports go to standard error.
   std::FILE* reports = options.toStandardOutput() ? stderr : stdout;
   BatchReporter reporter(reports, options.quiet, ::isatty(STDERR_FILENO) ? &progress : nullptr);
@@ -43,12 +48,17 @@ int convert(const morvane::ConvertOptions& options) {
   runInOrder(
       jobs.size(), workers,
       [&](std::size_t index, int worker) {
-        outcomes[index] = convertDrawing(jobs[index], options, progress, worker, formatThreads);
+        outcomes[index] = convertDrawing(jobs[index], options, shared, progress, worker, formatThreads);
       },
-      [&](std::size_t index) { reporter.report(jobs[index], outcomes[index]); },
-      [&] { reporter.showProgress(); });
-  reporter.finish();
-  return reporter.counts().failed > 0 ? 1 : 0;
+      [&](std::size_t index) { reporter.report(jobs[index], outcomes[index]); }, [&] { reporter.showProgress(); });
+  const int signal = interruptSignal();
+  reporter.finish(signal);
+  if (!reporter.written()) {
+    std::fprintf(stderr, "morvane-convert: cannot write the report: %s\n", std::strerror(reporter.writeError()));
+    if (signal != 0) std::fprintf(stderr, "morvane-convert: %s\n", interruptedLine(reporter.counts(), signal).c_str());
+  }
+  if (signal != 0) return 128 + signal;
+  return reporter.counts().clean() && reporter.written() ? 0 : 1;
 }
 
 }  // namespace
@@ -71,7 +81,6 @@ int main(int argc, char** argv) {
   }
   std::error_code error;
   if (options.toStandardOutput() && std::filesystem::is_directory(options.paths.front(), error))
-    return usageError("-o - writes one drawing's DXF to standard output: " + options.paths.front() +
-                      " is a directory");
+    return usageError("-o - writes one drawing's DXF to standard output: " + options.paths.front() + " is a directory");
   return convert(options);
 }

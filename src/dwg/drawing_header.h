@@ -27,9 +27,7 @@ class DrawingHeader {
   // The version block's text up to its first NUL byte (at most 20 characters): $ACADVER.
   std::string_view versionText() const;
   // The first six characters of the version block.
-  std::string_view signature() const {
-    return {reinterpret_cast<const char*>(bytes_.data()), 6};
-  }
+  std::string_view signature() const { return {reinterpret_cast<const char*>(bytes_.data()), 6}; }
 
   std::int32_t entitiesStart() const { return i32(20); }
   std::int32_t entitiesEnd() const { return i32(24); }
@@ -48,18 +46,14 @@ class DrawingHeader {
   std::int16_t entityCount() const { return static_cast<std::int16_t>(u16(118)); }
 
  private:
-  std::uint16_t u16(std::size_t at) const {
-    return static_cast<std::uint16_t>(bytes_[at] | bytes_[at + 1] << 8);
-  }
+  std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(bytes_[at] | bytes_[at + 1] << 8); }
   std::int32_t i32(std::size_t at) const {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes_[at]) | static_cast<std::uint32_t>(bytes_[at + 1]) << 8 |
-                                     static_cast<std::uint32_t>(bytes_[at + 2]) << 16 |
-                                     static_cast<std::uint32_t>(bytes_[at + 3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(bytes_[at]) | static_cast<std::uint32_t>(bytes_[at + 1]) << 8 |
+        static_cast<std::uint32_t>(bytes_[at + 2]) << 16 | static_cast<std::uint32_t>(bytes_[at + 3]) << 24);
   }
   double f64(std::size_t at) const;
-  TableDescriptor table(std::size_t at) const {
-    return {u16(at), static_cast<std::int16_t>(u16(at + 2)), i32(at + 6)};
-  }
+  TableDescriptor table(std::size_t at) const { return {u16(at), static_cast<std::int16_t>(u16(at + 2)), i32(at + 6)}; }
 
   std::array<std::uint8_t, kSize> bytes_;
 };

@@ -20,21 +20,22 @@ constexpr std::size_t kSlack = std::size_t{64} << 10;
 constexpr std::size_t kFileCapacity = DxfWriter::kHardLimit + kSlack;
 constexpr std::size_t kFirstSlots = 256;
 
-[[noreturn]] void writeFailed() {
-  const std::string reason = std::string("cannot write the DXF file: ") + std::strerror(errno);
-  throw TranslationStop(TranslationStop::Kind::dxfNotWritten, "\nerror : " + reason, reason);
-}
-
 }  // namespace
 
-DxfWriter::DxfWriter(std::FILE* file)
+DxfWriter::DxfWriter(std::FILE* file, std::string fileName)
     : file_(file),
+      fileName_(std::move(fileName)),
       buffer_(std::make_unique_for_overwrite<char[]>(file ? kFileCapacity : kSlack)),
       cursor_(buffer_.get()),
       end_(buffer_.get() + (file ? kFileCapacity : kSlack)),
       slots_(std::make_unique<Slot[]>(kFirstSlots)),
       slotCount_(kFirstSlots),
       slotShift_(64 - std::countr_zero(kFirstSlots)) {}
+
+void DxfWriter::writeFailed() const {
+  const std::string reason = "cannot write " + fileName_ + ": " + std::strerror(errno);
+  throw TranslationStop(TranslationStop::Kind::dxfNotWritten, "\nerror : " + reason, reason);
+}
 
 void DxfWriter::flush() {
   const std::size_t size = buffered();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/format_text.h"
@@ -30,8 +31,9 @@ class DxfWriter {
   // needs more room: the bound on the buffer of a caller that never calls flushIfFull().
   static constexpr std::size_t kHardLimit = std::size_t{16} << 20;
 
-  // Writes to `file` (not owned; nullptr keeps everything in memory, see text()).
-  explicit DxfWriter(std::FILE* file = nullptr);
+  // Writes to `file` (not owned; nullptr keeps everything in memory, see text()). A write that
+  // fails stops the run with "cannot write FILENAME: " and the system's reason.
+  explicit DxfWriter(std::FILE* file = nullptr, std::string fileName = "the DXF file");
   DxfWriter(const DxfWriter&) = delete;
   DxfWriter& operator=(const DxfWriter&) = delete;
 
@@ -142,7 +144,10 @@ class DxfWriter {
   }
   void makeRoom(std::size_t room);
 
+  [[noreturn]] void writeFailed() const;
+
   std::FILE* file_;
+  std::string fileName_;
   bool discarding_ = false;
   std::unique_ptr<char[]> buffer_;
   char* cursor_ = nullptr;

@@ -41,6 +41,9 @@ EntityWalk::EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode
 }
 
 bool EntityWalk::step() {
+  if (run_.interrupt && run_.interrupt->load(std::memory_order_relaxed))
+    throw TranslationStop(TranslationStop::Kind::interrupted, "\n\nerror : interrupted\n", "interrupted",
+                          drawing_.position());
   if (atEnd()) {
     endSection();
     return false;
@@ -67,8 +70,8 @@ bool EntityWalk::step() {
     // A short read of the drawing; a DXF that cannot be written stops as it is.
     if (shortRead.kind() != TranslationStop::Kind::damagedDrawing) throw;
     run_.dxf.rollback(recordMark);
-    stop(shortRead.reason() + formatText(", inside the entity record at offset %ld",
-                                         static_cast<long long>(record_.offset)),
+    stop(shortRead.reason() +
+             formatText(", inside the entity record at offset %ld", static_cast<long long>(record_.offset)),
          shortRead.offset());
   }
   switch (outcome) {
@@ -91,12 +94,25 @@ bool EntityWalk::step() {
 }
 
 void EntityWalk::endSection() {
-  if (mode_ == EntityStreamMode::blockDefinition)
-    run_.observer.consoleText(formatText(
-        "\n\n%s: the block definition at offset %ld has no ENDBLK record; it ends at the entity "
-        "section's end, offset %ld",
-        drawing_.name(), static_cast<long long>(start_), static_cast<long long>(entitiesEnd_)));
-  run_.dxf.write("\nENDSEC");
+  if (mode_ == EntityStreamMode::entitiesSection) {
+    run_.dxf.write("\nENDSEC");
+    return;
+  }
+  run_.observer.damage(
+      formatText("\n\n%s: the block definition at offset %ld has no ENDBLK record; it ends at the "
+                 "entity section's end, offset %ld",
+                 drawing_.name(), static_cast<long long>(start_), static_cast<long long>(entitiesEnd_)),
+      formatText("the block definition from offset %ld has no ENDBLK record and ends at the entity "
+                 "section's end",
+                 static_cast<long long>(start_)),
+      entitiesEnd_);
+  endBlockDefinition();
+}
+
+void EntityWalk::endBlockDefinition() {
+  // As an ENDBLK record would; the BLOCK head alone does not end with the "  0" of a record.
+  if (run_.openBlock && run_.dxf.mark() == run_.openBlock->headEnd) run_.dxf.write("\n  0");
+  run_.dxf.write("\nENDBLK");
 }
 
 WalkPoint EntityWalk::point() const {
@@ -210,8 +226,8 @@ void EntityWalk::jumpTo(std::int64_t target, const RecordArea* area) {
   const std::string& name = drawing_.name();
   const long long from = record_.offset;
   if ((target < 0 || target >= drawing_.size()) && target != entitiesEnd_)
-    stop(formatText("%s: the jump record at offset %ld leads to offset %ld, outside the file of %ld bytes", name,
-                    from, static_cast<long long>(target), static_cast<long long>(drawing_.size())),
+    stop(formatText("%s: the jump record at offset %ld leads to offset %ld, outside the file of %ld bytes", name, from,
+                    static_cast<long long>(target), static_cast<long long>(drawing_.size())),
          from);
   if (!area)
     stop(formatText("%s: the jump record at offset %ld leads to offset %ld, outside the entity and extra entity "
@@ -293,12 +309,17 @@ void EntityWalk::unrecognisedKind() {
   const long long position = drawing_.position();
   const int kind = record_.head.entityType;
   const std::string report = formatText("\n\n\nfatal error : in flag->name = %x at %lx ", kind, position);
-  run_.dxf.write("\nENDSEC\n  0\nEOF");
   if (mode_ == EntityStreamMode::blockDefinition) {
-    run_.observer.consoleText(report);
+    // The DXF stays one DXF: the record ends its block definition, and the drawing goes on.
+    run_.observer.damage(report,
+                         formatText("an entity record of the unrecognised kind %d ends its block definition", kind),
+                         record_.offset);
+    endBlockDefinition();
     return;
   }
-  throw TranslationStop(TranslationStop::Kind::unrecognisedRecord, report + formatText(" : %lx\n\n", position) + "\nPartial dxf written",
+  run_.dxf.write("\nENDSEC\n  0\nEOF");
+  throw TranslationStop(TranslationStop::Kind::unrecognisedRecord,
+                        report + formatText(" : %lx\n\n", position) + "\nPartial dxf written",
                         formatText("%s: the entity record at offset %ld is of the unrecognised kind %d",
                                    drawing_.name(), static_cast<long long>(record_.offset), kind),
                         record_.offset);

@@ -57,8 +57,9 @@ class EntityWalk {
   EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode mode);
 
   // Walks the next record; false once the walk has ended: at the entity section's end (having
-  // written "\nENDSEC"), after an ENDBLK record, or after a block definition's record of an
-  // unrecognised kind. Throws TranslationStop where the walk stops the run.
+  // written "\nENDSEC", or in a block definition "\nENDBLK"), after an ENDBLK record, or after a
+  // block definition's record of an unrecognised kind (having written "\nENDBLK"). Throws
+  // TranslationStop where the walk stops the run, and when the run's interrupt is set.
   bool step();
   void walk() {
     while (step()) {
@@ -84,7 +85,10 @@ class EntityWalk {
 
   // Reads the record at the position and translates it when it is live and of a known kind.
   Outcome readRecord();
+  // The entity section's end: "\nENDSEC", or in a block definition, its report and the block's end.
   void endSection();
+  // Ends a block definition that a record other than ENDBLK ends, as ENDBLK would.
+  void endBlockDefinition();
   void hopOver();
   void skipDeleted();
   void takeJump();
@@ -94,9 +98,7 @@ class EntityWalk {
   const RecordArea* areaAdmitting(std::int64_t target) const;
   // The end test: the position equals the entity section's end. In the extra entity section,
   // which may begin right there, the walk goes on until a jump leads back.
-  bool atEnd() const {
-    return drawing_.position() == entitiesEnd_ && area_.kind != RecordArea::Kind::extraSection;
-  }
+  bool atEnd() const { return drawing_.position() == entitiesEnd_ && area_.kind != RecordArea::Kind::extraSection; }
   void passOver(const char* what);
   // Stops when the position has left the area the walk is in.
   void checkArea() const;
@@ -109,7 +111,8 @@ class EntityWalk {
   // once; jumps into records out of step with each other could make it read the same bytes
   // again and again without meeting a jump twice.
   void checkBytesRead() const;
-  // The unrecognised-kind report; returns in a block definition, stops in the ENTITIES section.
+  // The unrecognised-kind report; in a block definition it ends the block and returns, in the
+  // ENTITIES section it stops.
   void unrecognisedKind();
   [[noreturn]] void stop(const std::string& reason, std::int64_t offset) const;
 

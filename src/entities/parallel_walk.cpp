@@ -1,8 +1,8 @@
 #include "entities/parallel_walk.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -23,13 +23,19 @@ class RecordedObserver : public RunObserver {
     number_ = number;
     offset_ = offset;
   }
-  void consoleText(std::string_view text) override { texts_.push_back({number_, offset_, std::string(text)}); }
+  void consoleText(std::string_view text) override { texts_.push_back({number_, offset_, std::string(text), {}, -1}); }
+  void damage(std::string_view text, const std::string& reason, std::int64_t offset) override {
+    texts_.push_back({number_, offset_, std::string(text), reason, offset});
+  }
 
   // Tells `observer` each console text after the number of its record, then the last number.
   void retell(RunObserver& observer) {
     for (const Text& text : texts_) {
       observer.recordNumber(text.number, text.offset);
-      observer.consoleText(text.text);
+      if (text.damageOffset >= 0)
+        observer.damage(text.text, text.reason, text.damageOffset);
+      else
+        observer.consoleText(text.text);
     }
     observer.recordNumber(number_, offset_);
     texts_.clear();
@@ -40,6 +46,8 @@ class RecordedObserver : public RunObserver {
     int number;
     std::int64_t offset;
     std::string text;
+    std::string reason;         // a damage report's
+    std::int64_t damageOffset;  // a damage report's; -1 for a plain console text
   };
   int number_ = 0;
   std::int64_t offset_ = 0;
@@ -51,8 +59,8 @@ struct Slot {
   explicit Slot(const TranslationRun& base) : run(base, observer) {}
   RecordedObserver observer;
   TranslationRun run;
-  bool completed = false;           // the stretch's records were walked without a stop
-  WalkPoint end;                    // where its walk stood after them
+  bool completed = false;       // the stretch's records were walked without a stop
+  WalkPoint end;                // where its walk stood after them
   std::vector<WalkJump> jumps;  // the jumps it took
 };
 
@@ -172,9 +180,8 @@ void ParallelWalk::find() {
 void ParallelWalk::format() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    stretchFree_.wait(lock, [this] {
-      return abandoned_ || stretchReady() || (found_ && nextStretch_ + 1 >= points_.size());
-    });
+    stretchFree_.wait(
+        lock, [this] { return abandoned_ || stretchReady() || (found_ && nextStretch_ + 1 >= points_.size()); });
     if (abandoned_ || !stretchReady()) return;
     const std::size_t stretch = nextStretch_++;
     const WalkPoint from = points_[stretch];

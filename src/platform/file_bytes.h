@@ -1,7 +1,8 @@
 // FileBytes: a whole file in memory, such as the drawing that every reader of one run shares
-// (the threads that translate its entity records read it at once). A regular file is mapped
-// read only, which costs the system no copy; anything else is read. The system's part is in
-// file_bytes_posix.cpp.
+// (the threads that translate its entity records read it at once). Only a regular file is read,
+// and it is read whole into memory before anything is translated, so that another program
+// writing the drawing meanwhile can neither crash the run nor mix old and new bytes: a file that
+// changes while it is read is refused. The system's part is in file_bytes_posix.cpp.
 #pragma once
 
 #include <cstdint>
@@ -14,26 +15,33 @@ namespace morvane {
 
 class FileBytes {
  public:
+  // The largest drawing: its offsets are unsigned 32-bit numbers.
+  static constexpr std::uint64_t kLargestFile = std::uint64_t{1} << 32;
+
   // Bytes held in memory.
   explicit FileBytes(std::vector<std::uint8_t> bytes);
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
-  ~FileBytes();
 
-  // The whole file at `path`; nullptr when it cannot be opened or read.
-  static std::shared_ptr<const FileBytes> load(const std::string& path);
+  // What load() gives: the bytes, or why there are none.
+  struct Loaded {
+    enum class Problem { none, cannotRead, notRegularFile, tooLarge, changed };
+    std::shared_ptr<const FileBytes> bytes;
+    Problem problem = Problem::none;
+    std::string reason;  // in plain words
+  };
 
-  std::span<const std::uint8_t> span() const { return {data_, size_}; }
-  const std::uint8_t* data() const { return data_; }
-  std::size_t size() const { return size_; }
+  // The whole file at `path`, or the problem: it cannot be opened or read, it is no regular file
+  // (a FIFO, a device, a socket or a directory, none of which is read), it is larger than
+  // kLargestFile, or it changed while it was read.
+  static Loaded load(const std::string& path);
+
+  std::span<const std::uint8_t> span() const { return {bytes_.data(), bytes_.size()}; }
+  const std::uint8_t* data() const { return bytes_.data(); }
+  std::size_t size() const { return bytes_.size(); }
 
  private:
-  FileBytes(const void* mapping, std::size_t size);
-
-  std::vector<std::uint8_t> held_;
-  const void* mapping_ = nullptr;
-  const std::uint8_t* data_ = nullptr;
-  std::size_t size_ = 0;
+  std::vector<std::uint8_t> bytes_;
 };
 
 }  // namespace morvane

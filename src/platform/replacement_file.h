@@ -1,6 +1,6 @@
 // ReplacementFile: a new file written under a hidden temporary name beside its target
-// (".NAME.PID-N.tmp"), which takes the target's name, replacing a file of that name, only once
-// it is complete: no file under the target's name is ever a part-written one. A replacement that
+// (".NAME.PID-N.tmp", NAME cut to keep the whole within 255 bytes), which takes the target's name, replacing a file of
+// that name, only once it is complete: no file under the target's name is ever a part-written one. A replacement that
 // is not completed is removed. The system's part is in replacement_file_posix.cpp.
 #pragma once
 

@@ -1,5 +1,3 @@
-#include "platform/replacement_file.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,18 +6,26 @@
 #include <filesystem>
 
 #include "base/format_text.h"
+#include "platform/replacement_file.h"
 
 namespace morvane {
 
 namespace {
 
-// ".NAME.PID-N.tmp" beside the target: hidden, and not ending in the target's extension.
+// The longest name that a directory entry may have on the file systems in use.
+constexpr std::size_t kLongestName = 255;
+
+// ".NAME.PID-N.tmp" beside the target: hidden, and not ending in the target's extension. NAME is
+// cut where the whole would be longer than a name may be, so that every name that can be a
+// target has a temporary name too.
 std::string temporaryPathFor(const std::string& target) {
   static std::atomic<unsigned> sequence{0};
   const std::filesystem::path path(target);
-  const std::string name = formatText(".%s.%d-%d.tmp", path.filename().string(), static_cast<int>(::getpid()),
-                                      static_cast<int>(sequence.fetch_add(1)));
-  return (path.parent_path() / name).string();
+  const std::string suffix =
+      formatText(".%d-%d.tmp", static_cast<int>(::getpid()), static_cast<int>(sequence.fetch_add(1)));
+  const std::string name = path.filename().string();
+  const std::string temporary = "." + name.substr(0, kLongestName - 1 - suffix.size()) + suffix;
+  return (path.parent_path() / temporary).string();
 }
 
 }  // namespace

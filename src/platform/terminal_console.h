@@ -34,7 +34,7 @@ class TerminalConsole : public Console {
   bool outputIsTerminal_;
   bool inputIsTerminal_;
   ScreenModel screen_;
-  ScreenModel shown_;     // what the terminal shows now
+  ScreenModel shown_;  // what the terminal shows now
   bool shownValid_ = false;
   std::string pendingProgress_;  // plain output: the last progress text not yet written
   std::chrono::steady_clock::time_point lastFlush_;

@@ -9,7 +9,8 @@ void stopWithPartialDxf(TranslationRun& run, const std::string& reason, std::int
     run.dxf.write("\nENDBLK\n  8\n%s\n  0", run.openBlock->layer);
   }
   run.dxf.write("\nENDSEC\n  0\nEOF");
-  throw TranslationStop(TranslationStop::Kind::damagedDrawing, "\n\n\nerror : " + reason + "\n\n" + "\nPartial dxf written", reason, offset);
+  throw TranslationStop(TranslationStop::Kind::damagedDrawing,
+                        "\n\n\nerror : " + reason + "\n\n" + "\nPartial dxf written", reason, offset);
 }
 
 }  // namespace morvane

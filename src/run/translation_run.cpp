@@ -2,8 +2,8 @@
 
 namespace morvane {
 
-TranslationRun::TranslationRun(DrawingReader reader, std::FILE* dxfFile, RunObserver& observer)
-    : drawing(std::move(reader)), dxf(dxfFile), observer(observer) {}
+TranslationRun::TranslationRun(DrawingReader reader, std::FILE* dxfFile, RunObserver& observer, std::string dxfName)
+    : drawing(std::move(reader)), dxf(dxfFile, std::move(dxfName)), observer(observer) {}
 
 TranslationRun::TranslationRun(const TranslationRun& base, RunObserver& observer)
     : drawing(base.drawing),
@@ -13,6 +13,7 @@ TranslationRun::TranslationRun(const TranslationRun& base, RunObserver& observer
       linetypeNames(base.linetypeNames),
       layerNames(base.layerNames),
       styleNames(base.styleNames),
-      blockNames(base.blockNames) {}
+      blockNames(base.blockNames),
+      interrupt(base.interrupt) {}
 
 }  // namespace morvane

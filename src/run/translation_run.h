@@ -3,6 +3,7 @@
 // reaches the next, and runs on different threads share nothing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,12 +34,20 @@ class RunObserver {
   // records are formatted on several threads tells it as each stretch of records is written,
   // and before each console text of a record, not for every record.
   virtual void recordNumber(int, std::int64_t) {}
-  // Any other console text of the translators ("\n3dLINE", the report of a bad block record).
+  // Any other console text of the translators ("\n3dLINE").
   virtual void consoleText(std::string_view) {}
+  // The report of damage that the run passes over and translates on (a block definition ended
+  // by a record of an unrecognised kind or by the entity section's end): the console shows
+  // `text`; `reason`, in plain words, and the drawing `offset` are what a batch reports.
+  virtual void damage(std::string_view text, const std::string& /*reason*/, std::int64_t /*offset*/) {
+    consoleText(text);
+  }
 };
 
 struct TranslationRun {
-  TranslationRun(DrawingReader reader, std::FILE* dxfFile, RunObserver& observer);
+  // `dxfName` is the DXF file's name in the message of a write that fails.
+  TranslationRun(DrawingReader reader, std::FILE* dxfFile, RunObserver& observer,
+                 std::string dxfName = "the DXF file");
   // A run of the same drawing, header and names for another thread, with its own DXF output
   // held in memory, its own observer and its own state.
   TranslationRun(const TranslationRun& base, RunObserver& observer);
@@ -59,6 +68,9 @@ struct TranslationRun {
   // each is handed at a time.
   int formatThreads = 1;
   std::int64_t segmentRecords = 2048;
+  // Set by the program to abandon the run: the walks test it before each record and then stop
+  // with TranslationStop::Kind::interrupted. Null: never.
+  const std::atomic<bool>* interrupt = nullptr;
 
   // The block definition whose records are being translated: a stop closes it with ENDBLK, so
   // that a reader of the partial DXF keeps the entities it holds. `headEnd` is the DXF's length

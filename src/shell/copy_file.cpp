@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <utility>
 
+#include "base/printable_text.h"
 #include "platform/replacement_file.h"
 #include "shell/main_menu.h"
 
@@ -72,30 +75,57 @@ std::string targetPath(const std::string& source, const std::string& destination
   return (slash ? destination : destination + '/') + source.substr(source.rfind('/') + 1);
 }
 
+// The file that a copy onto `target` writes: a symbolic link's final target, as cp writes
+// through a link.
+std::string writtenPath(const std::string& target) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(target, error)) return target;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
+  return error ? target : resolved.string();
+}
+
+// Why a copy onto the existing `target` cannot be made, or "" when it can.
+std::string refusal(const std::string& source, const std::string& target) {
+  struct stat sourceStatus, targetStatus;
+  if (::stat(source.c_str(), &sourceStatus) == 0 && ::stat(target.c_str(), &targetStatus) == 0 &&
+      sourceStatus.st_dev == targetStatus.st_dev && sourceStatus.st_ino == targetStatus.st_ino)
+    return printable(source) + " and " + printable(target) + " are the same file";
+  if (::access(target.c_str(), W_OK) != 0) return "cannot write " + printable(target) + ": " + std::strerror(errno);
+  return "";
+}
+
 // Copies as the user asked, asking before a file is replaced, and tells how it went.
 void copyAsAsked(Console& console, const std::string& source, const std::string& destination) {
+  if (source.find('\0') != std::string::npos || destination.find('\0') != std::string::npos) {
+    console.writeText("\nCopy failed: a name cannot hold a NUL byte");
+    return;
+  }
   if (!isReadableFile(source)) {
-    console.writeText("\nCopy failed: cannot open %s", source);
+    console.writeText("\nCopy failed: cannot open %s", printable(source));
     return;
   }
   if (destination.empty()) {
     console.writeText("\nCopy failed: no destination given");
     return;
   }
-  const std::string target = targetPath(source, destination);
+  const std::string target = writtenPath(targetPath(source, destination));
   if (::access(target.c_str(), F_OK) == 0) {
-    console.writeText("\n%s exists. Replace it (Y/N)? ", target);
+    if (const std::string why = refusal(source, target); !why.empty()) {
+      console.writeText("\nCopy failed: %s", why);
+      return;
+    }
+    console.writeText("\n%s exists. Replace it (Y/N)? ", printable(target));
     const std::string answer = console.readLine();
     if (answer != "Y" && answer != "y") {
-      console.writeText("\nNot copied: %s is kept", target);
+      console.writeText("\nNot copied: %s is kept", printable(target));
       return;
     }
   }
   const CopyOutcome outcome = copyBytes(source, target);
   if (outcome.copied) {
-    console.writeText("\n%ld bytes copied to %s", static_cast<long long>(outcome.bytes), target);
+    console.writeText("\n%ld bytes copied to %s", static_cast<long long>(outcome.bytes), printable(target));
   } else {
-    console.writeText("\nCopy failed: %s", outcome.failure);
+    console.writeText("\nCopy failed: %s", printable(outcome.failure));
   }
 }
 

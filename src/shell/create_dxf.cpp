@@ -1,11 +1,16 @@
 #include "shell/create_dxf.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
+#include "base/printable_text.h"
+#include "platform/replacement_file.h"
 #include "platform/search_path.h"
 #include "translate/drawing_acceptance.h"
 #include "translate/translate_drawing.h"
@@ -13,11 +18,6 @@
 namespace morvane {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Shows the phase report and the record number on the console.
 class ConsoleObserver : public RunObserver {
@@ -40,6 +40,11 @@ void pressAnyKey(Console& console, const char* prompt) {
   console.waitKey();
 }
 
+// "cannot write NAME.dxf: No space left on device", with the reason that errno holds.
+std::string writeFailure(const std::string& dxfName) {
+  return formatText("cannot write %s: %s", printable(dxfName), std::strerror(errno));
+}
+
 }  // namespace
 
 std::optional<SelectedDrawing> selectDrawing(Shell& shell) {
@@ -49,11 +54,15 @@ std::optional<SelectedDrawing> selectDrawing(Shell& shell) {
   SelectedDrawing drawing;
   drawing.typedName = console.readLine();
   const std::string drawingName = drawing.typedName + ".dwg";
-  if (auto path = searchPath(drawingName)) {
+  // A name holding a NUL byte would be cut there by the system: it is refused instead.
+  if (drawingName.find('\0') != std::string::npos) {
+    console.writeText("\n%s: a name cannot hold a NUL byte", printable(drawingName));
+  } else if (auto path = searchPath(drawingName)) {
     drawing.drawingPath = std::move(*path);
     return drawing;
+  } else {
+    console.writeText("\n%s: File not found", printable(drawingName));
   }
-  console.writeText("\n%s: File not found", drawingName);
   pressAnyKey(console, "\nPress any key to continue ");
   console.clearWindow(16, 22);
   return std::nullopt;
@@ -64,50 +73,80 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
   console.clearScreen();
   console.setCursor(0, 0);
   showTitle(console);
-  console.writeText("\nCurrent drawing: %s", drawing.drawingPath);
+  const std::string shownPath = printable(drawing.drawingPath);
+  console.writeText("\nCurrent drawing: %s", shownPath);
   const std::string dxfName = drawing.typedName + ".dxf";
 
-  const std::shared_ptr<const FileBytes> bytes = FileBytes::load(drawing.drawingPath);
+  FileBytes::Loaded loaded = FileBytes::load(drawing.drawingPath);
+  const std::shared_ptr<const FileBytes> bytes = std::move(loaded.bytes);
   if (!bytes) {
-    console.writeText("\n\nCannot open file %s", drawing.drawingPath);
+    console.writeText("\n\nCannot open file %s", shownPath);
+    console.writeText("\n%s", loaded.reason);
     pressAnyKey(console, "\nPress any key to continue");
     return;
   }
-  switch (acceptDrawing(bytes->span())) {
-    case DrawingAcceptance::accepted:
+  const DrawingAcceptance acceptance = acceptDrawing(bytes->span());
+  switch (acceptance.verdict) {
+    case DrawingAcceptance::Verdict::accepted:
       break;
-    case DrawingAcceptance::refusedVersion:
+    case DrawingAcceptance::Verdict::refusedVersion:
       console.writeText("\n\nCannot go back beyond 2.5x ");
       pressAnyKey(console, "\n\nPress any key to continue ");
       return;
-    case DrawingAcceptance::tooShort:
-      console.writeText("\n\n%s", tooShortReason(drawing.drawingPath, bytes->size()));
+    case DrawingAcceptance::Verdict::otherRelease:
+      console.writeText("\n\n%s", otherReleaseReason(acceptance.signature));
+      pressAnyKey(console, "\n\nPress any key to continue ");
+      return;
+    case DrawingAcceptance::Verdict::tooShort:
+      console.writeText("\n\n%s", tooShortReason(shownPath, bytes->size()));
       pressAnyKey(console, "\nPress any key to continue ");
       return;
   }
 
-  FileHandle dxfFile(std::fopen(dxfName.c_str(), "wb"));
-  if (!dxfFile) {
-    console.writeText("\n\nCannot create file %s", dxfName);
+  // The DXF is written under a temporary name and takes its own name only at the run's end, so
+  // that backing out, a crash or a full disk never destroys a DXF file of that name.
+  ReplacementFile dxfFile(dxfName, ReplacementFile::Durability::renamed);
+  std::error_code error;
+  const bool isDirectory = std::filesystem::is_directory(dxfName, error);
+  if (isDirectory || !dxfFile.create()) {
+    const int reason = isDirectory ? EISDIR : errno;
+    console.writeText("\n\nCannot create file %s", printable(dxfName));
+    console.writeText("\n%s", std::strerror(reason));
     pressAnyKey(console, "\nPress any key to continue");
     return;
   }
+  if (acceptance.signature.kind != DrawingSignature::Kind::translated)
+    console.writeText("\n\nUnknown signature \"%s\": read as if 2.6x or Release 9",
+                      printable(acceptance.signature.text));
   ConsoleObserver observer(console);
-  TranslationRun run(DrawingReader(bytes, drawing.drawingPath), dxfFile.get(), observer);
+  TranslationRun run(DrawingReader(bytes, shownPath), dxfFile.file(), observer, printable(dxfName));
   run.formatThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   readPrologue(run);
   const OutputLevel level = chooseOutputLevel(shell, classifyVersion(run.header.signature()));
   if (level == OutputLevel::mainMenu) return;
 
   console.setCursor(17, 0);
-  translateDrawing(run, level);
-  if (std::fclose(dxfFile.release()) != 0) {
-    const std::string reason = "cannot write the DXF file " + dxfName;
-    throw TranslationStop(TranslationStop::Kind::dxfNotWritten, "\nerror : " + reason, reason);
+  try {
+    translateDrawing(run, level);
+  } catch (const TranslationStop& stop) {
+    // The partial DXF takes the DXF file's name: the user sees where the drawing stopped. One
+    // whose writing failed is removed, and the old file of that name stays.
+    if (stop.kind() == TranslationStop::Kind::dxfNotWritten) throw;
+    if (!dxfFile.complete()) {
+      const std::string reason = writeFailure(dxfName);
+      throw TranslationStop(TranslationStop::Kind::dxfNotWritten,
+                            stop.consoleText() + "\nerror : " + reason + ": no partial DXF is kept\n", reason,
+                            stop.offset());
+    }
+    throw;
+  }
+  if (!dxfFile.complete()) {
+    const std::string reason = writeFailure(dxfName);
+    throw TranslationStop(TranslationStop::Kind::dxfNotWritten, "\n\nerror : " + reason + "\n", reason);
   }
   console.writeText(" TRANSLATED");
   console.writeText(" : %ld DELETED", static_cast<long long>(run.deletedCount));
-  console.writeText("\n\n%s created", dxfName);
+  console.writeText("\n\n%s created", printable(dxfName));
   console.setCursor(23, 0);
   pressAnyKey(console, "\nPress any key to continue ");
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/printable_text.h"
 #include "shell/copy_file.h"
 #include "shell/find_file.h"
 #include "shell/main_menu.h"
@@ -28,10 +29,11 @@ std::string entryText(const DirectoryEntry& entry, std::string_view name) {
 
 // The entry's text, its leading newline included; a name too long for one page keeps its end.
 std::string fittedEntryText(const DirectoryEntry& entry) {
-  std::string text = entryText(entry, entry.name);
+  const std::string name = printable(entry.name);
+  std::string text = entryText(entry, name);
   const std::size_t length = text.size() - 1;
   if (length <= kLongestEntry) return text;
-  const std::string tail = entry.name.substr(length - kLongestEntry + 3);
+  const std::string tail = name.substr(length - kLongestEntry + 3);
   return entryText(entry, "..." + tail);
 }
 
@@ -50,7 +52,8 @@ void drawFileUtilitiesMenu(Console& console) {
                      "\n  3.  Find file", "\n  4.  Copy file\n"});
 }
 
-void writeListingHead(Console& console, FormatFor<std::string_view> titleFormat, std::string_view subject) {
+void writeListingHead(Console& console, FormatFor<std::string_view> titleFormat, std::string_view typed) {
+  const std::string subject = printable(typed);
   console.clearScreen();
   console.setCursor(0, 0);
   showTitle(console);
@@ -58,7 +61,7 @@ void writeListingHead(Console& console, FormatFor<std::string_view> titleFormat,
   if (subject.size() <= kLongestSubject) {
     console.writeText(titleFormat, subject);
   } else {
-    console.writeText(titleFormat, std::string(subject.substr(0, kLongestSubject - 3)) + "...");
+    console.writeText(titleFormat, subject.substr(0, kLongestSubject - 3) + "...");
   }
   console.writeText("        NAME              SIZE                DATE       TIME\n");
   console.writeText("        ----              ----                ----       ----");

@@ -1,18 +1,21 @@
 #include "translate/drawing_acceptance.h"
 
-#include <algorithm>
-
-#include "dwg/drawing_header.h"
 #include "base/format_text.h"
-#include "translate/translate_drawing.h"
+#include "dwg/drawing_header.h"
 
 namespace morvane {
 
 DrawingAcceptance acceptDrawing(std::span<const std::uint8_t> bytes) {
-  const std::string_view signature(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 6));
-  if (isRefusedVersion(signature)) return DrawingAcceptance::refusedVersion;
-  if (bytes.size() < DrawingHeader::kSize) return DrawingAcceptance::tooShort;
-  return DrawingAcceptance::accepted;
+  DrawingSignature signature = readSignature(bytes);
+  using Verdict = DrawingAcceptance::Verdict;
+  if (signature.kind == DrawingSignature::Kind::otherRelease)
+    return {signature.text == "AC1002" ? Verdict::refusedVersion : Verdict::otherRelease, std::move(signature)};
+  if (bytes.size() < DrawingHeader::kSize) return {Verdict::tooShort, std::move(signature)};
+  return {Verdict::accepted, std::move(signature)};
+}
+
+std::string otherReleaseReason(const DrawingSignature& signature) {
+  return formatText("A %s drawing (%s): Morvane reads 2.6x and Release 9 drawings", signature.release, signature.text);
 }
 
 std::string tooShortReason(std::string_view drawingPath, std::size_t size) {

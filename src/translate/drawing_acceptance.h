@@ -1,5 +1,6 @@
-// The tests that a drawing's bytes pass before a run translates them: the refused 2.5x
-// signature and the 120-byte prologue. The interactive run and the converter both take them.
+// The tests that a drawing's bytes pass before a run translates them: its signature (the 2.5x
+// one and those of the other known releases are refused) and the 120-byte prologue. The
+// interactive run and the converter both take them.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +8,23 @@
 #include <string>
 #include <string_view>
 
+#include "dwg/drawing_signature.h"
+
 namespace morvane {
 
-enum class DrawingAcceptance { accepted, refusedVersion, tooShort };
+struct DrawingAcceptance {
+  enum class Verdict { accepted, refusedVersion, otherRelease, tooShort };
+  Verdict verdict;
+  DrawingSignature signature;
+};
 
-// The refused signature is tested first, so that a short 2.5x file is refused as 2.5x.
+// The signature is tested first, so that a short file of another release is refused by its
+// release. An unknown signature, or none, is accepted: the caller decides what it does with it.
 DrawingAcceptance acceptDrawing(std::span<const std::uint8_t> bytes);
+
+// "A Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings", which fits
+// on a row of the screen
+std::string otherReleaseReason(const DrawingSignature& signature);
 
 // Why a drawing of `size` bytes, shorter than its prologue, is not translated.
 std::string tooShortReason(std::string_view drawingPath, std::size_t size);

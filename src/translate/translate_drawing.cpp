@@ -15,8 +15,6 @@ OutputLevel classifyVersion(std::string_view signature) {
   return OutputLevel::mainMenu;
 }
 
-bool isRefusedVersion(std::string_view signature) { return signature == "AC1002"; }
-
 void readPrologue(TranslationRun& run) {
   run.drawing.seek(0);
   const std::string_view prologue = run.drawing.bytes(DrawingHeader::kSize);

@@ -9,8 +9,6 @@ namespace morvane {
 // The level that a drawing's version signature (its first six bytes) allows: 103 for "AC1003",
 // 118 for "AC1004", 0 (both offered) for any other signature.
 OutputLevel classifyVersion(std::string_view signature);
-// Whether the signature is the refused 2.5x one, "AC1002".
-bool isRefusedVersion(std::string_view signature);
 
 // Reads the 120-byte prologue into run.header; the drawing must hold at least that many bytes.
 void readPrologue(TranslationRun& run);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/translation_stop.h"
 #include "run/translation_run.h"
@@ -23,8 +24,20 @@ class RecordingObserver : public RunObserver {
     numberedConsole += "[" + std::to_string(lastRecordNumber) + "]" + std::string(text);
   }
 
+  void damage(std::string_view text, const std::string& reason, std::int64_t offset) override {
+    consoleText(text);
+    damages.push_back({reason, offset});
+  }
+
+  struct Damage {
+    std::string reason;
+    std::int64_t offset;
+    bool operator==(const Damage&) const = default;
+  };
+
   std::string phases;
   std::string console;
+  std::vector<Damage> damages;
   // Each console text after the record number then standing, as a screen shows them.
   std::string numberedConsole;
   int lastRecordNumber = 0;
@@ -46,8 +59,8 @@ struct Threading {
 };
 
 // Reads the prologue and translates `drawing` at `level`, keeping what a stop leaves.
-MemoryTranslation translateInMemory(std::string_view drawing, OutputLevel level,
-                                    std::string_view name = "TEST.DWG", Threading threading = {});
+MemoryTranslation translateInMemory(std::string_view drawing, OutputLevel level, std::string_view name = "TEST.DWG",
+                                    Threading threading = {});
 
 // `dxf` with every CR LF turned into "\n", for literal expectations.
 std::string withoutCarriageReturns(std::string_view dxf);

@@ -1,0 +1,16 @@
+// Names and other outside text made safe to show: a file name may hold a newline, an escape
+// sequence or any other control character, which must neither split a report line nor reach a
+// terminal as a command.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// `text` with its control characters written as escapes: "\n", "\r", "\t" and "\xHH" for the
+// others (C0, DEL, the C1 controls U+0080 to U+009F) and for every byte that is not part of a
+// well-formed UTF-8 character. Anything else, backslashes too, stays as it is.
+std::string printable(std::string_view text);
+
+}  // namespace morvane

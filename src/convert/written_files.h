@@ -1,0 +1,27 @@
+// The DXF files that a batch has written, known by their identity on the disk: two drawings
+// whose DXF paths name the same file (names that differ only in case on a file system that
+// ignores case, a link in the output tree) must not write over each other.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace morvane {
+
+class WrittenFiles {
+ public:
+  // Calls `write` unless `path` is a file that this batch wrote already, whose drawing it then
+  // gives; `write` names the new file, and returns whether it did. Calls are taken one at a
+  // time, so two drawings cannot both find the same file unwritten.
+  std::string claim(const std::string& path, const std::string& drawingPath, const std::function<bool()>& write);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> drawings_;  // (device, inode): drawing
+};
+
+}  // namespace morvane
