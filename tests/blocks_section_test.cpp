@@ -90,8 +90,9 @@ TEST(BlocksSection, UnrecognisedKindInABlockEndsThatBlockOnly) {
   // The first record lies behind the two 37-byte entries; the bad one behind the 24-byte BLOCK.
   EXPECT_EQ(entityRun.observer.console, "\n\n\nfatal error : in flag->name = 5 at 458 ");
   ASSERT_EQ(entityRun.observer.damages.size(), 1u);
-  EXPECT_EQ(entityRun.observer.damages[0],
-            (RecordingObserver::Damage{"an entity record of the unrecognised kind 5 ends its block definition", 0x450}));
+  EXPECT_EQ(
+      entityRun.observer.damages[0],
+      (RecordingObserver::Damage{"an entity record of the unrecognised kind 5 ends its block definition", 0x450}));
 }
 
 // A block whose very first record is of an unrecognised kind: the "  0" that a record would have

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "sections/header_section.h"
 #include "entities/entity_stream.h"
 #include "sections/blocks_section.h"
+#include "sections/header_section.h"
 #include "sections/tables_section.h"
 
 namespace morvane {
