@@ -12,36 +12,17 @@
 
 #include "support/drawing_builder.h"
 #include "support/mixed_drawing.h"
-#include "support/scratch_directory.h"
-#include "support/shell_command.h"
+#include "support/program_folder.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::endsWith;
+using test::lines;
 using test::mixedDrawing;
 using test::MixedDrawing;
-
-struct ProgramRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    result.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return result;
-}
-
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+using test::ProgramRun;
 
 std::string translatedLine(const std::string& drawing, const std::string& dxf, const std::string& level,
                            const MixedDrawing& mixed) {
@@ -58,46 +39,7 @@ std::size_t entitiesStart(const std::string& drawing) {
 
 const char* const kDxfStart = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
 
-class Convert : public ::testing::Test {
- protected:
-  // Runs `program` in the folder `directory` of the scratch folder, with `input` as its
-  // standard input.
-  ProgramRun run(const std::string& program, const std::string& directory, const std::vector<std::string>& arguments,
-                 const std::string& input = "") {
-    fs::create_directories(path(directory));
-    test::writeFile(scratch.file("stdin"), input);
-    std::string command = "cd ";
-    command += test::shellQuoted(path(directory)) + " && " + test::shellQuoted(program);
-    for (const std::string& argument : arguments) command.append(" ").append(test::shellQuoted(argument));
-    command.append(" < ").append(test::shellQuoted(scratch.file("stdin")));
-    command.append(" 2> ").append(test::shellQuoted(scratch.file("stderr")));
-    const test::CommandResult result = test::runCommand(command);
-    return {result.exitCode, result.output, test::readFile(scratch.file("stderr"))};
-  }
-  ProgramRun convert(const std::string& directory, const std::vector<std::string>& arguments) {
-    return run(MORVANE_CONVERT_BINARY, directory, arguments);
-  }
-  // The main menu's choice 1, the name, the level's choice, a key after the summary, choice 0.
-  ProgramRun morvane(const std::string& directory, const std::string& name, const std::string& levelChoice) {
-    return run(MORVANE_BINARY, directory, {}, "1\n" + name + "\n" + levelChoice + "\n\n0\n");
-  }
-
-  std::string path(const std::string& relative) const { return scratch.file(relative); }
-  void put(const std::string& relative, const std::string& bytes) {
-    fs::create_directories(fs::path(path(relative)).parent_path());
-    test::writeFile(path(relative), bytes);
-  }
-  std::string read(const std::string& relative) const { return test::readFile(path(relative)); }
-  bool exists(const std::string& relative) const { return fs::exists(path(relative)); }
-  // The names in `directory`, hidden ones included.
-  std::set<std::string> names(const std::string& directory) const {
-    std::set<std::string> result;
-    for (const auto& entry : fs::directory_iterator(path(directory))) result.insert(entry.path().filename().string());
-    return result;
-  }
-
-  test::ScratchDirectory scratch;
-};
+class Convert : public test::ProgramFolder {};
 
 TEST_F(Convert, WritesTheBytesThatMorvaneWritesAtBothLevels) {
   struct Case {
@@ -168,11 +110,11 @@ TEST_F(Convert, LevelFollowsTheSignature) {
       {"AC1024", "Release 2010"},     {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
   };
   for (const auto& [signature, release] : otherReleases)
-    cases.push_back({signature,
-                     {"--any-signature"},
-                     "refused    X.DWG: A " + release + " drawing (" + signature +
-                         "): Morvane reads 2.6x and Release 9 drawings",
-                     1});
+    cases.push_back(
+        {signature,
+         {"--any-signature"},
+         "refused    X.DWG: A " + release + " drawing (" + signature + "): Morvane reads 2.6x and Release 9 drawings",
+         1});
   int folder = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.signature + (c.options.empty() ? std::string() : " " + c.options.back()));

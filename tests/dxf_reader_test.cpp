@@ -136,6 +136,32 @@ TEST(DxfReader, EveryEntityKindAtBothLevels) {
   }
 }
 
+// A block definition that a record of an unrecognised kind ends is closed as ENDBLK would close
+// it: the DXF stays one DXF, and a reader finds the block and every entity of the ENTITIES
+// section behind it.
+TEST(DxfReader, ABlockDefinitionEndedByDamageKeepsTheDxfWhole) {
+  MORVANE_REQUIRE(readerMissing());
+  const Bytes line = entityRecord(1, 0, 0, Bytes().f64(0).f64(0).f64(1).f64(1));
+  const Bytes circle = entityRecord(3, 0, 0, Bytes().f64(1).f64(2).f64(3));
+  const std::string drawing = test::DrawingBuilder("AC1004")
+                                  .block(0, "BAD",
+                                         Bytes()
+                                             .raw(entityRecord(12, 0, 0, Bytes().f64(0).f64(0)))
+                                             .raw(line)
+                                             .raw(entityRecord(44, 0, 0, Bytes()))
+                                             .raw(line))
+                                  .entities(Bytes().raw(line).raw(circle).raw(line).raw(circle))
+                                  .build();
+  const test::MemoryTranslation translation = test::translateInMemory(drawing, OutputLevel::release9, "BAD.DWG");
+  ASSERT_FALSE(translation.stop) << translation.stop->reason();
+  EXPECT_EQ(translation.observer.damages.size(), 1u);
+  test::ScratchDirectory scratch;
+  test::writeFile(scratch.file("BAD.dxf"), translation.dxf);
+  const test::CommandResult result = runReaderCheck(
+      {"check", scratch.file("BAD.dxf"), "--entities", "LINE,CIRCLE,LINE,CIRCLE", "--block", "BAD=LINE"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
 TEST(DxfReader, RealDrawingsAtEveryLevelOffered) {
   const fs::path corpus = test::corpusFolder();
   MORVANE_REQUIRE(test::folderMissing(corpus));

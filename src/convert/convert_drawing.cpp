@@ -88,16 +88,19 @@ std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const Conv
 }
 
 // Gives the partial DXF of a stopped drawing the DXF file's name; a partial DXF whose writing
-// failed is removed instead, and so is that of an abandoned drawing.
-void keepPartial(const TranslationStop& stop, DxfOutput& output, BatchShared& shared, const DrawingJob& job,
-                 DrawingOutcome& outcome) {
+// failed is removed instead (its drawing's report says why), and so is that of an abandoned
+// drawing.
+void keepPartial(const TranslationStop& stop, const TranslationRun& run, DxfOutput& output, BatchShared& shared,
+                 const DrawingJob& job, DrawingOutcome& outcome) {
   switch (stop.kind()) {
     case TranslationStop::Kind::interrupted:
-      return;
-    case TranslationStop::Kind::dxfNotWritten:
-      outcome.partialLost = stop.reason();
+    case TranslationStop::Kind::dxfNotWritten:  // the stop's own reason says why
       return;
     default:
+      if (!run.dxf.writeFailure().empty()) {
+        outcome.partialLost = run.dxf.writeFailure();
+        return;
+      }
       try {
         output.complete(shared.written, job.drawingPath);
         outcome.partialKept = true;
@@ -123,7 +126,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   try {
     translateDrawing(run, level);
   } catch (const TranslationStop& stop) {
-    if (options.keepPartial && !options.toStandardOutput()) keepPartial(stop, output, shared, job, outcome);
+    if (options.keepPartial && !options.toStandardOutput()) keepPartial(stop, run, output, shared, job, outcome);
     throw;
   }
   output.complete(shared.written, job.drawingPath);

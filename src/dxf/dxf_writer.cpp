@@ -32,9 +32,9 @@ DxfWriter::DxfWriter(std::FILE* file, std::string fileName)
       slotCount_(kFirstSlots),
       slotShift_(64 - std::countr_zero(kFirstSlots)) {}
 
-void DxfWriter::writeFailed() const {
-  const std::string reason = "cannot write " + fileName_ + ": " + std::strerror(errno);
-  throw TranslationStop(TranslationStop::Kind::dxfNotWritten, "\nerror : " + reason, reason);
+void DxfWriter::writeFailed() {
+  writeFailure_ = "cannot write " + fileName_ + ": " + std::strerror(errno);
+  throw TranslationStop(TranslationStop::Kind::dxfNotWritten, "\nerror : " + writeFailure_, writeFailure_);
 }
 
 void DxfWriter::flush() {

@@ -63,6 +63,9 @@ class DxfWriter {
   // From now on write() writes nothing: a walk that only finds where the records lie.
   void discardWrites() { discarding_ = true; }
 
+  // Why a write to the file failed, in the words of the stop it threw; "" while none has. A
+  // partial DXF whose writing failed is not a partial DXF to keep.
+  const std::string& writeFailure() const { return writeFailure_; }
   // Hands the buffered bytes to the file; throws TranslationStop when the file does not take them.
   void flush();
   // Flushes when the buffer holds kBlockSize bytes or more: called between records, where
@@ -144,10 +147,11 @@ class DxfWriter {
   }
   void makeRoom(std::size_t room);
 
-  [[noreturn]] void writeFailed() const;
+  [[noreturn]] void writeFailed();
 
   std::FILE* file_;
   std::string fileName_;
+  std::string writeFailure_;
   bool discarding_ = false;
   std::unique_ptr<char[]> buffer_;
   char* cursor_ = nullptr;

@@ -50,7 +50,10 @@ bool ReplacementFile::create(unsigned mode) {
 }
 
 bool ReplacementFile::complete() {
-  bool written = std::fflush(file_) == 0;
+  // A write that failed before leaves its mark on the stream even where nothing is left to flush.
+  bool written = !std::ferror(file_);
+  if (!written) errno = EIO;
+  if (written) written = std::fflush(file_) == 0;
   if (written && durability_ == Durability::synced) written = ::fsync(::fileno(file_)) == 0;
   int error = errno;
   const bool closed = std::fclose(file_) == 0;

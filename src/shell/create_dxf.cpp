@@ -132,8 +132,8 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
     // The partial DXF takes the DXF file's name: the user sees where the drawing stopped. One
     // whose writing failed is removed, and the old file of that name stays.
     if (stop.kind() == TranslationStop::Kind::dxfNotWritten) throw;
-    if (!dxfFile.complete()) {
-      const std::string reason = writeFailure(dxfName);
+    if (!run.dxf.writeFailure().empty() || !dxfFile.complete()) {
+      const std::string reason = run.dxf.writeFailure().empty() ? writeFailure(dxfName) : run.dxf.writeFailure();
       throw TranslationStop(TranslationStop::Kind::dxfNotWritten,
                             stop.consoleText() + "\nerror : " + reason + ": no partial DXF is kept\n", reason,
                             stop.offset());

@@ -1,0 +1,254 @@
+// morvane-convert on the files and events of real archives: what is no regular file, links,
+// names that could lead out of the output folder or clash, long and strange names, a full disk,
+// a report that cannot be written, a drawing that another program rewrites meanwhile, and the
+// signals that interrupt a batch. morvane on a full disk too.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/corpus.h"
+#include "support/drawing_builder.h"
+#include "support/mixed_drawing.h"
+#include "support/program_folder.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::endsWith;
+using test::lines;
+using test::mixedDrawing;
+using test::ProgramRun;
+
+class ConvertSafety : public test::ProgramFolder {
+ protected:
+  // The hidden temporary files below `directory` (".NAME.PID-N.tmp").
+  std::vector<std::string> temporaryFiles(const std::string& directory) const {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(path(directory), error))
+      if (entry.path().filename().string().ends_with(".tmp")) found.push_back(entry.path().string());
+    return found;
+  }
+};
+
+// A tmpfs of `kilobytes` mounted at `path` for the test's length; mounting needs root.
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& path, int kilobytes) : path_(path) {
+    fs::create_directories(path);
+    const std::string options = "size=" + std::to_string(kilobytes) + "k";
+    mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount(path_.c_str());
+  }
+  // Why there is no small disk, or "".
+  std::string missing() const {
+    return mounted_ ? "" : "a tmpfs cannot be mounted here (the test needs root): " + std::string(std::strerror(errno));
+  }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+TEST_F(ConvertSafety, WhatIsNoRegularFileIsRefusedByNameWithoutBeingRead) {
+  ASSERT_EQ(::mkfifo(path("FIFO.DWG").c_str(), 0600), 0);
+  fs::create_directories(path("DEV"));
+  fs::create_symlink("/dev/zero", path("DEV/ZERO.DWG"));
+  const ProgramRun result = convert("", {"FIFO.DWG", "/dev/zero", "DEV"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(lines(result.out), (std::vector<std::string>{
+                                   "refused    FIFO.DWG: it is a FIFO, not a regular file",
+                                   "refused    /dev/zero: it is a character device, not a regular file",
+                                   "2 drawings: 0 translated, 0 with warnings, 0 failed, 2 refused, 0 skipped",
+                               }))
+      << "a directory's entries that are no regular files are not drawings";
+}
+
+// Links to drawings are followed; with -r, links to folders only with --follow, and a link loop
+// ends the walk.
+TEST_F(ConvertSafety, LinksToDrawingsAndFolders) {
+  put("TREE/sub/A.DWG", mixedDrawing(5).bytes);
+  put("ELSEWHERE/B.DWG", mixedDrawing(6).bytes);
+  fs::create_symlink("../ELSEWHERE/B.DWG", path("TREE/LINKED.DWG"));
+  fs::create_symlink("../ELSEWHERE", path("TREE/away"));
+  fs::create_symlink("..", path("TREE/sub/loop"));
+  const auto translated = [](const ProgramRun& run) {
+    std::set<std::string> drawings;
+    for (const std::string& line : lines(run.out))
+      if (line.starts_with("translated ")) drawings.insert(line.substr(11, line.find(" -> ") - 11));
+    return drawings;
+  };
+  const ProgramRun plain = convert("", {"-r", "-o", "out1", "TREE"});
+  EXPECT_EQ(plain.exitCode, 0) << plain.out;
+  EXPECT_EQ(translated(plain), (std::set<std::string>{"TREE/LINKED.DWG", "TREE/sub/A.DWG"}));
+  const ProgramRun followed = convert("", {"-r", "--follow", "-o", "out2", "TREE"});
+  EXPECT_EQ(followed.exitCode, 0) << followed.out;
+  EXPECT_EQ(translated(followed), (std::set<std::string>{"TREE/LINKED.DWG", "TREE/away/B.DWG", "TREE/sub/A.DWG"}))
+      << "the loop back to TREE is walked no second time";
+}
+
+// Whatever the names hold, every DXF lands inside the output folder; two drawings whose DXF
+// paths name one file are both reported, the second as a clash, and the first DXF stays.
+TEST_F(ConvertSafety, OutputStaysInTheOutputFolderAndClashesAreReported) {
+  put("up/A.DWG", mixedDrawing(5).bytes);
+  put("work/.. B.DWG", mixedDrawing(6).bytes);
+  const ProgramRun named = convert("work", {"-o", "../out", "../up/A.DWG", path("work/.. B.DWG")});
+  EXPECT_EQ(named.exitCode, 0) << named.out;
+  EXPECT_TRUE(exists("out/A.dxf"));
+  EXPECT_TRUE(exists("out/.. B.dxf"));
+
+  put("TREE/a/X.DWG", mixedDrawing(5).bytes);
+  put("TREE/b/X.DWG", mixedDrawing(7).bytes);
+  fs::create_directories(path("OUT/a"));
+  fs::create_directory_symlink("a", path("OUT/b"));  // as names that differ only in case would be
+  const ProgramRun clash = convert("", {"-r", "-o", "OUT", "TREE"});
+  EXPECT_EQ(clash.exitCode, 1);
+  const std::vector<std::string> report = lines(clash.out);
+  ASSERT_EQ(report.size(), 3u) << clash.out;
+  EXPECT_TRUE(report[0].starts_with("translated TREE/a/X.DWG -> OUT/a/X.dxf: Release 9, 5 entity records"));
+  EXPECT_EQ(report[1], "failed     TREE/b/X.DWG: its DXF file OUT/b/X.dxf is already that of TREE/a/X.DWG");
+  ASSERT_EQ(convert("", {"-o", "REF", "TREE/a/X.DWG"}).exitCode, 0);
+  EXPECT_TRUE(read("OUT/a/X.dxf") == read("REF/X.dxf")) << "the first drawing's DXF stays";
+  EXPECT_TRUE(temporaryFiles("OUT").empty());
+}
+
+TEST_F(ConvertSafety, LongAndStrangeNames) {
+  const std::string longName = std::string(247, 'N') + ".dwg";  // 251 bytes: its DXF name fits, its temporary too
+  put("IN/" + longName, mixedDrawing(5).bytes);
+  put("IN/new\nline\x1b[2J.dwg", mixedDrawing(5).bytes);
+  const ProgramRun result = convert("", {"IN"});
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_TRUE(exists("IN/" + std::string(247, 'N') + ".dxf"));
+  const std::vector<std::string> report = lines(result.out);
+  ASSERT_EQ(report.size(), 3u) << "one line per drawing, whatever its name holds";
+  EXPECT_TRUE(report[1].starts_with("translated IN/new\\nline\\x1b[2J.dwg -> IN/new\\nline\\x1b[2J.dxf: "))
+      << report[1];
+}
+
+TEST_F(ConvertSafety, AReportThatCannotBeWrittenFailsTheRun) {
+  put("A.DWG", mixedDrawing(5).bytes);
+  const test::CommandResult result =
+      test::runCommand("cd " + test::shellQuoted(path("")) + " && " + test::shellQuoted(MORVANE_CONVERT_BINARY) +
+                       " A.DWG > /dev/full 2> err; echo \" $?\"");
+  EXPECT_EQ(result.output, " 1\n");
+  EXPECT_EQ(read("err"), "morvane-convert: cannot write the report: No space left on device\n");
+}
+
+// A disk that fills up: the drawing fails with the system's reason, no temporary file stays,
+// and a DXF of the same name is left as it was; the same for a partial DXF of --keep-partial.
+TEST_F(ConvertSafety, AFullDiskFailsTheDrawingAndLeavesNothing) {
+  const SmallDisk disk(path("FULL"), 64);
+  MORVANE_REQUIRE(disk.missing());
+  put("PLAN.DWG", mixedDrawing(2000).bytes);  // a DXF of some 190 kB
+  // 2000 lines, then a record of an unrecognised kind: a partial DXF of some 180 kB.
+  test::Bytes records;
+  for (int i = 0; i < 2000; ++i) records.raw(test::entityRecord(1, 0, 0, test::Bytes().f64(0).f64(0).f64(1).f64(i)));
+  put("CUT.DWG",
+      test::DrawingBuilder("AC1004").entities(records.raw(test::entityRecord(5, 0, 0, test::Bytes()))).build());
+  put("FULL/PLAN.dxf", "the earlier DXF");
+  const ProgramRun result = convert("", {"-o", "FULL", "--keep-partial", "PLAN.DWG", "CUT.DWG"});
+  EXPECT_EQ(result.exitCode, 1);
+  const std::vector<std::string> report = lines(result.out);
+  ASSERT_EQ(report.size(), 3u) << result.out;
+  EXPECT_EQ(report[0], "failed     PLAN.DWG: cannot write FULL/PLAN.dxf: No space left on device");
+  EXPECT_TRUE(report[1].starts_with("failed     CUT.DWG at offset ")) << report[1];
+  EXPECT_TRUE(endsWith(report[1], "; partial DXF not kept: cannot write FULL/CUT.dxf: No space left on device"))
+      << report[1];
+  EXPECT_EQ(read("FULL/PLAN.dxf"), "the earlier DXF");
+  EXPECT_EQ(names("FULL"), std::set<std::string>{"PLAN.dxf"});
+
+  // morvane writes its DXF beside the drawing typed with its folder.
+  put("FULL/X.dwg", mixedDrawing(800).bytes);
+  put("FULL/X.dxf", "the earlier DXF");
+  const ProgramRun interactive = morvane("", path("FULL/X"), "2");
+  EXPECT_EQ(interactive.exitCode, 1);
+  EXPECT_NE(interactive.out.find("\nerror : cannot write " + path("FULL/X.dxf") + ": No space left on device"),
+            std::string::npos)
+      << interactive.out;
+  EXPECT_EQ(interactive.out.find("created"), std::string::npos);
+  EXPECT_EQ(read("FULL/X.dxf"), "the earlier DXF");
+  EXPECT_EQ(names("FULL"), (std::set<std::string>{"PLAN.dxf", "X.dwg", "X.dxf"}));
+}
+
+// Another program rewrites the drawing, shorter and longer, while the batch reads it: each
+// drawing is translated whole or fails with its message; the batch never dies of a signal.
+TEST_F(ConvertSafety, ADrawingRewrittenMeanwhileNeverCrashesTheBatch) {
+  const std::string drawing = mixedDrawing(100000).bytes;
+  put("BIG.DWG", drawing);
+  put("CUT.DWG", drawing.substr(0, 200000));
+  const std::string command =
+      "cd " + test::shellQuoted(path("")) +
+      " || exit 1; (for i in $(seq 400); do cp CUT.DWG BIG.DWG.new; mv BIG.DWG.new BIG.DWG; : > BIG.DWG; "
+      "cat CUT.DWG > BIG.DWG; done) & writer=$!; for i in $(seq 20); do " +
+      test::shellQuoted(MORVANE_CONVERT_BINARY) +
+      " -o out BIG.DWG BIG.DWG > report 2>&1; code=$?; [ $code -le 1 ] || { echo \"exit $code\"; cat report; }; "
+      "done; kill $writer 2>/dev/null; wait";
+  const test::CommandResult result = test::runCommand(command);
+  EXPECT_EQ(result.output, "") << "every run ends with exit code 0 or 1";
+  EXPECT_TRUE(read("report").find("2 drawings: ") != std::string::npos) << read("report");
+  EXPECT_TRUE(temporaryFiles("out").empty());
+}
+
+struct SignalCase {
+  int signal;
+  const char* name;
+};
+
+// A real signal to a real batch: the drawings in flight are abandoned, their temporary files
+// removed, the report says what was done and not, and the exit code is 128 + the signal.
+TEST_F(ConvertSafety, ASignalInterruptsTheBatchAndLeavesNoDebris) {
+  const std::string drawing = mixedDrawing(100000).bytes;
+  put("DRAWINGS/D000.DWG", drawing);
+  for (int i = 1; i < 120; ++i)
+    fs::create_hard_link(path("DRAWINGS/D000.DWG"), path("DRAWINGS/D" + std::to_string(1000 + i) + ".DWG"));
+  for (const SignalCase c :
+       {SignalCase{SIGINT, "SIGINT"}, SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGHUP, "SIGHUP"}}) {
+    SCOPED_TRACE(c.name);
+    const std::string out = std::string("out-") + c.name;
+    // Waits for the first report line, then signals the converter.
+    const std::string command =
+        "cd " + test::shellQuoted(path("")) + " && { " + test::shellQuoted(MORVANE_CONVERT_BINARY) + " -j 2 -o " + out +
+        " DRAWINGS > report-" + c.name + " 2>&1 & pid=$!; while [ ! -s report-" + c.name +
+        " ]; do sleep 0.01; done; kill -" + std::string(c.name).substr(3) + " $pid; wait $pid; echo $?; }";
+    const test::CommandResult result = test::runCommand(command);
+    EXPECT_EQ(result.output, std::to_string(128 + c.signal) + "\n");
+    const std::vector<std::string> report = lines(read(std::string("report-") + c.name));
+    ASSERT_GE(report.size(), 2u);
+    EXPECT_TRUE(report.back().starts_with(std::string("interrupted by ") + c.name + ": ")) << report.back();
+    EXPECT_LT(report.size(), 120u) << "the batch ended early";
+    EXPECT_TRUE(temporaryFiles(out).empty());
+    for (const auto& entry : fs::directory_iterator(path(out)))
+      EXPECT_TRUE(endsWith(test::readFile(entry.path().string()), "\r\nEOF")) << entry.path();
+  }
+}
+
+// A closed output pipe, as `morvane-convert DIR | head -1` makes: the batch ends as interrupted
+// by SIGPIPE, without debris.
+TEST_F(ConvertSafety, AClosedPipeEndsTheBatch) {
+  const std::string drawing = mixedDrawing(20000).bytes;
+  put("DRAWINGS/D000.DWG", drawing);
+  for (int i = 1; i < 200; ++i)
+    fs::create_hard_link(path("DRAWINGS/D000.DWG"), path("DRAWINGS/D" + std::to_string(1000 + i) + ".DWG"));
+  const test::CommandResult result =
+      test::runCommand("cd " + test::shellQuoted(path("")) + " && { " + test::shellQuoted(MORVANE_CONVERT_BINARY) +
+                       " -j 2 -o out DRAWINGS 2> err; echo $? > code; } | head -1");
+  EXPECT_TRUE(result.output.starts_with("translated DRAWINGS/D000.DWG -> out/D000.dxf")) << result.output;
+  EXPECT_EQ(read("code"), "141\n");
+  EXPECT_NE(read("err").find("morvane-convert: interrupted by SIGPIPE: "), std::string::npos) << read("err");
+  EXPECT_TRUE(temporaryFiles("out").empty());
+}
+
+}  // namespace
+}  // namespace morvane
