@@ -98,8 +98,20 @@ TEST(ListFiles, EntryColumnsDatesAndSizes) {
   EXPECT_EQ(screen.rowText(6), "Listing of *.dwg");
   EXPECT_EQ(screen.rowText(8), kHeads);
   EXPECT_EQ(screen.rowText(9), kDashes);
-  EXPECT_EQ(screen.rowText(10), "        A.DWG" "       " "      1234" "          " "   12-31-1987" "    17:05");
-  EXPECT_EQ(screen.rowText(11), "        b.dwg" "       " "5000000000" "          " "   01-02-2050" "    03:04");
+  EXPECT_EQ(screen.rowText(10),
+            "        A.DWG"
+            "       "
+            "      1234"
+            "          "
+            "   12-31-1987"
+            "    17:05");
+  EXPECT_EQ(screen.rowText(11),
+            "        b.dwg"
+            "       "
+            "5000000000"
+            "          "
+            "   01-02-2050"
+            "    03:04");
   EXPECT_EQ(screen.rowText(12), "");
   expectClosingLine(screen, 2);
   EXPECT_EQ(console.keysWaited(), 1);
@@ -213,7 +225,11 @@ TEST(ListFiles, AnEntryLongerThanAPageKeepsTheEndOfItsName) {
 
   ASSERT_EQ(console.waits.size(), 1u);
   const ScreenModel& page = console.waits[0];
-  const std::string fields = std::string("       ") + "        42" "          " "   09-08-2001" "    07:06";
+  const std::string fields = std::string("       ") +
+                             "        42"
+                             "          "
+                             "   09-08-2001"
+                             "    07:06";
   const std::string shown = entry.name.substr(entry.name.size() - (14 * 80 - 3 - fields.size()));
   EXPECT_EQ(entryArea(page), "..." + shown + fields);
   EXPECT_EQ(page.rowText(24), "** MORE **");
@@ -269,7 +285,12 @@ TEST(FindFile, HitsInSubdirectoriesAndAlongPath) {
   EXPECT_EQ(screen.rowText(6), "Search for plan.dwg");
   EXPECT_EQ(screen.rowText(8), kHeads);
   const std::string area = entryArea(screen);
-  const std::string hit = scratch.file("bin/PLAN.dwg") + "       " "         7" "          " "   03-04-1999" "    05:06";
+  const std::string hit = scratch.file("bin/PLAN.dwg") +
+                          "       "
+                          "         7"
+                          "          "
+                          "   03-04-1999"
+                          "    05:06";
   EXPECT_NE(area.find(scratch.file("work/sub/deeper/Plan.DWG") + "       "), std::string::npos) << area;
   EXPECT_NE(area.find(hit), std::string::npos) << area;
   EXPECT_EQ(screen.rowText(24), "2 File(s) found : Press any key to continue");
@@ -294,18 +315,54 @@ TEST(CopyFile, CopiesAsksAndReports) {
     std::vector<std::string> work;   // the names in the folder afterwards
   };
   const Case cases[] = {
-      {"new name", {"a.txt", "b.txt", "key"}, nullptr,
-       {"5 bytes copied to b.txt", "Press any key to continue"}, "b.txt", {"a.txt", "b.txt", "out"}},
-      {"into a directory", {"a.txt", "out", "key"}, nullptr,
-       {"5 bytes copied to out/a.txt", "Press any key to continue"}, "out/a.txt", {"a.txt", "out"}},
-      {"existing, no", {"a.txt", "b.txt", "n", "key"}, "old",
-       {"b.txt exists. Replace it (Y/N)? n", "", "Not copied: b.txt is kept"}, nullptr, {"a.txt", "b.txt", "out"}},
-      {"existing, yes", {"a.txt", "b.txt", "y", "key"}, "old",
-       {"b.txt exists. Replace it (Y/N)? y", "", "5 bytes copied to b.txt"}, "b.txt", {"a.txt", "b.txt", "out"}},
-      {"missing source", {"none.txt", "b.txt", "key"}, nullptr,
-       {"Copy failed: cannot open none.txt", "Press any key to continue"}, nullptr, {"a.txt", "out"}},
-      {"missing folder", {"a.txt", "nosuch/b.txt", "key"}, nullptr,
-       {"Copy failed: cannot write in nosuch/", "Press any key to continue"}, nullptr, {"a.txt", "out"}},
+      {"new name",
+       {"a.txt", "b.txt", "key"},
+       nullptr,
+       {"5 bytes copied to b.txt", "Press any key to continue"},
+       "b.txt",
+       {"a.txt", "b.txt", "out"}},
+      {"into a directory",
+       {"a.txt", "out", "key"},
+       nullptr,
+       {"5 bytes copied to out/a.txt", "Press any key to continue"},
+       "out/a.txt",
+       {"a.txt", "out"}},
+      {"existing, no",
+       {"a.txt", "b.txt", "n", "key"},
+       "old",
+       {"b.txt exists. Replace it (Y/N)? n", "", "Not copied: b.txt is kept"},
+       nullptr,
+       {"a.txt", "b.txt", "out"}},
+      {"existing, yes",
+       {"a.txt", "b.txt", "y", "key"},
+       "old",
+       {"b.txt exists. Replace it (Y/N)? y", "", "5 bytes copied to b.txt"},
+       "b.txt",
+       {"a.txt", "b.txt", "out"}},
+      {"missing source",
+       {"none.txt", "b.txt", "key"},
+       nullptr,
+       {"Copy failed: cannot open none.txt", "Press any key to continue"},
+       nullptr,
+       {"a.txt", "out"}},
+      {"missing folder",
+       {"a.txt", "nosuch/b.txt", "key"},
+       nullptr,
+       {"Copy failed: cannot write in nosuch/", "Press any key to continue"},
+       nullptr,
+       {"a.txt", "out"}},
+      {"the same file, said before any question",
+       {"a.txt", ".", "key"},
+       nullptr,
+       {"Copy failed: a.txt and ./a.txt are the same file", "Press any key to continue"},
+       nullptr,
+       {"a.txt", "out"}},
+      {"a name holding a NUL byte",
+       {std::string("a.txt\0x", 7), "b.txt", "key"},
+       nullptr,
+       {"Copy failed: a name cannot hold a NUL byte", "Press any key to continue"},
+       nullptr,
+       {"a.txt", "out"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -333,6 +390,30 @@ TEST(CopyFile, CopiesAsksAndReports) {
     }
     EXPECT_EQ(namesIn("."), c.work);
   }
+}
+
+// A copy onto a symbolic link writes through it, as cp does; a file that nobody may write is
+// kept, for every user.
+TEST(CopyFile, ThroughALinkAndOntoAReadOnlyFile) {
+  ScratchDirectory scratch;
+  scratch.enter();
+  test::writeFile("a.txt", "hello");
+  std::filesystem::create_directory("out");
+  test::writeFile("out/real.txt", "old");
+  std::filesystem::create_symlink("out/real.txt", "link.txt");
+  ScreenConsole linked({"a.txt", "link.txt", "y", "key"});
+  copyFile(linked);
+  EXPECT_EQ(linked.screen().rowText(12), "link.txt exists. Replace it (Y/N)? y");
+  EXPECT_EQ(linked.screen().rowText(14), "5 bytes copied to link.txt");
+  EXPECT_TRUE(std::filesystem::is_symlink("link.txt"));
+  EXPECT_EQ(test::readFile("out/real.txt"), "hello");
+
+  test::writeFile("kept.txt", "old");
+  chmod("kept.txt", 0444);
+  ScreenConsole readOnly({"a.txt", "kept.txt", "key"});
+  copyFile(readOnly);
+  EXPECT_EQ(readOnly.screen().rowText(12), "Copy failed: cannot write kept.txt: it is read-only");
+  EXPECT_EQ(test::readFile("kept.txt"), "old");
 }
 
 TEST(CopyFile, FolderThatCannotBeWritten) {

@@ -90,7 +90,9 @@ std::string refusal(const std::string& source, const std::string& target) {
   if (::stat(source.c_str(), &sourceStatus) == 0 && ::stat(target.c_str(), &targetStatus) == 0 &&
       sourceStatus.st_dev == targetStatus.st_dev && sourceStatus.st_ino == targetStatus.st_ino)
     return printable(source) + " and " + printable(target) + " are the same file";
+  // A file that nobody may write is kept, even from a user whom the system would let write it.
   if (::access(target.c_str(), W_OK) != 0) return "cannot write " + printable(target) + ": " + std::strerror(errno);
+  if ((targetStatus.st_mode & 0222) == 0) return "cannot write " + printable(target) + ": it is read-only";
   return "";
 }
 
@@ -108,9 +110,10 @@ void copyAsAsked(Console& console, const std::string& source, const std::string&
     console.writeText("\nCopy failed: no destination given");
     return;
   }
-  const std::string target = writtenPath(targetPath(source, destination));
-  if (::access(target.c_str(), F_OK) == 0) {
-    if (const std::string why = refusal(source, target); !why.empty()) {
+  const std::string target = targetPath(source, destination);
+  const std::string written = writtenPath(target);
+  if (::access(written.c_str(), F_OK) == 0) {
+    if (const std::string why = refusal(source, written); !why.empty()) {
       console.writeText("\nCopy failed: %s", why);
       return;
     }
@@ -121,7 +124,7 @@ void copyAsAsked(Console& console, const std::string& source, const std::string&
       return;
     }
   }
-  const CopyOutcome outcome = copyBytes(source, target);
+  const CopyOutcome outcome = copyBytes(source, written);
   if (outcome.copied) {
     console.writeText("\n%ld bytes copied to %s", static_cast<long long>(outcome.bytes), printable(target));
   } else {
