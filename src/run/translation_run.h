@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/translation_stop.h"
 #include "dwg/drawing_header.h"
 #include "dwg/drawing_reader.h"
 #include "dxf/dxf_writer.h"
-#include "base/translation_stop.h"
 #include "run/name_registry.h"
 
 namespace morvane {
@@ -46,8 +46,7 @@ class RunObserver {
 
 struct TranslationRun {
   // `dxfName` is the DXF file's name in the message of a write that fails.
-  TranslationRun(DrawingReader reader, std::FILE* dxfFile, RunObserver& observer,
-                 std::string dxfName = "the DXF file");
+  TranslationRun(DrawingReader reader, std::FILE* dxfFile, RunObserver& observer, std::string dxfName = "the DXF file");
   // A run of the same drawing, header and names for another thread, with its own DXF output
   // held in memory, its own observer and its own state.
   TranslationRun(const TranslationRun& base, RunObserver& observer);
