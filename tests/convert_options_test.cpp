@@ -28,6 +28,9 @@ std::string described(const ConvertOptions& options) {
     case LevelChoice::release9:
       text += "9";
       break;
+    case LevelChoice::release12:
+      text += "12";
+      break;
   }
   text += ", output '" + options.outputDir + "', jobs " + std::to_string(options.jobs) + ", flags";
   std::string flags;
@@ -183,10 +186,10 @@ TEST(ConvertOptions, UsageErrorsSayWhy) {
       {"--recursive given a value", {"--recursive=1", "A.DWG"}, "option --recursive takes no value"},
       {"--keep-partial given a value", {"--keep-partial=no", "A.DWG"}, "option --keep-partial takes no value"},
       {"--no-clobber given a value", {"--no-clobber=", "A.DWG"}, "option --no-clobber takes no value"},
-      {"-l 10", {"-l", "10", "A.DWG"}, "unknown level '10': the levels are 2.6, 9 and auto"},
-      {"-l bad", {"-l", "bad", "A.DWG"}, "unknown level 'bad': the levels are 2.6, 9 and auto"},
-      {"--level=2.6x", {"--level=2.6x", "A.DWG"}, "unknown level '2.6x': the levels are 2.6, 9 and auto"},
-      {"--level= (empty)", {"--level=", "A.DWG"}, "unknown level '': the levels are 2.6, 9 and auto"},
+      {"-l 10", {"-l", "10", "A.DWG"}, "unknown level '10': the levels are 2.6, 9, 12 and auto"},
+      {"-l bad", {"-l", "bad", "A.DWG"}, "unknown level 'bad': the levels are 2.6, 9, 12 and auto"},
+      {"--level=2.6x", {"--level=2.6x", "A.DWG"}, "unknown level '2.6x': the levels are 2.6, 9, 12 and auto"},
+      {"--level= (empty)", {"--level=", "A.DWG"}, "unknown level '': the levels are 2.6, 9, 12 and auto"},
       {"-j 0", {"-j", "0", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not '0'"},
       {"-j 1025", {"-j", "1025", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not '1025'"},
       {"-j -1", {"-j", "-1", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not '-1'"},
@@ -224,7 +227,9 @@ TEST(ConvertOptions, HelpTextNamesEveryOptionAndTheExitCodes) {
   const std::string help = kHelpText;
   EXPECT_EQ(help.rfind("Usage: morvane-convert [options] PATH...\n", 0), 0u) << help;
   const std::vector<std::string> lines = {
-      "\n  -l, --level 2.6|9|auto  the DXF level; auto (the default) is Release 9 where the drawing\n",
+      "\n  -l, --level 2.6|9|12|auto\n",
+      "\n      --codepage N        with -l 12: the DOS code page of the drawings' texts, 437 (the\n",
+      "\n      --shapes DIR        with -l 12: look for the font and shape files that the drawings\n",
       "\n  -o, --output DIR        write the DXF files into DIR",
       "-o - writes the DXF of a single\n                          drawing to standard output\n",
       "\n  -r, --recursive         take the drawings of each directory's whole tree\n",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -120,6 +121,56 @@ TEST(NumberFormat, FixedMatchesPrintfForEveryGeneratedValue) {
     }
     EXPECT_EQ(mismatches, 0) << c.format << " over " << values.size() << " values";
   }
+}
+
+std::string shortest(double value) {
+  char text[kShortestRoom];
+  return std::string(text, writeShortest(text, value));
+}
+
+TEST(NumberFormat, ShortestFormsWithOneDecimalAtLeast) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {1.0, "1.0"},
+      {25.4, "25.4"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1e20, "1e+20"},
+      {-1e20, "-1e+20"},
+      {1e-7, "1e-07"},
+      {5e-324, "5e-324"},
+      {DBL_MAX, "1.7976931348623157e+308"},
+      {123456.0, "123456.0"},
+      {INFINITY, "inf"},
+      {-INFINITY, "-inf"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(shortest(value), text) << printed("%a", value);
+}
+
+TEST(NumberFormat, ShortestReadsBackAsTheSameDoubleForEveryGeneratedValue) {
+  static const std::vector<double> values = generatedReals();
+  int mismatches = 0;
+  for (const double value : values) {
+    if (std::isnan(value)) continue;
+    const std::string text = shortest(value);
+    const double back = std::strtod(text.c_str(), nullptr);
+    if (std::memcmp(&back, &value, sizeof value) != 0 && ++mismatches <= 5)
+      ADD_FAILURE() << printed("%a", value) << " written \"" << text << "\" reads back as " << printed("%a", back);
+    // None shorter: no exponent form that reads back is shorter than the text (without the ".0"
+    // added to a whole number).
+    if (!std::isfinite(value)) continue;
+    std::string exponentForm;
+    for (int precision = 0; precision <= 17 && exponentForm.empty(); ++precision) {
+      char candidate[64];
+      std::snprintf(candidate, sizeof candidate, "%.*e", precision, value);
+      if (std::strtod(candidate, nullptr) == value) exponentForm = candidate;
+    }
+    const std::size_t length = text.ends_with(".0") ? text.size() - 2 : text.size();
+    if (length > exponentForm.size() && ++mismatches <= 5)
+      ADD_FAILURE() << printed("%a", value) << " written \"" << text << "\", but \"" << exponentForm
+                    << "\" reads back too";
+  }
+  EXPECT_EQ(mismatches, 0) << "over " << values.size() << " values";
 }
 
 }  // namespace

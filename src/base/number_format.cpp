@@ -1,5 +1,6 @@
 #include "base/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -125,9 +126,9 @@ constexpr int kCoordinateExponents[] = {kExponentBias - 12, kExponentBias + kFas
 char* writeCoordinate(char* out, std::uint64_t bits, int biasedExponent) {
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << kMantissaBits) - 1)) | std::uint64_t{1} << kMantissaBits;
   const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * 1000000;
-  const std::uint64_t scaled = roundShifted(static_cast<std::uint64_t>(product >> 64),
-                                            static_cast<std::uint64_t>(product),
-                                            kExponentBias + kMantissaBits - biasedExponent);
+  const std::uint64_t scaled =
+      roundShifted(static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product),
+                   kExponentBias + kMantissaBits - biasedExponent);
   return writeMillionths(writeSign(out, bits), scaled);
 }
 
@@ -155,9 +156,8 @@ char* writeFastFixed(char* out, std::uint64_t bits, int precision) {
 // Every value that is not a coordinate at six decimals. Kept apart, so that the coordinates'
 // path stays short.
 [[gnu::noinline]] char* writeOtherFixed(char* out, double value, int precision, std::uint64_t bits,
-                                         int biasedExponent) {
-  if (precision >= 1 && precision <= kMostFastDecimals &&
-      biasedExponent < kExponentBias + kFastBinaryDigits[precision])
+                                        int biasedExponent) {
+  if (precision >= 1 && precision <= kMostFastDecimals && biasedExponent < kExponentBias + kFastBinaryDigits[precision])
     return writeFastFixed(out, bits, precision);
   if (std::isnan(value)) {
     const char* text = std::signbit(value) ? "-nan" : "nan";
@@ -177,6 +177,16 @@ char* writeFixed(char* out, double value, int precision) {
   if (precision == 6 && biasedExponent > kCoordinateExponents[0] && biasedExponent < kCoordinateExponents[1])
     return writeCoordinate(out, bits, biasedExponent);
   return writeOtherFixed(out, value, precision, bits, biasedExponent);
+}
+
+char* writeShortest(char* out, double value) {
+  char* end = std::to_chars(out, out + kShortestRoom, value).ptr;
+  // "inf" and "nan" are written as they stand; a whole number gets its one decimal.
+  if (std::isfinite(value) && std::find_if(out, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+    *end++ = '.';
+    *end++ = '0';
+  }
+  return end;
 }
 
 }  // namespace morvane

@@ -14,4 +14,12 @@ constexpr std::size_t fixedRoom(int precision) { return 311 + static_cast<std::s
 // bytes; gives the end of the text. "inf", "-inf", "nan" and "-nan" included.
 char* writeFixed(char* out, double value, int precision);
 
+// Room that writeShortest needs for any value.
+inline constexpr std::size_t kShortestRoom = 32;
+
+// Writes `value` in the shortest form that reads back as the same double (std::to_chars without
+// a precision), with ".0" added where that form has neither a point nor an exponent ("25.4",
+// "1.0", "-0.0", "1e+20"), at `out`, which has kShortestRoom bytes; gives the end of the text.
+char* writeShortest(char* out, double value);
+
 }  // namespace morvane

@@ -13,7 +13,20 @@ namespace {
 
 using Status = DrawingOutcome::Status;
 
-std::string levelName(OutputLevel level) { return level == OutputLevel::release26 ? "2.6x" : "Release 9"; }
+std::string levelName(OutputLevel level) {
+  if (level == OutputLevel::release12) return "Release 12";
+  return level == OutputLevel::release26 ? "2.6x" : "Release 9";
+}
+
+// At Release 12: ", K text bytes above 127; font files: NAME (found), NAME (not found)".
+std::string release12Part(const DrawingOutcome& outcome) {
+  std::string part = formatText(", %ld text bytes above 127; font files:", static_cast<long long>(outcome.highBytes));
+  if (outcome.fontFiles.empty()) return part + " none";
+  for (std::size_t i = 0; i < outcome.fontFiles.size(); ++i)
+    part += formatText("%s %s (%s)", i == 0 ? "" : ",", printable(outcome.fontFiles[i].name),
+                       outcome.fontFiles[i].found ? "found" : "not found");
+  return part;
+}
 
 std::string dxfName(const DrawingJob& job) { return job.dxfPath == "-" ? "standard output" : printable(job.dxfPath); }
 
@@ -21,6 +34,7 @@ std::string translatedLine(const char* prefix, const DrawingJob& job, const Draw
   std::string line = formatText("%s %s -> %s: %s, %ld entity records, %ld deleted", prefix, printable(job.drawingPath),
                                 dxfName(job), levelName(outcome.level), static_cast<long long>(outcome.records),
                                 static_cast<long long>(outcome.deleted));
+  if (outcome.level == OutputLevel::release12) line += release12Part(outcome);
   if (!outcome.signatureTaken.empty()) line += "; " + outcome.signatureTaken;
   if (outcome.warnings == 0) return line;
   line += "; translated with warnings: " + outcome.warning + formatText(" at offset %ld", outcome.warningOffset);

@@ -14,7 +14,9 @@
 namespace morvane {
 
 // The drawing's report line, without its line end:
-//   "translated PATH -> DXF: LEVEL, N entity records, D deleted", with
+//   "translated PATH -> DXF: LEVEL, N entity records, D deleted", at Release 12 followed by
+//               ", K text bytes above 127; font files: NAME (found), NAME (not found)" (or
+//               "none"), with
 //               "; signature "XXXXXX" taken for LEVEL" appended for an unknown signature
 //   "warnings   PATH -> DXF: LEVEL, N entity records, D deleted; translated with warnings: REASON
 //               at offset N" (and "; K warnings in all" where there were more)

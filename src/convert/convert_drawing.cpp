@@ -38,7 +38,10 @@ struct Refusal {
   std::string reason;
 };
 
-std::string levelName(OutputLevel level) { return level == OutputLevel::release26 ? "2.6x" : "Release 9"; }
+std::string levelName(OutputLevel level) {
+  if (level == OutputLevel::release12) return "Release 12";
+  return level == OutputLevel::release26 ? "2.6x" : "Release 9";
+}
 
 OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
   switch (choice) {
@@ -47,6 +50,8 @@ OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
     case LevelChoice::release9:
       if (offered == OutputLevel::release26) throw Refusal{"a 2.6x drawing offers only the 2.6x level, not Release 9"};
       return OutputLevel::release9;
+    case LevelChoice::release12:
+      return OutputLevel::release12;
     case LevelChoice::automatic:
       break;
   }
@@ -122,6 +127,13 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   TranslationRun run(DrawingReader(bytes, printable(job.drawingPath)), output.file(), observer, printable(job.dxfPath));
   run.formatThreads = formatThreads;
   run.interrupt = shared.interrupt;
+  if (level == OutputLevel::release12) {
+    run.release12.codePage = options.codePage;
+    run.release12.fileFolders.push_back(std::filesystem::path(job.drawingPath).parent_path().string());
+    if (run.release12.fileFolders.front().empty()) run.release12.fileFolders.front() = ".";
+    run.release12.fileFolders.insert(run.release12.fileFolders.end(), options.shapeFolders.begin(),
+                                     options.shapeFolders.end());
+  }
   readPrologue(run);
   try {
     translateDrawing(run, level);
@@ -134,6 +146,8 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   outcome.level = level;
   outcome.records = run.entityRecords;
   outcome.deleted = run.deletedCount;
+  outcome.highBytes = run.dxf.highBytes();
+  outcome.fontFiles = run.release12.fontFiles;
   if (!outcome.signatureTaken.empty())
     outcome.signatureTaken = "signature \"" + outcome.signatureTaken + "\" taken for " + levelName(level);
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "convert/batch_progress.h"
 #include "convert/convert_options.h"
@@ -20,6 +21,8 @@ struct DrawingOutcome {
   OutputLevel level = OutputLevel::mainMenu;  // translated: the DXF level written
   std::int64_t records = 0;                   // translated: the records of the ENTITIES section, deleted ones too
   std::int32_t deleted = 0;                   // translated: the deleted records among them
+  std::int64_t highBytes = 0;                 // translated at Release 12: the text bytes above 127 met
+  std::vector<FontFile> fontFiles;            // translated at Release 12: the font and shape files named
   std::string signatureTaken;                 // translated: an unknown signature, taken for `level`
   std::string warning;                        // translated: the first damage passed over, in plain words
   long long warningOffset = -1;               // translated: its drawing offset

@@ -1,6 +1,9 @@
 #include "convert/convert_options.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "platform/code_page.h"
 
 namespace morvane {
 
@@ -10,8 +13,13 @@ const char* const kHelpText =
     "Each PATH is a drawing or a directory, whose drawings (names ending in \".dwg\" in any\n"
     "case) are translated.\n"
     "\n"
-    "  -l, --level 2.6|9|auto  the DXF level; auto (the default) is Release 9 where the drawing\n"
-    "                          offers it, else 2.6x\n"
+    "  -l, --level 2.6|9|12|auto\n"
+    "                          the DXF level; auto (the default) is Release 9 where the drawing\n"
+    "                          offers it, else 2.6x; 12 is Release 12 (AC1009) for any drawing\n"
+    "      --codepage N        with -l 12: the DOS code page of the drawings' texts, 437 (the\n"
+    "                          default), 850, 852, 860, 863, 865 or 866, or 1252 (Windows)\n"
+    "      --shapes DIR        with -l 12: look for the font and shape files that the drawings\n"
+    "                          name in DIR too, after each drawing's own folder (repeatable)\n"
     "  -o, --output DIR        write the DXF files into DIR, keeping the relative paths of -r\n"
     "                          (default: beside each drawing); -o - writes the DXF of a single\n"
     "                          drawing to standard output\n"
@@ -40,8 +48,19 @@ constexpr int kMostJobs = 1024;
 LevelChoice parseLevel(const std::string& value) {
   if (value == "2.6") return LevelChoice::release26;
   if (value == "9") return LevelChoice::release9;
+  if (value == "12") return LevelChoice::release12;
   if (value == "auto") return LevelChoice::automatic;
-  throw UsageError("unknown level '" + value + "': the levels are 2.6, 9 and auto");
+  throw UsageError("unknown level '" + value + "': the levels are 2.6, 9, 12 and auto");
+}
+
+int parseCodePage(const std::string& value) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size() ||
+      std::find(CodePage::kNumbers.begin(), CodePage::kNumbers.end(), number) == CodePage::kNumbers.end())
+    throw UsageError("unknown code page '" + value +
+                     "': the code pages are 437, 850, 852, 860, 863, 865, 866 and 1252");
+  return number;
 }
 
 int parseJobs(const std::string& value) {
@@ -93,6 +112,10 @@ class ArgumentParser {
       setOutput(value());
     else if (name == "jobs")
       options_.jobs = parseJobs(value());
+    else if (name == "codepage")
+      options_.codePage = parseCodePage(value());
+    else if (name == "shapes")
+      options_.shapeFolders.push_back(value());
     else if (name == "recursive")
       flag(options_.recursive);
     else if (name == "keep-partial")

@@ -7,8 +7,9 @@
 
 namespace morvane {
 
-// The DXF level asked for with -l: automatic is Release 9 where the drawing offers it, else 2.6x.
-enum class LevelChoice { automatic, release26, release9 };
+// The DXF level asked for with -l: automatic is Release 9 where the drawing offers it, else 2.6x;
+// Release 12 is written for every drawing.
+enum class LevelChoice { automatic, release26, release9, release12 };
 
 struct ConvertOptions {
   LevelChoice level = LevelChoice::automatic;
@@ -23,6 +24,10 @@ struct ConvertOptions {
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;
+  // At Release 12: the code page of the drawings' texts (--codepage), and the folders where the
+  // font and shape files are looked for after each drawing's own (--shapes, in order).
+  int codePage = 437;
+  std::vector<std::string> shapeFolders;
 
   bool toStandardOutput() const { return outputDir == "-"; }
 };

@@ -3,36 +3,47 @@
 namespace morvane {
 
 const std::array<HeaderVarDescriptor, kHeaderVarCount> HeaderVarTable = {{
-    {'5', "$EXTMIN"},     {'5', "$EXTMAX"},    {'2', "$LIMMIN"},     {'2', "$LIMMAX"},
-    {'5', "$VIEWCTR"},    {'1', "$VIEWSIZE"},  {'7', "$SNAPMODE"},   {'2', "$SNAPUNIT"},
-    {'2', "$SNAPBASE"},   {'A', "$SNAPANG"},   {'7', "$SNAPSTYLE"},  {'7', "$SNAPISOPAIR"},
-    {'7', "$GRIDMODE"},   {'2', "$GRIDUNIT"},  {'7', "$ORTHOMODE"},  {'7', "$REGENMODE"},
-    {'7', "$FILLMODE"},   {'7', "$QTEXTMODE"}, {'7', "$DRAGMODE"},   {'1', "$LTSCALE"},
-    {'1', "$TEXTSIZE"},   {'1', "$TRACEWID"},  {'8', "$CLAYER"},     {'L', "menulength"},
-    {'M', "nummenstrng"}, {'2', "UNKNOWN14"},  {'7', "$LUNITS"},     {'7', "$LUPREC"},
-    {'7', "$AXISMODE"},   {'2', "$AXISUNIT"},  {'1', "$SKETCHINC"},  {'1', "$FILLETRAD"},
-    {'7', "$AUNITS"},     {'7', "$AUPREC"},    {'T', "$TEXTSTYLE"},  {'7', "$OSMODE"},
-    {'7', "$ATTMODE"},    {'F', "MENU1"},      {'1', "$DIMSCALE"},   {'1', "$DIMASZ"},
-    {'1', "$DIMEXO"},     {'1', "$DIMDLI"},    {'1', "$DIMEXE"},     {'1', "$DIMTP"},
-    {'1', "$DIMTM"},      {'1', "$DIMTXT"},    {'1', "$DIMCEN"},     {'1', "$DIMTSZ"},
-    {'C', "$DIMTOL"},     {'C', "$DIMLIM"},    {'C', "$DIMTIH"},     {'C', "$DIMTOH"},
-    {'C', "$DIMSE1"},     {'C', "$DIMSE2"},    {'C', "$DIMTAD"},     {'C', "$LIMCHECK"},
-    {'C', "DBLCNAME"},    {'F', "MENU2"},      {'1', "$ELEVATION"},  {'1', "$THICKNESS"},
-    {'3', "$VIEWDIR"},    {'3', "NEWFLOATS"},  {'3', "FLTS"},        {'3', "FLTS"},
-    {'3', "FLTS"},        {'3', "FLTS"},       {'3', "FLTS"},        {'7', "UNKNOWN18"},
-    {'7', "$BLIPMODE"},   {'C', "$DIMZIN"},    {'1', "$DIMRND"},     {'1', "$DIMDLE"},
-    {'F', "ARROW_BLK"},   {'7', "VIEWRES"},    {'7', "$COORDS"},     {'X', "$CECOLOR"},
-    {'Y', "$CELTYPE"},    {'1', "TIMEVAR1"},   {'1', "TIMEVAR2"},    {'1', "TIMEVAR3"},
-    {'1', "TIMEVAR4"},    {'7', "$USRTIMER"},  {'7', "$FASTZOOM"},   {'7', "$SKPOLY"},
-    {'7', "int4"},        {'7', "int5"},       {'7', "int6"},        {'7', "int7"},
-    {'7', "int8"},        {'7', "int9"},       {'7', "int10"},       {'A', "$ANGBASE"},
-    {'7', "$ANGDIR"},     {'7', "$PDMODE"},    {'1', "$PDSIZE"},     {'1', "$PLINEWID"},
-    {'F', "UNK_BUFF"},    {'C', "$DIMALT"},    {'C', "$DIMALTD"},    {'C', "$DIMASO"},
-    {'C', "$DIMSHO"},     {'F', "$DIMPOST"},   {'F', "$DIMAPOST"},   {'1', "$DIMALTF"},
-    {'1', "$DIMLFAC"},    {'7', "$SPLINESEGS"}, {'7', "$SPLFRAME"},  {'7', "$ATTREQ"},
-    {'Z', "$ATTDIA"},     {'7', "LASTINT5"},   {'7', "LASTINT6"},    {'7', "LASTINT7"},
-    {'7', "LASTINT8"},    {'7', "LASTINT9"},   {'7', "LASTINT10"},   {'7', "LASTINT11"},
-    {'7', "LASTINT12"},   {'7', "LASTINT13"},
+    {'5', "$EXTMIN"},     {'5', "$EXTMAX"},      {'2', "$LIMMIN"},    {'2', "$LIMMAX"},    {'5', "$VIEWCTR"},
+    {'1', "$VIEWSIZE"},   {'7', "$SNAPMODE"},    {'2', "$SNAPUNIT"},  {'2', "$SNAPBASE"},  {'A', "$SNAPANG"},
+    {'7', "$SNAPSTYLE"},  {'7', "$SNAPISOPAIR"}, {'7', "$GRIDMODE"},  {'2', "$GRIDUNIT"},  {'7', "$ORTHOMODE"},
+    {'7', "$REGENMODE"},  {'7', "$FILLMODE"},    {'7', "$QTEXTMODE"}, {'7', "$DRAGMODE"},  {'1', "$LTSCALE"},
+    {'1', "$TEXTSIZE"},   {'1', "$TRACEWID"},    {'8', "$CLAYER"},    {'L', "menulength"}, {'M', "nummenstrng"},
+    {'2', "UNKNOWN14"},   {'7', "$LUNITS"},      {'7', "$LUPREC"},    {'7', "$AXISMODE"},  {'2', "$AXISUNIT"},
+    {'1', "$SKETCHINC"},  {'1', "$FILLETRAD"},   {'7', "$AUNITS"},    {'7', "$AUPREC"},    {'T', "$TEXTSTYLE"},
+    {'7', "$OSMODE"},     {'7', "$ATTMODE"},     {'F', "MENU1"},      {'1', "$DIMSCALE"},  {'1', "$DIMASZ"},
+    {'1', "$DIMEXO"},     {'1', "$DIMDLI"},      {'1', "$DIMEXE"},    {'1', "$DIMTP"},     {'1', "$DIMTM"},
+    {'1', "$DIMTXT"},     {'1', "$DIMCEN"},      {'1', "$DIMTSZ"},    {'C', "$DIMTOL"},    {'C', "$DIMLIM"},
+    {'C', "$DIMTIH"},     {'C', "$DIMTOH"},      {'C', "$DIMSE1"},    {'C', "$DIMSE2"},    {'C', "$DIMTAD"},
+    {'C', "$LIMCHECK"},   {'C', "DBLCNAME"},     {'F', "MENU2"},      {'1', "$ELEVATION"}, {'1', "$THICKNESS"},
+    {'3', "$VIEWDIR"},    {'3', "NEWFLOATS"},    {'3', "FLTS"},       {'3', "FLTS"},       {'3', "FLTS"},
+    {'3', "FLTS"},        {'3', "FLTS"},         {'7', "UNKNOWN18"},  {'7', "$BLIPMODE"},  {'C', "$DIMZIN"},
+    {'1', "$DIMRND"},     {'1', "$DIMDLE"},      {'F', "ARROW_BLK"},  {'7', "VIEWRES"},    {'7', "$COORDS"},
+    {'X', "$CECOLOR"},    {'Y', "$CELTYPE"},     {'1', "TIMEVAR1"},   {'1', "TIMEVAR2"},   {'1', "TIMEVAR3"},
+    {'1', "TIMEVAR4"},    {'7', "$USRTIMER"},    {'7', "$FASTZOOM"},  {'7', "$SKPOLY"},    {'7', "int4"},
+    {'7', "int5"},        {'7', "int6"},         {'7', "int7"},       {'7', "int8"},       {'7', "int9"},
+    {'7', "int10"},       {'A', "$ANGBASE"},     {'7', "$ANGDIR"},    {'7', "$PDMODE"},    {'1', "$PDSIZE"},
+    {'1', "$PLINEWID"},   {'F', "UNK_BUFF"},     {'C', "$DIMALT"},    {'C', "$DIMALTD"},   {'C', "$DIMASO"},
+    {'C', "$DIMSHO"},     {'F', "$DIMPOST"},     {'F', "$DIMAPOST"},  {'1', "$DIMALTF"},   {'1', "$DIMLFAC"},
+    {'7', "$SPLINESEGS"}, {'7', "$SPLFRAME"},    {'7', "$ATTREQ"},    {'Z', "$ATTDIA"},    {'7', "LASTINT5"},
+    {'7', "LASTINT6"},    {'7', "LASTINT7"},     {'7', "LASTINT8"},   {'7', "LASTINT9"},   {'7', "LASTINT10"},
+    {'7', "LASTINT11"},   {'7', "LASTINT12"},    {'7', "LASTINT13"},
+}};
+
+const std::array<Release12Date, 4> kRelease12Dates = {{
+    {"TIMEVAR1", "$TDCREATE"},
+    {"TIMEVAR2", "$TDUPDATE"},
+    {"TIMEVAR3", "$TDINDWG"},
+    {"TIMEVAR4", "$TDUSRTIMER"},
+}};
+
+const std::array<std::string_view, 5> kUserIntegerNames = {"$USERI1", "$USERI2", "$USERI3", "$USERI4", "$USERI5"};
+const std::array<std::string_view, 5> kUserRealNames = {"$USERR1", "$USERR2", "$USERR3", "$USERR4", "$USERR5"};
+
+const std::array<HeaderVarDescriptor, 4> kRelease9Tail = {{
+    {'7', "$ATTDIA"},
+    {'1', "$CHAMFERA"},
+    {'1', "$CHAMFERB"},
+    {'7', "$MIRRTEXT"},
 }};
 
 }  // namespace morvane

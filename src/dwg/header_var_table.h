@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace morvane {
@@ -23,5 +24,26 @@ inline constexpr std::size_t kHeaderVarCount = 118;
 
 // The descriptors in the drawing's order.
 extern const std::array<HeaderVarDescriptor, kHeaderVarCount> HeaderVarTable;
+
+// What the Release 12 HEADER adds. The four dates, which the 2.6x and Release 9 levels read
+// without output, each a Julian day number and the milliseconds of that day (two 32-bit
+// numbers); by the name of their descriptor in HeaderVarTable.
+struct Release12Date {
+  std::string_view descriptor;
+  std::string_view variable;
+};
+extern const std::array<Release12Date, 4> kRelease12Dates;
+// The five user integers and the five user reals, the 50 bytes of "UNK_BUFF" behind $DIMBLK.
+extern const std::array<std::string_view, 5> kUserIntegerNames;
+extern const std::array<std::string_view, 5> kUserRealNames;
+// A Release 9 drawing's variables from $ATTDIA on, as they lie from offset 987: $ATTDIA two
+// bytes wide, the chamfer distances and $MIRRTEXT; a 2.6x drawing holds none of them.
+inline constexpr std::int64_t kRelease9TailOffset = 987;
+inline constexpr std::size_t kRelease9TailDescriptor = 108;  // $ATTDIA in HeaderVarTable
+extern const std::array<HeaderVarDescriptor, 4> kRelease9Tail;
+// A 2.6x drawing holds $DIMALTF and $DIMLFAC (descriptors 103 and 104) when its count of header
+// variables, the 16-bit number at offset 17, is this.
+inline constexpr std::int64_t kVariableCountOffset = 17;
+inline constexpr int kRelease26ScaleFactorsCount = 122;
 
 }  // namespace morvane

@@ -42,6 +42,7 @@ void DxfWriter::flush() {
   if (!file_ || size == 0) return;
   const std::size_t written = std::fwrite(buffer_.get(), 1, size, file_);
   flushed_ += static_cast<std::int64_t>(written);
+  if (form_.codePage) highBytesFlushed_ += CodePage::highBytes({buffer_.get(), written});
   // What the file took leaves the buffer, even when it did not take everything.
   std::memmove(buffer_.get(), buffer_.get() + written, size - written);
   cursor_ -= written;
@@ -57,6 +58,7 @@ void DxfWriter::writeFormatted(std::string_view bytes) {
   flush();
   const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file_);
   flushed_ += static_cast<std::int64_t>(written);
+  if (form_.codePage) highBytesFlushed_ += CodePage::highBytes(bytes.substr(0, written));
   if (written != bytes.size() || std::fflush(file_) != 0) writeFailed();
 }
 

@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/format_text.h"
 #include "base/parsed_format.h"
+#include "platform/code_page.h"
 
 namespace morvane {
 
@@ -21,6 +23,15 @@ namespace morvane {
 struct RuntimeFormat {
   explicit RuntimeFormat(const char* text) : text(text) {}
   const char* text;
+};
+
+// How the values of the format texts are written: as C's printf writes them (the 2.6x and
+// Release 9 levels), or as the Release 12 level takes them: every real, whatever its
+// conversion, in the shortest form that reads back as the same double (writeShortest), and
+// every text transcoded from the drawing's code page (CodePage::transcode).
+struct DxfValueForm {
+  bool shortestReals = false;
+  const CodePage* codePage = nullptr;
 };
 
 class DxfWriter {
@@ -46,7 +57,7 @@ class DxfWriter {
   template <typename... Args>
   void write(FormatFor<Args...> format, const Args&... args) {
     if (discarding_) return;
-    writeValues(parsedFormat(format.text()), formatValue(args)...);
+    writePrepared(parsedFormat(format.text()), std::index_sequence_for<Args...>(), formatValue(args)...);
   }
   // The same for a format text chosen at run time, which the compiler cannot check: a value of
   // the wrong kind, or one too many or too few, throws std::logic_error and writes nothing.
@@ -55,13 +66,18 @@ class DxfWriter {
     if (discarding_) return;
     const ParsedFormat& parsed = parsedFormat(format.text);
     if (parsed.conversionCount() != sizeof...(Args) || parsed.kinds() != kindsOf<Args...>()) mismatch();
-    writeValues(parsed, formatValue(args)...);
+    writePrepared(parsed, std::index_sequence_for<Args...>(), formatValue(args)...);
   }
   // Writes `bytes` as they stand: DXF text that another writer has formatted. With a file, the
   // buffer is flushed and the bytes go to the file straight away.
   void writeFormatted(std::string_view bytes);
   // From now on write() writes nothing: a walk that only finds where the records lie.
   void discardWrites() { discarding_ = true; }
+  // From now on the values are written in `form`.
+  void setValueForm(const DxfValueForm& form) { form_ = form; }
+  const DxfValueForm& valueForm() const { return form_; }
+  // How many bytes above 127 of the drawing the texts written so far held (0 without a code page).
+  std::int64_t highBytes() const { return form_.codePage ? highBytesFlushed_ + CodePage::highBytes(text()) : 0; }
 
   // Why a write to the file failed, in the words of the stop it threw; "" while none has. A
   // partial DXF whose writing failed is not a partial DXF to keep.
@@ -107,11 +123,24 @@ class DxfWriter {
   static char* writeValue(char* out, const FormatConversion& conversion, long long value) {
     return conversion.write(out, value);
   }
-  static char* writeValue(char* out, const FormatConversion& conversion, double value) {
-    return conversion.write(out, value);
+  char* writeValue(char* out, const FormatConversion& conversion, double value) const {
+    return form_.shortestReals ? writeShortest(out, value) : conversion.write(out, value);
   }
   static char* writeValue(char* out, const FormatConversion& conversion, std::string_view text) {
     return conversion.write(out, text, /*crlf=*/true);
+  }
+
+  // The value as the form writes it: a text transcoded into the scratch text of its place.
+  static long long prepared(long long value, std::size_t) { return value; }
+  static double prepared(double value, std::size_t) { return value; }
+  std::string_view prepared(std::string_view text, std::size_t index) {
+    if (!form_.codePage) return text;
+    if (index >= scratch_.size()) scratch_.resize(index + 1);
+    return form_.codePage->transcode(text, scratch_[index]);
+  }
+  template <std::size_t... Index, typename... Values>
+  void writePrepared(const ParsedFormat& format, std::index_sequence<Index...>, Values... values) {
+    writeValues(format, prepared(values, Index)...);
   }
 
   // `format` takes `values`, as many and of their kinds.
@@ -153,6 +182,12 @@ class DxfWriter {
   std::string fileName_;
   std::string writeFailure_;
   bool discarding_ = false;
+  DxfValueForm form_;
+  // The transcoded texts of one write, by the place of their value (a deque, so that a text
+  // keeps its place while places are added).
+  std::deque<std::string> scratch_;
+  // Bytes above 127 of the drawing among the bytes handed to the file.
+  std::int64_t highBytesFlushed_ = 0;
   std::unique_ptr<char[]> buffer_;
   char* cursor_ = nullptr;
   char* end_ = nullptr;

@@ -24,12 +24,19 @@ void translateInsert(TranslationRun& run, const EntityCommon& common) {
   DrawingReader& drawing = run.drawing;
   const std::uint16_t options = common.head.optionBits;
   writeEntityHead(run, "INSERT", common);
-  if (common.head.flags & kAttributesFollow) run.dxf.write("\n 66\n      1");
+  // Six blanks before the 1; Release 12 right-aligns it in six places, as every integer.
+  if ((common.head.flags & kAttributesFollow) && atRelease12(run))
+    run.dxf.write("\n 66\n     1");
+  else if (common.head.flags & kAttributesFollow)
+    run.dxf.write("\n 66\n      1");
   writeCommonProperties(run, common);
   run.dxf.write("\n  2\n%s", run.blockNames.name(drawing.u8()));
   drawing.u8();  // not used
   const double x = drawing.f64(), y = drawing.f64();
-  run.dxf.write("\n 10\n%lf\n 20\n%lf", x, y);
+  if (atRelease12(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf", x, y, common.elevation);
+  else
+    run.dxf.write("\n 10\n%lf\n 20\n%lf", x, y);
   if (options & 0x01) run.dxf.write("\n 41\n%lf", drawing.f64());
   if (options & 0x02) run.dxf.write("\n 42\n%lf", drawing.f64());
   if (options & 0x04) run.dxf.write("\n 50\n%lf", toDegrees(drawing.f64()));
@@ -54,7 +61,10 @@ void translateAttrib(TranslationRun& run, const EntityCommon& common) {
   const double x = drawing.f64(), y = drawing.f64(), height = drawing.f64();
   writeEntityHead(run, attdef ? "ATTDEF" : "ATTRIB", common);
   writeCommonProperties(run, common);
-  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, height);
+  if (atRelease12(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf", x, y, common.elevation, height);
+  else
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, height);
   run.dxf.write("\n  1\n%s", readCountedText(drawing));
   if (attdef) run.dxf.write("\n  3\n%s", readCountedText(drawing));
   run.dxf.write("\n  2\n%s", readCountedText(drawing));
@@ -68,7 +78,10 @@ void translateAttrib(TranslationRun& run, const EntityCommon& common) {
     // The justification and the alignment point always come together.
     run.dxf.write("\n 72\n%6d", int{drawing.u8()});
     const double alignX = drawing.f64(), alignY = drawing.f64();
-    run.dxf.write("\n 11\n%lf\n 21\n%lf", alignX, alignY);
+    if (atRelease12(run))
+      run.dxf.write("\n 11\n%lf\n 21\n%lf\n 31\n%lf", alignX, alignY, common.elevation);
+    else
+      run.dxf.write("\n 11\n%lf\n 21\n%lf", alignX, alignY);
   }
   run.kindVariant = 0;
   run.dxf.write("\n  0");
@@ -78,7 +91,11 @@ void translateSeqend(TranslationRun& run, const EntityCommon& common) {
   run.drawing.bytes(4);  // not used
   writeEntityHead(run, "SEQEND", common);
   writeCommonProperties(run, common);
-  run.dxf.write("\n   0");
+  // Three blanks before the 0; Release 12 writes the group code in three places, as every one.
+  if (atRelease12(run))
+    run.dxf.write("\n  0");
+  else
+    run.dxf.write("\n   0");
 }
 
 }  // namespace morvane

@@ -37,6 +37,10 @@ void writeColourAndLinetype(TranslationRun& run, const EntityCommon& common) {
 }
 
 void writeElevationAndThickness(TranslationRun& run, const EntityCommon& common) {
+  if (atRelease12(run)) {
+    if (common.hasThickness()) run.dxf.write("\n 39\n%lf", common.thickness);
+    return;
+  }
   if (common.hasElevation() && common.hasThickness())
     run.dxf.write("\n 38\n%lf\n 39\n%lf", common.elevation, common.thickness);
   else if (common.hasElevation())

@@ -42,9 +42,14 @@ void readCommonFields(DrawingReader& drawing, EntityCommon& common);
 // Reads the head and the optional common fields.
 EntityCommon readEntityCommon(DrawingReader& drawing);
 
+// Whether the run writes the Release 12 level, where a record's elevation is the Z of its points
+// (EntityCommon::elevation, 0 when the record carries none) and no group 38 is written.
+inline bool atRelease12(const TranslationRun& run) { return run.level == OutputLevel::release12; }
+
 // The colour and linetype piece ("\n  6\n%s\n 62\n%6d" or either alone).
 void writeColourAndLinetype(TranslationRun& run, const EntityCommon& common);
-// The elevation and thickness piece ("\n 38\n%lf\n 39\n%lf" or either alone).
+// The elevation and thickness piece ("\n 38\n%lf\n 39\n%lf" or either alone); at Release 12 the
+// thickness alone.
 void writeElevationAndThickness(TranslationRun& run, const EntityCommon& common);
 // Both pieces, in that order.
 void writeCommonProperties(TranslationRun& run, const EntityCommon& common);

@@ -8,11 +8,12 @@ namespace {
 
 // How a payload field is stored and written.
 enum class FieldType {
-  byte,   // unsigned byte, "%6d"
-  real,   // double, "%lf"
-  angle,  // double in radians, written in degrees
-  point,  // two doubles, X then Y
-  text,   // counted text
+  byte,        // unsigned byte, "%6d"
+  real,        // double, "%lf"
+  angle,       // double in radians, written in degrees
+  point,       // two doubles, X then Y
+  planePoint,  // two doubles, X then Y, written with the record's elevation as Z (Release 12)
+  text,        // counted text
 };
 
 // One payload field: present when the record's option bits hold `optionMask` (always when the
@@ -25,8 +26,9 @@ struct PayloadField {
 
 // Reads the fields of `fields` that the option bits announce, in table order, and writes each
 // as soon as it is read.
-void translateFields(TranslationRun& run, std::uint16_t optionBits, std::span<const PayloadField> fields) {
+void translateFields(TranslationRun& run, const EntityCommon& common, std::span<const PayloadField> fields) {
   DrawingReader& drawing = run.drawing;
+  const std::uint16_t optionBits = common.head.optionBits;
   for (const PayloadField& field : fields) {
     if (field.optionMask != 0 && !(optionBits & field.optionMask)) continue;
     switch (field.type) {
@@ -43,6 +45,12 @@ void translateFields(TranslationRun& run, std::uint16_t optionBits, std::span<co
         const double x = drawing.f64();
         const double y = drawing.f64();
         run.dxf.write(RuntimeFormat(field.format), x, y);
+        break;
+      }
+      case FieldType::planePoint: {
+        const double x = drawing.f64();
+        const double y = drawing.f64();
+        run.dxf.write(RuntimeFormat(field.format), x, y, common.elevation);
         break;
       }
       case FieldType::text:
@@ -74,6 +82,47 @@ constexpr PayloadField kFacePoints[] = {
 };
 constexpr std::size_t kLinePointFields = 4;
 
+// Release 12: the vertex and the dimension with the record's elevation as the Z of their points.
+constexpr PayloadField kRelease12VertexFields[] = {
+    {0, FieldType::planePoint, "\n 10\n%lf\n 20\n%lf\n 30\n%lf"},
+    {0x01, FieldType::real, "\n 40\n%lf"},
+    {0x02, FieldType::real, "\n 41\n%lf"},
+    {0x04, FieldType::real, "\n 42\n%lf"},
+    {0x08, FieldType::byte, "\n 70\n%6d"},
+    {0x10, FieldType::angle, "\n 50\n%lf"},
+};
+constexpr PayloadField kRelease12DimensionFields[] = {
+    {0, FieldType::planePoint, "\n 10\n%lf\n 20\n%lf\n 30\n%lf"},
+    {0, FieldType::planePoint, "\n 11\n%lf\n 21\n%lf\n 31\n%lf"},
+    {0x001, FieldType::planePoint, "\n 12\n%lf\n 22\n%lf\n 32\n%lf"},
+    {0x002, FieldType::byte, "\n 70\n%6d"},
+    {0x004, FieldType::text, "\n  1\n%s"},
+    {0x010, FieldType::planePoint, "\n 13\n%lf\n 23\n%lf\n 33\n%lf"},
+    {0x008, FieldType::planePoint, "\n 14\n%lf\n 24\n%lf\n 34\n%lf"},
+    {0x020, FieldType::planePoint, "\n 15\n%lf\n 25\n%lf\n 35\n%lf"},
+    {0x040, FieldType::planePoint, "\n 16\n%lf\n 26\n%lf\n 36\n%lf"},
+    {0x080, FieldType::real, "\n 40\n%lf"},
+    {0x100, FieldType::angle, "\n 50\n%lf"},
+};
+// Release 12: a 3DFACE's corners (a LINE's ends, from a 3DLINE), each with its Z: the stored one
+// where the option bit of the corner says so, else 0.
+constexpr const char* kRelease12Corners[] = {
+    "\n 10\n%lf\n 20\n%lf\n 30\n%lf",
+    "\n 11\n%lf\n 21\n%lf\n 31\n%lf",
+    "\n 12\n%lf\n 22\n%lf\n 32\n%lf",
+    "\n 13\n%lf\n 23\n%lf\n 33\n%lf",
+};
+
+void writeRelease12Corners(TranslationRun& run, std::uint16_t optionBits, std::size_t count) {
+  DrawingReader& drawing = run.drawing;
+  for (std::size_t corner = 0; corner < count; ++corner) {
+    const double x = drawing.f64();
+    const double y = drawing.f64();
+    const double z = optionBits & (1u << corner) ? drawing.f64() : 0.0;
+    run.dxf.write(RuntimeFormat(kRelease12Corners[corner]), x, y, z);
+  }
+}
+
 // Behind the block number; the point of bit 4 stands before the point of bit 3.
 constexpr PayloadField kDimensionFields[] = {
     {0, FieldType::point, "\n 10\n%lf\n 20\n%lf"},
@@ -89,6 +138,20 @@ constexpr PayloadField kDimensionFields[] = {
     {0x100, FieldType::angle, "\n 50\n%lf"},
 };
 
+// A 3DLINE is a LINE at Release 12, with its thickness; a 3DFACE keeps its kind. Their points
+// carry their own Z: the record's elevation is not written, as at the other levels.
+void translateRelease12Line(TranslationRun& run, const EntityCommon& common, bool face) {
+  if (!face) {
+    run.observer.consoleText("\n3dLINE");
+    writeEntityHead(run, "LINE", common);
+  }
+  writeColourAndLinetype(run, common);
+  if (!face) writeElevationAndThickness(run, common);
+  writeRelease12Corners(run, common.head.optionBits, face ? 4 : 2);
+  run.kindVariant = 0;
+  run.dxf.write("\n  0");
+}
+
 }  // namespace
 
 void translatePolyline(TranslationRun& run, const EntityCommon& common) {
@@ -96,19 +159,22 @@ void translatePolyline(TranslationRun& run, const EntityCommon& common) {
   writeCommonProperties(run, common);
   // The vertices follow: group 66 with five blanks before the 1.
   run.dxf.write("\n 66\n     1");
-  translateFields(run, common.head.optionBits, kPolylineFields);
+  // Release 12 gives a polyline's elevation as the Z of a point whose X and Y are 0.
+  if (atRelease12(run)) run.dxf.write("\n 10\n0.0\n 20\n0.0\n 30\n%lf", common.elevation);
+  translateFields(run, common, kPolylineFields);
   run.dxf.write("\n  0");
 }
 
 void translateVertex(TranslationRun& run, const EntityCommon& common) {
   writeEntityHead(run, "VERTEX", common);
   writeCommonProperties(run, common);
-  translateFields(run, common.head.optionBits, kVertexFields);
+  translateFields(run, common, atRelease12(run) ? std::span(kRelease12VertexFields) : std::span(kVertexFields));
   run.dxf.write("\n  0");
 }
 
 void translate3dLine(TranslationRun& run, const EntityCommon& common) {
   const bool face = run.kindVariant == 1;
+  if (atRelease12(run)) return translateRelease12Line(run, common, face);
   if (!face) {
     run.observer.consoleText("\n3dLINE");
     writeEntityHead(run, "3DLINE", common);
@@ -117,7 +183,7 @@ void translate3dLine(TranslationRun& run, const EntityCommon& common) {
   // are not written.
   writeColourAndLinetype(run, common);
   const std::span<const PayloadField> points(kFacePoints);
-  translateFields(run, common.head.optionBits, face ? points : points.first(kLinePointFields));
+  translateFields(run, common, face ? points : points.first(kLinePointFields));
   run.kindVariant = 0;
   run.dxf.write("\n  0");
 }
@@ -133,7 +199,7 @@ void translateDimension(TranslationRun& run, const EntityCommon& common) {
   writeCommonProperties(run, common);
   // A 16-bit block number; one of 256 or more, or an empty slot, gets the registry's placeholder.
   run.dxf.write("\n  2\n%s", run.blockNames.name(int{run.drawing.u16()}));
-  translateFields(run, common.head.optionBits, kDimensionFields);
+  translateFields(run, common, atRelease12(run) ? std::span(kRelease12DimensionFields) : std::span(kDimensionFields));
   run.dxf.write("\n  0");
 }
 

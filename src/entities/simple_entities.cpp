@@ -1,5 +1,7 @@
 #include "entities/simple_entities.h"
 
+#include <optional>
+
 namespace morvane {
 
 namespace {
@@ -10,9 +12,16 @@ void translateQuad(TranslationRun& run, const EntityCommon& common, std::string_
   const double x1 = drawing.f64(), y1 = drawing.f64(), x2 = drawing.f64(), y2 = drawing.f64();
   writeEntityHead(run, kindName, common);
   writeCommonProperties(run, common);
-  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf", x1, y1, x2, y2);
+  const double z = common.elevation;
+  if (atRelease12(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 11\n%lf\n 21\n%lf\n 31\n%lf", x1, y1, z, x2, y2, z);
+  else
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf", x1, y1, x2, y2);
   const double x3 = drawing.f64(), y3 = drawing.f64(), x4 = drawing.f64(), y4 = drawing.f64();
-  run.dxf.write("\n 12\n%lf\n 22\n%lf\n 13\n%lf\n 23\n%lf\n  0", x3, y3, x4, y4);
+  if (atRelease12(run))
+    run.dxf.write("\n 12\n%lf\n 22\n%lf\n 32\n%lf\n 13\n%lf\n 23\n%lf\n 33\n%lf\n  0", x3, y3, z, x4, y4, z);
+  else
+    run.dxf.write("\n 12\n%lf\n 22\n%lf\n 13\n%lf\n 23\n%lf\n  0", x3, y3, x4, y4);
 }
 
 // SHAPE and TEXT: the head, the property lines, then the insertion point and the size or height.
@@ -21,7 +30,28 @@ void writeHeadAndPlacement(TranslationRun& run, std::string_view kindName, const
   writeEntityHead(run, kindName, common);
   writeCommonProperties(run, common);
   const double x = drawing.f64(), y = drawing.f64(), size = drawing.f64();
-  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, size);
+  if (atRelease12(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf", x, y, common.elevation, size);
+  else
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, size);
+}
+
+// A SHAPE's optional fields at Release 12, where its name is that of its shape number in the shape
+// file of the STYLE entry that the byte of option bit 1 gives (entry 0 without it), when that file
+// was found and holds the number; otherwise the name of the other levels.
+void writeRelease12Shape(TranslationRun& run, const EntityCommon& common, int number) {
+  DrawingReader& drawing = run.drawing;
+  const std::uint16_t options = common.head.optionBits;
+  const std::optional<double> rotation = options & 0x01 ? std::optional(drawing.f64()) : std::nullopt;
+  const std::optional<double> scale = options & 0x04 ? std::optional(drawing.f64()) : std::nullopt;
+  const std::optional<double> oblique = options & 0x08 ? std::optional(drawing.f64()) : std::nullopt;
+  const int style = options & 0x02 ? drawing.u8() : 0;
+  const std::string* name = run.release12.shapeName(style, number);
+  run.dxf.write("\n  2\n%s", name ? std::string_view(*name) : std::string_view("dip14"));
+  if (rotation) run.dxf.write("\n 50\n%lf", toDegrees(*rotation));
+  if (scale) run.dxf.write("\n 41\n%lf", *scale);
+  if (oblique) run.dxf.write("\n 51\n%lf", toDegrees(*oblique));
+  run.dxf.write("\n  0");
 }
 
 }  // namespace
@@ -31,7 +61,11 @@ void translateLine(TranslationRun& run, const EntityCommon& common) {
   const double x1 = drawing.f64(), y1 = drawing.f64(), x2 = drawing.f64(), y2 = drawing.f64();
   writeEntityHead(run, "LINE", common);
   writeCommonProperties(run, common);
-  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf\n  0", x1, y1, x2, y2);
+  const double z = common.elevation;
+  if (atRelease12(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 11\n%lf\n 21\n%lf\n 31\n%lf\n  0", x1, y1, z, x2, y2, z);
+  else
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf\n  0", x1, y1, x2, y2);
 }
 
 void translatePoint(TranslationRun& run, const EntityCommon& common) {
@@ -40,7 +74,10 @@ void translatePoint(TranslationRun& run, const EntityCommon& common) {
   // A BLOCK record (variant 1) takes this path without a head: the BLOCKS section wrote it.
   if (run.kindVariant == 0) writeEntityHead(run, "POINT", common);
   writeCommonProperties(run, common);
-  run.dxf.write("\n 10\n%lf\n 20\n%lf\n  0", x, y);
+  if (atRelease12(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n  0", x, y, common.elevation);
+  else
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n  0", x, y);
   run.kindVariant = 0;
 }
 
@@ -49,13 +86,17 @@ void translateCircle(TranslationRun& run, const EntityCommon& common) {
   const double x = drawing.f64(), y = drawing.f64(), radius = drawing.f64();
   writeEntityHead(run, "CIRCLE", common);
   writeCommonProperties(run, common);
-  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf\n  0", x, y, radius);
+  if (atRelease12(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf\n  0", x, y, common.elevation, radius);
+  else
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf\n  0", x, y, radius);
 }
 
 void translateShape(TranslationRun& run, const EntityCommon& common) {
   DrawingReader& drawing = run.drawing;
   const std::uint16_t options = common.head.optionBits;
   writeHeadAndPlacement(run, "SHAPE", common);
+  if (atRelease12(run)) return writeRelease12Shape(run, common, drawing.u8());
   drawing.u8();  // the shape number: every shape is written under one name
   run.dxf.write("\n  2\n%s", "dip14");
   if (options & 0x01) run.dxf.write("\n 50\n%lf", toDegrees(drawing.f64()));
@@ -78,7 +119,10 @@ void translateText(TranslationRun& run, const EntityCommon& common) {
   if (options & 0x20) {
     run.dxf.write("\n 72\n%6d", int{drawing.u8()});
     const double alignX = drawing.f64(), alignY = drawing.f64();
-    run.dxf.write("\n 11\n%lf\n 21\n%lf", alignX, alignY);
+    if (atRelease12(run))
+      run.dxf.write("\n 11\n%lf\n 21\n%lf\n 31\n%lf", alignX, alignY, common.elevation);
+    else
+      run.dxf.write("\n 11\n%lf\n 21\n%lf", alignX, alignY);
   }
   run.dxf.write("\n  0");
 }
@@ -89,8 +133,12 @@ void translateArc(TranslationRun& run, const EntityCommon& common) {
   const double startAngle = drawing.f64(), endAngle = drawing.f64();
   writeEntityHead(run, "ARC", common);
   writeCommonProperties(run, common);
-  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf\n 50\n%lf\n 51\n%lf\n  0", x, y, radius, toDegrees(startAngle),
-                toDegrees(endAngle));
+  if (atRelease12(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf\n 50\n%lf\n 51\n%lf\n  0", x, y, common.elevation, radius,
+                  toDegrees(startAngle), toDegrees(endAngle));
+  else
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf\n 50\n%lf\n 51\n%lf\n  0", x, y, radius, toDegrees(startAngle),
+                  toDegrees(endAngle));
 }
 
 void translateTrace(TranslationRun& run, const EntityCommon& common) { translateQuad(run, common, "TRACE"); }

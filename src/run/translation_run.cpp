@@ -14,6 +14,10 @@ TranslationRun::TranslationRun(const TranslationRun& base, RunObserver& observer
       layerNames(base.layerNames),
       styleNames(base.styleNames),
       blockNames(base.blockNames),
-      interrupt(base.interrupt) {}
+      interrupt(base.interrupt),
+      level(base.level),
+      release12(base.release12) {
+  dxf.setValueForm(base.dxf.valueForm());
+}
 
 }  // namespace morvane

@@ -14,11 +14,13 @@
 #include "dwg/drawing_reader.h"
 #include "dxf/dxf_writer.h"
 #include "run/name_registry.h"
+#include "run/release12_run.h"
 
 namespace morvane {
 
-// The DXF level of a run, numerically the number of header descriptors processed.
-enum class OutputLevel { mainMenu = 0, release26 = 103, release9 = 118 };
+// The DXF level of a run: 2.6x and Release 9 numerically the number of header descriptors
+// processed; Release 12 ("AC1009") reads those of the drawing's own level and more.
+enum class OutputLevel { mainMenu = 0, release26 = 103, release9 = 118, release12 = 1009 };
 
 // How `translateEntities` is called: for the ENTITIES section or for one block definition.
 enum class EntityStreamMode { entitiesSection = 0, blockDefinition = 1 };
@@ -70,6 +72,9 @@ struct TranslationRun {
   // Set by the program to abandon the run: the walks test it before each record and then stop
   // with TranslationStop::Kind::interrupted. Null: never.
   const std::atomic<bool>* interrupt = nullptr;
+  // The level being written, and what the Release 12 level needs and finds.
+  OutputLevel level = OutputLevel::mainMenu;
+  Release12Run release12;
 
   // The block definition whose records are being translated: a stop closes it with ENDBLK, so
   // that a reader of the partial DXF keeps the entities it holds. `headEnd` is the DXF's length

@@ -61,11 +61,12 @@ void writeBlockDefinition(TranslationRun& run, int index, const std::string& nam
   run.drawing.seek(position);
   const std::int64_t start = run.drawing.position();
   if (!run.drawing.canRead(kRecordHeadSize))
-    stopWithPartialDxf(run,
-                       formatText("%s: the definition of block %d (%s) begins at offset %ld, outside the file (%ld bytes)",
-                                  run.drawing.name(), index, name, static_cast<long long>(start),
-                                  static_cast<long long>(run.drawing.size())),
-                       start);
+    stopWithPartialDxf(
+        run,
+        formatText("%s: the definition of block %d (%s) begins at offset %ld, outside the file (%ld bytes)",
+                   run.drawing.name(), index, name, static_cast<long long>(start),
+                   static_cast<long long>(run.drawing.size())),
+        start);
   // The layer of the block's first record, copied: a placeholder name does not outlive the next lookup.
   const std::string layer(run.layerNames.name(readEntityHeader(run.drawing).layerIndex));
   run.dxf.write("\nBLOCK\n  8\n%s\n  2\n%s\n 70\n%6d", layer, name, flags);

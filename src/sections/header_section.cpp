@@ -1,6 +1,7 @@
 #include "sections/header_section.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
 #include "dwg/drawing_format.h"
@@ -11,6 +12,10 @@ namespace morvane {
 namespace {
 
 constexpr std::int64_t kUserReal5Offset = 921;
+// The Z of the insertion base point, in the prologue's bytes that the 2.6x and Release 9 levels
+// do not read.
+constexpr std::int64_t kInsBaseZOffset = 110;
+constexpr double kMillisecondsPerDay = 86400000.0;
 // The line "  9" that announces a variable's name, with the line end before it, as written.
 constexpr std::string_view kAnnouncement = "\r\n  9";
 
@@ -28,8 +33,9 @@ std::string currentLinetype(TranslationRun& run, std::uint16_t index) {
   return readTableEntryName(run.drawing, run.header.linetypeTable(), index);
 }
 
-// The "F" family, told apart by the fifth character of the member's name.
-void writeTextField(TranslationRun& run, std::string_view name, KeptTexts& kept) {
+// The "F" family, told apart by the fifth character of the member's name. At Release 12 the 50
+// bytes behind the arrow block's name are the user integers and reals, each a variable.
+void writeTextField(TranslationRun& run, std::string_view name, KeptTexts& kept, bool release12) {
   DrawingReader& in = run.drawing;
   switch (name[4]) {
     case '1':
@@ -42,6 +48,12 @@ void writeTextField(TranslationRun& run, std::string_view name, KeptTexts& kept)
       kept.arrowBlock = in.textField(33);
       return;
     case 'B':
+      if (release12) {
+        run.dxf.write("\n$DIMBLK\n  1\n%s\n  9", kept.arrowBlock);
+        for (const std::string_view user : kUserIntegerNames) run.dxf.write("\n%s\n 70\n%6d\n  9", user, int{in.i16()});
+        for (const std::string_view user : kUserRealNames) run.dxf.write("\n%s\n 40\n%lf\n  9", user, in.f64());
+        return;
+      }
       // Five user integers and five user reals, not a continuation of the arrow block's name.
       in.bytes(50);
       run.dxf.write("\n$DIMBLK\n  1\n%s\n  9", kept.arrowBlock);
@@ -53,13 +65,27 @@ void writeTextField(TranslationRun& run, std::string_view name, KeptTexts& kept)
   }
 }
 
-// Reads one variable's bytes and writes it when its type and name say so.
-void writeVariable(TranslationRun& run, const HeaderVarDescriptor& var, KeptTexts& kept) {
+// The Release 12 variable of a date descriptor, or "".
+std::string_view release12Date(std::string_view descriptor) {
+  for (const Release12Date& date : kRelease12Dates)
+    if (date.descriptor == descriptor) return date.variable;
+  return "";
+}
+
+// Reads one variable's bytes and writes it when its type and name say so. Release 12 writes the
+// Z of $EXTMIN and $EXTMAX and has variables for the dates and the user values.
+void writeVariable(TranslationRun& run, const HeaderVarDescriptor& var, KeptTexts& kept, bool release12) {
   DrawingReader& in = run.drawing;
   DxfWriter& out = run.dxf;
   const bool written = var.name.find('$') != std::string_view::npos;
   switch (var.type) {
     case '1': {
+      if (const std::string_view date = release12 ? release12Date(var.name) : ""; !date.empty()) {
+        const std::uint32_t days = in.u32();
+        const std::uint32_t milliseconds = in.u32();
+        out.write("\n%s\n 40\n%lf\n  9", date, days + milliseconds / kMillisecondsPerDay);
+        return;
+      }
       const double value = in.f64();
       if (written) out.write("\n%s\n 40\n%6lf\n  9", var.name, value);
       return;
@@ -68,6 +94,10 @@ void writeVariable(TranslationRun& run, const HeaderVarDescriptor& var, KeptText
     case '5': {
       const double x = in.f64();
       const double y = in.f64();
+      if (var.type == '5' && release12 && var.name != "$VIEWCTR") {
+        out.write("\n%s\n 10\n%6lf\n 20\n%6lf\n 30\n%6lf\n  9", var.name, x, y, in.f64());
+        return;
+      }
       if (var.type == '5') in.f64();  // Z is read and not written
       if (written) out.write("\n%s\n 10\n%6lf\n 20\n%6lf\n  9", var.name, x, y);
       return;
@@ -114,9 +144,56 @@ void writeVariable(TranslationRun& run, const HeaderVarDescriptor& var, KeptText
       in.bytes(4);
       return;
     case 'F':
-      writeTextField(run, var.name, kept);
+      writeTextField(run, var.name, kept, release12);
       return;
   }
+}
+
+// The descriptors of HeaderVarTable that a Release 12 HEADER reads: a Release 9 drawing's up to
+// $ATTREQ (the rest is read as kRelease9Tail), a 2.6x drawing's 103, and its scale factors
+// where its count of header variables says that it holds them.
+std::size_t release12Descriptors(TranslationRun& run) {
+  if (run.header.signature() != "AC1003") return kRelease9TailDescriptor;
+  const auto& prologue = run.header.bytes();
+  const int count = prologue[kVariableCountOffset] | prologue[kVariableCountOffset + 1] << 8;
+  return static_cast<std::size_t>(OutputLevel::release26) + (count == kRelease26ScaleFactorsCount ? 2 : 0);
+}
+
+// Writes the variables of `descriptors` in order. A value beyond the drawing's end stops the run:
+// the section so far ends with the value before it, not with the "  9" that announced the next
+// name. Nothing of the section has gone to the file.
+void writeVariables(TranslationRun& run, std::span<const HeaderVarDescriptor> descriptors, KeptTexts& kept,
+                    bool release12) {
+  for (const HeaderVarDescriptor& var : descriptors) {
+    try {
+      writeVariable(run, var, kept, release12);
+    } catch (const TranslationStop& stop) {
+      if (stop.kind() == TranslationStop::Kind::damagedDrawing && run.dxf.text().ends_with(kAnnouncement))
+        run.dxf.rollback(run.dxf.mark() - static_cast<std::int64_t>(kAnnouncement.size()));
+      throw;
+    }
+  }
+}
+
+// The Release 12 HEADER: "AC1009" and the code page of its texts, the insertion base point with
+// its Z, the variables of the drawing's own level with those that only Release 12 has.
+void writeRelease12Header(TranslationRun& run) {
+  run.drawing.seek(kInsBaseZOffset);
+  const double insBaseZ = run.drawing.f64();
+  run.dxf.write("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  9");
+  run.dxf.write("\n$INSBASE\n 10\n%lf\n 20\n%lf\n 30\n%lf\n  9", run.header.insBaseX(), run.header.insBaseY(),
+                insBaseZ);
+  run.drawing.seek(DrawingHeader::kSize);
+  KeptTexts kept;
+  const std::size_t count = release12Descriptors(run);
+  writeVariables(run, std::span(HeaderVarTable).first(count), kept, true);
+  if (count == kRelease9TailDescriptor) {
+    run.drawing.seek(kRelease9TailOffset);
+    writeVariables(run, kRelease9Tail, kept, true);
+  }
+  // Every variable ends with the "  9" of a next one: the last one's is taken back.
+  run.dxf.rollback(run.dxf.mark() - static_cast<std::int64_t>(kAnnouncement.size()));
+  run.dxf.write("\n  0\nENDSEC");
 }
 
 }  // namespace
@@ -137,23 +214,17 @@ std::string readTableEntryName(DrawingReader& drawing, const TableDescriptor& ta
 }
 
 void writeHeaderSection(TranslationRun& run, OutputLevel level) {
+  if (level == OutputLevel::release12) {
+    writeRelease12Header(run);
+    return;
+  }
   if (level != OutputLevel::release26 && level != OutputLevel::release9)
-    throw std::invalid_argument("the HEADER section is written at level 103 or 118");
+    throw std::invalid_argument("the HEADER section is written at level 103, 118 or Release 12");
   run.dxf.write("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n%s\n  9", run.header.versionText());
   run.dxf.write("\n$INSBASE\n 10\n%lf\n 20\n%lf\n  9", run.header.insBaseX(), run.header.insBaseY());
   run.drawing.seek(DrawingHeader::kSize);
   KeptTexts kept;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(level); ++i) {
-    try {
-      writeVariable(run, HeaderVarTable[i], kept);
-    } catch (const TranslationStop& stop) {
-      // A value beyond the drawing's end: the section so far ends with the value before it, not
-      // with the "  9" that announced the next name. Nothing of the section has gone to the file.
-      if (stop.kind() == TranslationStop::Kind::damagedDrawing && run.dxf.text().ends_with(kAnnouncement))
-        run.dxf.rollback(run.dxf.mark() - static_cast<std::int64_t>(kAnnouncement.size()));
-      throw;
-    }
-  }
+  writeVariables(run, std::span(HeaderVarTable).first(static_cast<std::size_t>(level)), kept, false);
   if (level == OutputLevel::release9) {
     run.dxf.write("\n  0\nENDSEC");
     return;

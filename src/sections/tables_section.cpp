@@ -1,8 +1,9 @@
 #include "sections/tables_section.h"
 
-#include "dwg/drawing_header.h"
 #include "dwg/drawing_format.h"
+#include "dwg/drawing_header.h"
 #include "run/partial_dxf.h"
+#include "sections/release12_tables.h"
 
 namespace morvane {
 
@@ -35,13 +36,13 @@ void writeEntries(TranslationRun& run, std::string_view kind, const TableDescrip
     }
     const std::int64_t read = run.drawing.bytesRead() - readBefore;
     if (read > run.drawing.size())
-      stopWithPartialDxf(run,
-                         formatText("%s: the %s table's entries have read %ld bytes by the end of entry %d at offset "
-                                    "%ld, more than the %ld bytes of the file: entries of %d bytes overlap",
-                                    run.drawing.name(), kind, static_cast<long long>(read), i,
-                                    static_cast<long long>(offset), static_cast<long long>(run.drawing.size()),
-                                    static_cast<int>(table.entrySize)),
-                         offset);
+      stopWithPartialDxf(
+          run,
+          formatText("%s: the %s table's entries have read %ld bytes by the end of entry %d at offset "
+                     "%ld, more than the %ld bytes of the file: entries of %d bytes overlap",
+                     run.drawing.name(), kind, static_cast<long long>(read), i, static_cast<long long>(offset),
+                     static_cast<long long>(run.drawing.size()), static_cast<int>(table.entrySize)),
+          offset);
   }
 }
 
@@ -91,8 +92,11 @@ void writeStyleTable(TranslationRun& run) {
     run.dxf.write("\n 50\n%6lf", toDegrees(in.f64()));
     run.dxf.write("\n 71\n%6d", static_cast<int>(in.i8()));
     run.dxf.write("\n 42\n%6lf", in.f64());
-    run.dxf.write("\n  3\n%s", in.textField(kNameWidth));
-    run.dxf.write("\n  4\n%s\n  0", in.textField(kNameWidth));
+    const std::string_view font = in.textField(kNameWidth);
+    const std::string_view bigFont = in.textField(kNameWidth);
+    if (run.level == OutputLevel::release12) return writeRelease12Fonts(run, i, flags, font, bigFont);
+    run.dxf.write("\n  3\n%s", font);
+    run.dxf.write("\n  4\n%s\n  0", bigFont);
   });
   run.dxf.write("\nENDTAB");
 }

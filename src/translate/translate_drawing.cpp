@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "entities/entity_stream.h"
+#include "platform/code_page.h"
 #include "sections/blocks_section.h"
 #include "sections/header_section.h"
+#include "sections/release12_tables.h"
 #include "sections/tables_section.h"
 
 namespace morvane {
@@ -39,10 +41,14 @@ void writeSections(TranslationRun& run, OutputLevel level) {
     writer(run);
     observer.phaseText(text);
   };
+  // Release 12 readers expect the viewport first and the UCS, APPID and DIMSTYLE tables last.
+  const bool release12 = level == OutputLevel::release12;
+  if (release12) writeVportTable(run);
   writeTable(writeLtypeTable, " LINETYPES ");
   writeTable(writeLayerTable, ": LAYERS ");
   writeTable(writeStyleTable, ": STYLES ");
   writeTable(writeViewTable, ": VIEWS ");
+  if (release12) writeRelease12StandardTables(run);
   dxf.write("\n  0\nENDSEC");
 
   dxf.flushIfFull();
@@ -59,6 +65,8 @@ void writeSections(TranslationRun& run, OutputLevel level) {
 }  // namespace
 
 void translateDrawing(TranslationRun& run, OutputLevel level) {
+  run.level = level;
+  if (level == OutputLevel::release12) run.dxf.setValueForm({true, &CodePage::require(run.release12.codePage)});
   try {
     writeSections(run, level);
   } catch (const TranslationStop&) {

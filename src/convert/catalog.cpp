@@ -1,0 +1,266 @@
+#include "convert/catalog.h"
+
+#include <sqlite3.h>
+
+#include <nlohmann/json.hpp>
+
+#include "convert/utf8_text.h"
+
+namespace morvane {
+
+namespace {
+
+// The layout's number, kept in the database's user_version: a catalogue of another number is not
+// written to.
+constexpr int kLayout = 1;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE drawings (
+  sha256 TEXT PRIMARY KEY,
+  path TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  modified TEXT,
+  signature TEXT NOT NULL,
+  release TEXT,
+  format TEXT,
+  header_entity_count INTEGER,
+  outcome TEXT NOT NULL,
+  level_written TEXT,
+  entity_records INTEGER,
+  deleted_records INTEGER,
+  reason TEXT,
+  reason_offset INTEGER,
+  dxf_path TEXT,
+  dxf_size INTEGER,
+  dxf_sha256 TEXT,
+  dxf_format TEXT,
+  entities TEXT,
+  layers INTEGER,
+  linetypes INTEGER,
+  styles INTEGER,
+  views INTEGER,
+  blocks INTEGER,
+  extmin_x REAL, extmin_y REAL, extmax_x REAL, extmax_y REAL,
+  limmin_x REAL, limmin_y REAL, limmax_x REAL, limmax_y REAL,
+  catalogued TEXT NOT NULL
+);
+CREATE TABLE texts (
+  id INTEGER PRIMARY KEY,
+  sha256 TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  value TEXT NOT NULL
+);
+CREATE INDEX texts_by_drawing ON texts (sha256);
+CREATE VIEW layers AS SELECT sha256, value AS name FROM texts WHERE kind = 'LAYER';
+CREATE VIEW blocks AS SELECT sha256, value AS name FROM texts WHERE kind = 'BLOCK';
+CREATE VIEW texts_search AS
+  SELECT texts.id AS id, texts.value AS value, texts.kind AS kind, drawings.path AS path, texts.sha256 AS sha256
+  FROM texts JOIN drawings USING (sha256);
+CREATE VIRTUAL TABLE texts_fts USING fts5(
+  value, kind UNINDEXED, path UNINDEXED, sha256 UNINDEXED, content = 'texts_search', content_rowid = 'id');
+CREATE TRIGGER texts_indexed AFTER INSERT ON texts BEGIN
+  INSERT INTO texts_fts (rowid, value) VALUES (new.id, new.value);
+END;
+CREATE TRIGGER texts_unindexed AFTER DELETE ON texts BEGIN
+  INSERT INTO texts_fts (texts_fts, rowid, value) VALUES ('delete', old.id, old.value);
+END;
+PRAGMA user_version = 1;
+)sql";
+
+constexpr const char* kPutDrawing = R"sql(
+INSERT OR REPLACE INTO drawings VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,
+                                        ?, ?, ?, ?, ?, ?, ?, ?, ?)
+)sql";
+
+// Binds the parameters of a statement in order, from the first.
+class Binder {
+ public:
+  explicit Binder(sqlite3_stmt* statement) : statement_(statement) {}
+  // Bytes of the file system or the drawing, made UTF-8 (utf8Text).
+  Binder& text(std::string_view value) { return utf8(utf8Text(value)); }
+  Binder& utf8(std::string_view value) {
+    sqlite3_bind_text(statement_, ++index_, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  // An empty text is NULL: the fact does not apply.
+  Binder& textOrNull(std::string_view value) { return value.empty() ? null() : text(value); }
+  // No value is NULL: the fact does not apply.
+  Binder& integer(std::optional<std::int64_t> value) {
+    if (!value) return null();
+    sqlite3_bind_int64(statement_, ++index_, *value);
+    return *this;
+  }
+  Binder& real(double value) {
+    sqlite3_bind_double(statement_, ++index_, value);
+    return *this;
+  }
+  Binder& null() {
+    sqlite3_bind_null(statement_, ++index_);
+    return *this;
+  }
+
+ private:
+  sqlite3_stmt* statement_;
+  int index_ = 0;
+};
+
+// `value` where the fact applies, else none.
+std::optional<std::int64_t> when(bool applies, std::int64_t value) {
+  return applies ? std::optional(value) : std::nullopt;
+}
+
+void bindPoint(Binder& binder, const std::optional<DxfContents>& contents,
+               std::optional<DxfPoint> DxfContents::*point) {
+  const std::optional<DxfPoint> stored = contents ? (*contents).*point : std::nullopt;
+  if (stored)
+    binder.real(stored->x).real(stored->y);
+  else
+    binder.null().null();
+}
+
+std::string entitiesJson(const EntityCounts& entities) {
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [kind, count] : entities) object[utf8Text(kind)] = count;
+  return object.dump();
+}
+
+void bindDrawing(sqlite3_stmt* statement, const DrawingRecord& record, std::string_view time) {
+  const DrawingFacts& drawing = record.drawing;
+  const bool translated = !record.levelWritten.empty();
+  const std::optional<DxfContents>& contents = record.contents;
+  const auto count = [&](std::string_view table) {
+    return when(contents.has_value(), contents ? static_cast<std::int64_t>(contents->entriesOf(table).size()) : 0);
+  };
+  Binder binder(statement);
+  binder.text(drawing.file.sha256)
+      .text(drawing.path)
+      .integer(drawing.file.size)
+      .textOrNull(drawing.file.modified)
+      .text(drawing.signature)
+      .textOrNull(drawing.release)
+      .textOrNull(drawing.format)
+      .integer(when(drawing.headerEntityCount.has_value(), drawing.headerEntityCount.value_or(0)))
+      .text(outcomeName(record.outcome))
+      .textOrNull(record.levelWritten)
+      .integer(when(translated, record.entityRecords))
+      .integer(when(translated, record.deletedRecords))
+      .textOrNull(record.reason)
+      .integer(when(record.offset >= 0, record.offset));
+  if (record.dxf)
+    binder.text(record.dxf->path).integer(record.dxf->file.size).text(record.dxf->file.sha256).text(record.dxf->format);
+  else
+    binder.null().null().null().null();
+  if (contents)
+    binder.text(entitiesJson(contents->entities));
+  else
+    binder.null();
+  binder.integer(count("LAYER"))
+      .integer(count("LTYPE"))
+      .integer(count("STYLE"))
+      .integer(count("VIEW"))
+      .integer(when(contents.has_value(), contents ? static_cast<std::int64_t>(contents->blockNames.size()) : 0));
+  for (const auto point : {&DxfContents::extmin, &DxfContents::extmax, &DxfContents::limmin, &DxfContents::limmax})
+    bindPoint(binder, contents, point);
+  binder.text(time);
+}
+
+}  // namespace
+
+Catalog::Catalog(const std::string& path, std::size_t batchDrawings) : path_(path), batchDrawings_(batchDrawings) {
+  try {
+    if (sqlite3_open_v2(path.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+      fail("cannot open");
+    sqlite3_busy_timeout(database_, 10000);
+    openLayout();
+    putDrawing_ = prepare(kPutDrawing);
+    dropTexts_ = prepare("DELETE FROM texts WHERE sha256 = ?");
+    putText_ = prepare("INSERT INTO texts (sha256, kind, value) VALUES (?, ?, ?)");
+  } catch (const CatalogError&) {
+    for (sqlite3_stmt* statement : {putDrawing_, dropTexts_, putText_}) sqlite3_finalize(statement);
+    sqlite3_close_v2(database_);
+    throw;
+  }
+}
+
+void Catalog::openLayout() {
+  sqlite3_stmt* layout =
+      prepare("SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)");
+  const int step = sqlite3_step(layout);
+  const int version = sqlite3_column_int(layout, 0), objects = sqlite3_column_int(layout, 1);
+  sqlite3_finalize(layout);
+  if (step != SQLITE_ROW) fail("cannot read");
+  if (version == 0 && objects == 0) {
+    execute("BEGIN IMMEDIATE");
+    execute(kSchema);
+    execute("COMMIT");
+  } else if (version != kLayout) {
+    throw CatalogError("the catalogue " + path_ + " is not a Morvane catalogue of layout " + std::to_string(kLayout) +
+                       " (its user_version is " + std::to_string(version) + "): nothing is written to it");
+  }
+}
+
+Catalog::~Catalog() {
+  for (sqlite3_stmt* statement : {putDrawing_, dropTexts_, putText_}) sqlite3_finalize(statement);
+  // An open transaction is rolled back as the database closes.
+  sqlite3_close_v2(database_);
+}
+
+void Catalog::fail(std::string_view what) const {
+  throw CatalogError(std::string(what) + " the catalogue " + path_ + ": " +
+                     (database_ ? sqlite3_errmsg(database_) : "out of memory"));
+}
+
+void Catalog::execute(const char* sql) {
+  if (sqlite3_exec(database_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail("cannot write");
+}
+
+sqlite3_stmt* Catalog::prepare(const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(database_, sql, -1, &statement, nullptr) != SQLITE_OK) fail("cannot read");
+  return statement;
+}
+
+void Catalog::put(const DrawingRecord& record, std::string_view time) {
+  if (record.drawing.file.sha256.empty()) return;
+  if (!inTransaction_) {
+    execute("BEGIN IMMEDIATE");
+    inTransaction_ = true;
+  }
+  // The drawing's rows go in together or not at all.
+  execute("SAVEPOINT drawing");
+  const auto run = [&](sqlite3_stmt* statement) {
+    const int result = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (result != SQLITE_DONE) {
+      const std::string why = sqlite3_errmsg(database_);
+      sqlite3_exec(database_, "ROLLBACK TO drawing; RELEASE drawing", nullptr, nullptr, nullptr);
+      throw CatalogError("cannot write the catalogue " + path_ + ": " + why);
+    }
+  };
+  const std::string& sha256 = record.drawing.file.sha256;
+  bindDrawing(putDrawing_, record, time);
+  run(putDrawing_);
+  Binder(dropTexts_).text(sha256);
+  run(dropTexts_);
+  const auto putText = [&](std::string_view kind, std::string_view value) {
+    Binder(putText_).text(sha256).text(kind).utf8(utf8FromDxf(value, record.contents->codePage));
+    run(putText_);
+  };
+  if (record.contents) {
+    for (const std::string& name : record.contents->entriesOf("LAYER")) putText("LAYER", name);
+    for (const std::string& name : record.contents->blockNames) putText("BLOCK", name);
+    for (const DxfText& text : record.contents->texts) putText(text.kind, text.value);
+  }
+  execute("RELEASE drawing");
+  if (++pending_ >= batchDrawings_) commit();
+}
+
+void Catalog::commit() {
+  if (!inTransaction_) return;
+  execute("COMMIT");
+  inTransaction_ = false;
+  pending_ = 0;
+}
+
+}  // namespace morvane

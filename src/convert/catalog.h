@@ -1,0 +1,73 @@
+// The catalogue (--catalog FILE.sqlite): the facts of every drawing in an SQLite database, one
+// row per drawing keyed by its SHA-256, its texts and names in a table of their own with a
+// full-text index (FTS5) over them:
+//
+//   drawings   one row per drawing (the manifest's facts; entities by kind as a JSON object)
+//   texts      sha256, kind, value: the TEXT, ATTRIB and ATTDEF values and the BLOCK and LAYER
+//              names of each drawing, in the drawing's order
+//   layers, blocks   views of texts: sha256 and name
+//   texts_fts  the full-text index of texts, with the drawing's path:
+//              SELECT path FROM texts_fts WHERE texts_fts MATCH 'pump'
+//
+// A drawing seen again (the same SHA-256) replaces its rows. The rows go in one transaction per
+// batch of drawings, so that a run killed in the middle leaves the catalogue as its last batch
+// left it. scripts/merge_catalog.sql merges the catalogue of another run (a shard's) into one.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "convert/drawing_facts.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace morvane {
+
+// A catalogue that cannot be opened or written; the text says which and why.
+class CatalogError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Catalog {
+ public:
+  // The drawings put into one transaction.
+  static constexpr std::size_t kBatchDrawings = 256;
+
+  // Opens the catalogue at `path`, creating it and its tables where they are missing. Throws
+  // CatalogError, also for a file that is a catalogue of another layout.
+  explicit Catalog(const std::string& path, std::size_t batchDrawings = kBatchDrawings);
+  Catalog(const Catalog&) = delete;
+  Catalog& operator=(const Catalog&) = delete;
+  // Takes back the drawings put since the last commit: a catalogue is changed only by commit().
+  ~Catalog();
+
+  // Puts the drawing's rows in place of those of the same SHA-256, in the open transaction (one
+  // is begun where none is), and commits after every batchDrawings drawings. A drawing whose
+  // bytes could not be read has no SHA-256 and is left out. `time` is the UTC time of the run.
+  // Throws CatalogError.
+  void put(const DrawingRecord& record, std::string_view time);
+  // Commits the open transaction, if any. Throws CatalogError.
+  void commit();
+
+ private:
+  // Creates the tables in a new database; refuses one of another layout.
+  void openLayout();
+  void execute(const char* sql);
+  [[noreturn]] void fail(std::string_view what) const;
+  sqlite3_stmt* prepare(const char* sql);
+
+  std::string path_;
+  const std::size_t batchDrawings_;
+  sqlite3* database_ = nullptr;
+  sqlite3_stmt* putDrawing_ = nullptr;
+  sqlite3_stmt* dropTexts_ = nullptr;
+  sqlite3_stmt* putText_ = nullptr;
+  std::size_t pending_ = 0;
+  bool inTransaction_ = false;
+};
+
+}  // namespace morvane

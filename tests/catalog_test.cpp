@@ -1,0 +1,187 @@
+// The SQLite catalogue, read back with Python's sqlite3 module: rows of drawings, texts and
+// names, the full-text search, a drawing seen again, the batches a killed run leaves, the
+// documented merge of two catalogues (scripts/merge_catalog.sql, run by the sqlite3 shell), and
+// files that are no catalogue, left as they were.
+#include "convert/catalog.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/corpus.h"
+#include "support/drawing_builder.h"
+#include "support/python_check.h"
+#include "support/scratch_directory.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kTime = "2024-05-01T09:30:00Z";
+
+// A translated drawing whose SHA-256 is `letter` 64 times, with `texts` as its TEXT values.
+DrawingRecord record(char letter, const std::string& path, std::vector<std::string> texts) {
+  DrawingRecord record;
+  record.drawing = {path,     {100, std::string(64, letter), "1989-03-14T10:30:00Z"},
+                    "AC1004", "Release 9",
+                    "fmt/30", {"2.6x", "Release 9"},
+                    3};
+  record.outcome = DrawingOutcomeKind::translated;
+  record.levelWritten = "Release 9";
+  record.entityRecords = 3;
+  record.dxf = DxfFile{path + ".dxf", {900, std::string(64, 'f'), kTime}, "fmt/73", false};
+  DxfContents contents;
+  contents.tableEntries = {{"LAYER", {"0", "PUMPS"}}, {"LTYPE", {"CONTINUOUS"}}};
+  contents.blockNames = {"VALVE"};
+  contents.entities = {{"LINE", 2}, {"TEXT", static_cast<std::int64_t>(texts.size())}};
+  for (std::string& text : texts) contents.texts.push_back({"TEXT", std::move(text)});
+  contents.extmin = DxfPoint{0, 0};
+  contents.extmax = DxfPoint{10, 5};
+  record.contents = contents;
+  return record;
+}
+
+// Runs `queries` (one SQL statement a line) on the catalogue at `path` with Python's sqlite3
+// module; prints each row of each, its values joined by "|", and a line "--" after each query.
+std::string query(const std::string& path, const std::string& queries) {
+  const test::CommandResult python = test::runPython(
+      "import sqlite3, sys\n"
+      "c = sqlite3.connect(sys.argv[1])\n"
+      "for q in sys.argv[2].splitlines():\n"
+      "    for row in c.execute(q): print('|'.join(str(v) for v in row))\n"
+      "    print('--')\n",
+      {path, queries});
+  EXPECT_EQ(python.exitCode, 0) << python.output;
+  return python.output;
+}
+
+class CatalogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MORVANE_REQUIRE(test::pythonMissing(false)); }
+  test::ScratchDirectory scratch;
+};
+
+TEST_F(CatalogTest, RowsOfDrawingsTextsAndNamesAndTheirSearch) {
+  const std::string path = scratch.file("c.sqlite");
+  {
+    Catalog catalog(path);
+    catalog.put(record('a', "A/PUMP.DWG", {"Pump house 3", "Scale 1:50"}), kTime);
+    catalog.put(record('b', "B/VALVE.DWG", {"Valve chamber"}), kTime);
+    DrawingRecord unread;
+    unread.drawing.path = "GONE.DWG";
+    catalog.put(unread, kTime);
+    catalog.commit();
+  }
+  EXPECT_EQ(query(path,
+                  "SELECT count(*) FROM drawings\n"
+                  "SELECT kind, count(*) FROM texts GROUP BY kind ORDER BY kind\n"
+                  "SELECT name FROM layers WHERE sha256 = '" +
+                      std::string(64, 'a') +
+                      "'\n"
+                      "SELECT path, kind, value FROM texts_fts WHERE texts_fts MATCH 'pump'\n"
+                      "SELECT DISTINCT path FROM texts_fts WHERE texts_fts MATCH 'valve' ORDER BY path\n"
+                      "SELECT path, outcome, level_written, entities, layers, linetypes, blocks, extmax_x, dxf_format "
+                      "FROM drawings ORDER BY path"),
+            "2\n--\n"
+            "BLOCK|2\nLAYER|4\nTEXT|3\n--\n"
+            "0\nPUMPS\n--\n"
+            "A/PUMP.DWG|TEXT|Pump house 3\n--\n"
+            "A/PUMP.DWG\nB/VALVE.DWG\n--\n"
+            "A/PUMP.DWG|translated|Release 9|{\"LINE\":2,\"TEXT\":2}|2|1|1|10.0|fmt/73\n"
+            "B/VALVE.DWG|translated|Release 9|{\"LINE\":2,\"TEXT\":1}|2|1|1|10.0|fmt/73\n--\n");
+}
+
+TEST_F(CatalogTest, ADrawingSeenAgainReplacesItsRows) {
+  const std::string path = scratch.file("c.sqlite");
+  for (const DrawingRecord& seen :
+       {record('a', "OLD/PUMP.DWG", {"Pump house 3"}), record('a', "NEW/PUMP.DWG", {"Pumping station"})}) {
+    Catalog catalog(path);
+    catalog.put(seen, kTime);
+    catalog.commit();
+  }
+  EXPECT_EQ(query(path,
+                  "SELECT path FROM drawings\n"
+                  "SELECT value FROM texts WHERE kind = 'TEXT'\n"
+                  "SELECT path, value FROM texts_fts WHERE texts_fts MATCH 'house'\n"
+                  "SELECT path, value FROM texts_fts WHERE texts_fts MATCH 'station'\n"
+                  "INSERT INTO texts_fts (texts_fts) VALUES ('integrity-check')"),
+            "NEW/PUMP.DWG\n--\nPumping station\n--\n--\nNEW/PUMP.DWG|Pumping station\n--\n--\n");
+}
+
+TEST_F(CatalogTest, AKilledRunLeavesTheBatchesItCommitted) {
+  const std::string path = scratch.file("c.sqlite");
+  const pid_t child = fork();
+  if (child == 0) {
+    Catalog catalog(path, 2);
+    for (const char letter : {'a', 'b', 'c'}) catalog.put(record(letter, std::string(1, letter), {"text"}), kTime);
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(query(path,
+                  "SELECT path FROM drawings ORDER BY path\n"
+                  "SELECT count(*) FROM texts\n"
+                  "PRAGMA integrity_check"),
+            "a\nb\n--\n8\n--\nok\n--\n");
+  // The catalogue goes on from there.
+  Catalog catalog(path);
+  catalog.put(record('c', "c", {"text"}), kTime);
+  catalog.commit();
+  EXPECT_EQ(query(path, "SELECT count(*) FROM drawings"), "3\n--\n");
+}
+
+TEST_F(CatalogTest, TheDocumentedMergeOfTwoCatalogues) {
+  MORVANE_REQUIRE(access("/usr/bin/sqlite3", X_OK) == 0 ? "" : "the sqlite3 shell is not installed (Debian: sqlite3)");
+  const std::string first = scratch.file("part-1.sqlite"), second = scratch.file("part-2.sqlite");
+  {
+    Catalog catalog(first);
+    catalog.put(record('a', "A.DWG", {"Pump house"}), kTime);
+    catalog.put(record('b', "B.DWG", {"Old title"}), kTime);
+    catalog.commit();
+  }
+  {
+    Catalog catalog(second);
+    catalog.put(record('b', "B2.DWG", {"New title"}), kTime);
+    catalog.put(record('c', "C.DWG", {"Sluice gate"}), kTime);
+    catalog.commit();
+  }
+  // As the script's own comment has it, with the sqlite3 shell.
+  const fs::path merge = fs::path(__FILE__).parent_path().parent_path() / "scripts" / "merge_catalog.sql";
+  const test::CommandResult shell = test::runCommand("sqlite3 " + test::shellQuoted(first) + " " +
+                                                     test::shellQuoted("ATTACH '" + second + "' AS part") + " " +
+                                                     test::shellQuoted(".read " + merge.string()) + " 2>&1");
+  ASSERT_EQ(shell.exitCode, 0) << shell.output;
+  EXPECT_EQ(query(first,
+                  "SELECT path FROM drawings ORDER BY path\n"
+                  "SELECT count(*) FROM texts\n"
+                  "SELECT path FROM texts_fts WHERE texts_fts MATCH 'title'\n"
+                  "SELECT path FROM texts_fts WHERE texts_fts MATCH 'sluice OR pump' ORDER BY path\n"
+                  "INSERT INTO texts_fts (texts_fts) VALUES ('integrity-check')"),
+            "A.DWG\nB2.DWG\nC.DWG\n--\n12\n--\nB2.DWG\n--\nA.DWG\nC.DWG\n--\n--\n");
+}
+
+TEST_F(CatalogTest, AFileThatIsNoCatalogueIsRefusedAndLeftAsItWas) {
+  const std::string drawing = scratch.file("PUMP.DWG"), other = scratch.file("other.sqlite");
+  test::writeFile(drawing, test::DrawingBuilder("AC1004").build());
+  query(other, "CREATE TABLE notes (text TEXT)");
+  for (const std::string& path : {drawing, other}) {
+    const std::string before = test::readFile(path);
+    EXPECT_THROW(Catalog catalog(path), CatalogError) << path;
+    EXPECT_EQ(test::readFile(path), before) << path;
+  }
+  try {
+    Catalog catalog(drawing);
+  } catch (const CatalogError& error) {
+    EXPECT_EQ(error.what(), "cannot read the catalogue " + drawing + ": file is not a database");
+  }
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,95 @@
+// The facts of a drawing file and of a DXF file: identity (size, SHA-256 and modification time,
+// checked with the system's own sha256sum and date), signature, release, levels offered, PRONOM
+// formats, the prologue's entity count; and UTC times.
+#include "convert/drawing_facts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/drawing_builder.h"
+#include "support/scratch_directory.h"
+#include "support/shell_command.h"
+
+namespace morvane {
+namespace {
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string commandOutput(const std::string& command) {
+  const test::CommandResult result = test::runCommand(command);
+  EXPECT_EQ(result.exitCode, 0) << command;
+  return result.output.substr(0, result.output.find_first_of(" \n"));
+}
+
+TEST(DrawingFacts, IdentityAsTheSystemsToolsSeeIt) {
+  test::ScratchDirectory scratch;
+  const std::string path = scratch.file("PUMP HOUSE.DWG");
+  const std::string drawing = test::DrawingBuilder("AC1004").entityCount(42).build();
+  test::writeFile(path, drawing);
+  test::setModified(path, 1989, 3, 14, 9, 30);
+  const DrawingFacts facts = drawingFacts(path, bytesOf(drawing));
+  EXPECT_EQ(facts.path, path);
+  EXPECT_EQ(facts.file.size, static_cast<std::int64_t>(drawing.size()));
+  EXPECT_EQ(facts.file.sha256, commandOutput("sha256sum " + test::shellQuoted(path)));
+  EXPECT_EQ(facts.file.modified, commandOutput("date -u -r " + test::shellQuoted(path) + " +%Y-%m-%dT%H:%M:%SZ"));
+  EXPECT_EQ(facts.headerEntityCount, 42);
+
+  const std::string dxf = scratch.file("PUMP HOUSE.dxf");
+  test::writeFile(dxf, "  0\r\nEOF");
+  const FileFacts dxfFacts = dxfFileFacts(dxf, "  0\r\nEOF");
+  EXPECT_EQ(dxfFacts.size, 8);
+  EXPECT_EQ(dxfFacts.sha256, commandOutput("sha256sum " + test::shellQuoted(dxf)));
+  EXPECT_FALSE(dxfFacts.modified.empty());
+  EXPECT_EQ(drawingFacts(scratch.file("GONE.DWG"), bytesOf(drawing)).file.modified, "");
+}
+
+TEST(DrawingFacts, SignatureReleaseLevelsAndFormat) {
+  struct Case {
+    std::string start;
+    const char* signature;
+    const char* release;
+    const char* format;
+    std::vector<std::string> levels;
+  };
+  for (const Case& c : {
+           Case{"AC1003", "AC1003", "2.6x", "fmt/29", {"2.6x"}},
+           Case{"AC1004", "AC1004", "Release 9", "fmt/30", {"2.6x", "Release 9"}},
+           Case{"AC1009", "AC1009", "Release 11 or 12", "", {}},
+           Case{"AC7777", "AC7777", "", "", {"2.6x", "Release 9"}},
+           Case{"%PDF-1", "%PDF-1", "", "", {}},
+       }) {
+    SCOPED_TRACE(c.start);
+    const std::string drawing = c.start + std::string(200, '\0');
+    const DrawingFacts facts = drawingFacts("X.DWG", bytesOf(drawing));
+    EXPECT_EQ(facts.signature, c.signature);
+    EXPECT_EQ(facts.release, c.release);
+    EXPECT_EQ(facts.format, c.format);
+    EXPECT_EQ(facts.levelsOffered, c.levels);
+  }
+  // A file shorter than its prologue holds no entity count.
+  EXPECT_FALSE(drawingFacts("X.DWG", bytesOf("AC1004" + std::string(113, '\0'))).headerEntityCount);
+  EXPECT_EQ(drawingFacts("X.DWG", bytesOf("AC1004" + std::string(114, '\0'))).headerEntityCount, 0);
+}
+
+TEST(DrawingFacts, DxfFormatFollowsItsAcadver) {
+  EXPECT_EQ(dxfFormat("AC1003"), "fmt/72");
+  EXPECT_EQ(dxfFormat("AC1004"), "fmt/73");
+  EXPECT_EQ(dxfFormat("AC1009"), "fmt/75");
+  EXPECT_EQ(dxfFormat("AC1006"), "fmt/63");
+  EXPECT_EQ(dxfFormat(""), "fmt/63");
+}
+
+TEST(DrawingFacts, UtcTimeToTheSecond) {
+  using std::chrono::seconds;
+  using std::chrono::system_clock;
+  EXPECT_EQ(utcTime(system_clock::time_point(seconds(0))), "1970-01-01T00:00:00Z");
+  EXPECT_EQ(utcTime(system_clock::time_point(seconds(1700000000)) + std::chrono::milliseconds(999)),
+            "2023-11-14T22:13:20Z");
+  EXPECT_EQ(utcTime(system_clock::time_point(seconds(605874600))), "1989-03-14T10:30:00Z");
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,98 @@
+// The lists of --files-from (newline and NUL separated) and the shards of --shard K/N.
+#include "convert/input_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+
+#include "convert/convert_options.h"
+#include "support/drawing_builder.h"
+#include "support/scratch_directory.h"
+
+namespace morvane {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(InputList, NamesAsTheListHoldsThem) {
+  struct Case {
+    std::string list;
+    char separator;
+    Names names;
+  };
+  for (const Case& c : {
+           Case{"a.dwg\nb.dwg\n", '\n', {"a.dwg", "b.dwg"}},
+           Case{"  pump house.DWG \n\n\nlast", '\n', {"  pump house.DWG ", "last"}},
+           Case{"a.dwg\r\n", '\n', {"a.dwg\r"}},
+           Case{std::string("line\none.dwg\0two.dwg\0\0", 22), '\0', {"line\none.dwg", "two.dwg"}},
+           Case{"", '\n', {}},
+           Case{"\n\n", '\n', {}},
+       }) {
+    EXPECT_EQ(splitNames(c.list, c.separator), c.names) << c.list;
+  }
+}
+
+TEST(InputList, ReadsAListFileAndSaysWhyOneCannotBeRead) {
+  test::ScratchDirectory scratch;
+  test::writeFile(scratch.file("list"), std::string("x/a b.dwg\0y/c.dwg\0", 18));
+  EXPECT_EQ(readNames(scratch.file("list"), '\0'), (Names{"x/a b.dwg", "y/c.dwg"}));
+  for (const std::string& path : {scratch.file("none"), scratch.path()}) {
+    try {
+      readNames(path, '\n');
+      ADD_FAILURE() << "read " << path;
+    } catch (const UsageError& error) {
+      const std::string why = path == scratch.path() ? "Is a directory" : "No such file or directory";
+      EXPECT_EQ(error.what(), "cannot read the list of drawings " + path + ": " + why);
+    }
+  }
+}
+
+TEST(Shard, ParsesKOfNAndRefusesAnythingElse) {
+  EXPECT_EQ(parseShard("1/1"), (Shard{1, 1}));
+  EXPECT_EQ(parseShard("3/4"), (Shard{3, 4}));
+  EXPECT_EQ(parseShard("12/100"), (Shard{12, 100}));
+  for (const char* text : {"0/4", "5/4", "1/0", "-1/4", "+1/4", "1/4/2", "1", "/4", "1/", " 1/4", "1/4 ", "a/b",
+                           "99999999999999999999999/1"}) {
+    try {
+      parseShard(text);
+      ADD_FAILURE() << "parsed " << text;
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), std::string("--shard takes K/N, the K-th of N parts, with 1 <= K <= N: ") + text);
+    }
+  }
+}
+
+TEST(Shard, ThePartsTakeEveryDrawingOnceWhateverTheOrderGiven) {
+  // Positions 0 to 3 hold c, a, b, d: sorted, a b c d go to parts 1 2 1 2.
+  EXPECT_EQ(shardPositions({"c", "a", "b", "d"}, {1, 2}), (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(shardPositions({"c", "a", "b", "d"}, {2, 2}), (std::vector<std::size_t>{2, 3}));
+
+  Names paths;
+  for (int i = 0; i < 23; ++i) paths.push_back("dir" + std::to_string(i % 3) + "/D" + std::to_string(i) + ".DWG");
+  Names shuffled = paths;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  for (std::size_t parts = 1; parts <= 6; ++parts) {
+    std::multiset<std::string> all;
+    std::size_t fewest = paths.size(), most = 0;
+    for (std::size_t part = 1; part <= parts; ++part) {
+      const std::vector<std::size_t> taken = shardPositions(paths, {part, parts});
+      EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end()));
+      std::set<std::string> names, namesShuffled;
+      for (const std::size_t position : taken) names.insert(paths[position]);
+      for (const std::size_t position : shardPositions(shuffled, {part, parts}))
+        namesShuffled.insert(shuffled[position]);
+      EXPECT_EQ(names, namesShuffled) << part << "/" << parts;
+      all.insert(names.begin(), names.end());
+      fewest = std::min(fewest, taken.size());
+      most = std::max(most, taken.size());
+    }
+    EXPECT_EQ(all, std::multiset<std::string>(paths.begin(), paths.end())) << parts << " parts";
+    EXPECT_LE(most - fewest, 1u) << parts << " parts";
+  }
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,92 @@
+// scripts/merge_manifests.py, which merges the manifests of a batch's shards: the drawing lines
+// as they stand and one summary, and the parts it refuses, naming them.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "convert/manifest.h"
+#include "support/corpus.h"
+#include "support/drawing_builder.h"
+#include "support/python_check.h"
+#include "support/scratch_directory.h"
+
+namespace morvane {
+namespace {
+
+using nlohmann::json;
+
+Provenance shardProvenance(int part) {
+  return {"morvane-convert", "0.1.0", {"--shard", std::to_string(part) + "/2", "--manifest", "m.jsonl", "D"}};
+}
+
+std::string drawingLine(const std::string& path, DrawingOutcomeKind outcome, int part) {
+  DrawingRecord record;
+  record.drawing.path = path;
+  record.drawing.file.sha256 = std::string(64, 'a');
+  record.outcome = outcome;
+  return manifestLine(record, shardProvenance(part), "2024-05-01T09:30:00Z", false);
+}
+
+class ManifestMerge : public ::testing::Test {
+ protected:
+  void SetUp() override { MORVANE_REQUIRE(test::pythonMissing(false)); }
+  test::CommandResult merge(const std::vector<std::string>& parts) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      paths.push_back(scratch.file("manifest-" + std::to_string(i + 1) + ".jsonl"));
+      test::writeFile(paths.back(), parts[i]);
+    }
+    return test::runPythonScript("../scripts/merge_manifests.py", paths);
+  }
+  test::ScratchDirectory scratch;
+};
+
+TEST_F(ManifestMerge, DrawingLinesAsTheyStandAndTheCountsAddedUp) {
+  const std::string first =
+      drawingLine("D/A.DWG", DrawingOutcomeKind::translated, 1) + drawingLine("D/C.DWG", DrawingOutcomeKind::failed, 1);
+  const std::string second = drawingLine("D/B.DWG", DrawingOutcomeKind::translated, 2);
+  const test::CommandResult merged =
+      merge({first + manifestSummaryLine({{"drawings", 2}, {"translated", 1}, {"failed", 1}}, 2.5, shardProvenance(1),
+                                         "2024-05-01T09:31:00Z"),
+             second + manifestSummaryLine({{"drawings", 1}, {"translated", 1}, {"failed", 0}}, 1.5, shardProvenance(2),
+                                          "2024-05-01T09:32:00Z")});
+  ASSERT_EQ(merged.exitCode, 0) << merged.output;
+  ASSERT_EQ(merged.output.substr(0, first.size() + second.size()), first + second);
+  const std::string summary = merged.output.substr(first.size() + second.size());
+  EXPECT_EQ(json::parse(summary), json::parse(R"({
+    "record": "summary", "drawings": 3, "translated": 2, "failed": 1, "seconds": 2.5,
+    "tool": "morvane-convert", "version": "0.1.0", "time": "2024-05-01T09:32:00Z",
+    "parts": [
+      {"file": ")" + scratch.file("manifest-1.jsonl") +
+                                              R"(", "options": ["--shard", "1/2", "--manifest", "m.jsonl", "D"],
+       "seconds": 2.5, "time": "2024-05-01T09:31:00Z"},
+      {"file": ")" + scratch.file("manifest-2.jsonl") +
+                                              R"(", "options": ["--shard", "2/2", "--manifest", "m.jsonl", "D"],
+       "seconds": 1.5, "time": "2024-05-01T09:32:00Z"}]})"));
+}
+
+TEST_F(ManifestMerge, PartsThatAreNotWholeAreRefusedNamingThem) {
+  const std::string line = drawingLine("D/A.DWG", DrawingOutcomeKind::translated, 1);
+  const std::string summary =
+      manifestSummaryLine({{"drawings", 1}, {"translated", 1}}, 1, shardProvenance(1), "2024-05-01T09:31:00Z");
+  const std::string part = scratch.file("manifest-1.jsonl");
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{line, part + " has no summary line: its run did not end; run that shard again"},
+           Case{line + line.substr(0, 40), part + ", line 2 is cut short: the run that wrote it did not end"},
+           Case{line + summary + line, part + ", line 3 follows the summary line"},
+           Case{line + line + summary, part + ": its summary counts 1 drawings, its lines 2"},
+           Case{"[1, 2]\n" + summary, part + ", line 1 is not a JSON object"},
+       }) {
+    const test::CommandResult merged = merge({c.text});
+    EXPECT_EQ(merged.exitCode, 1) << c.message;
+    EXPECT_EQ(merged.output, "merge_manifests.py: " + c.message + "\n");
+  }
+}
+
+}  // namespace
+}  // namespace morvane

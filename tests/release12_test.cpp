@@ -1,0 +1,559 @@
+// The Release 12 level: entity records, the HEADER and the TABLES against their literal DXF
+// text, the texts in the drawing's code page, SHAPE names from a shape file, and the DXF of
+// built and real drawings read by ezdxf and drawn by LibreCAD, readers written elsewhere
+// (release12_check.py beside this file).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dwg/shape_file.h"
+#include "entities/entity_stream.h"
+#include "platform/code_page.h"
+#include "sections/header_section.h"
+#include "sections/release12_tables.h"
+#include "sections/tables_section.h"
+#include "support/corpus.h"
+#include "support/drawing_builder.h"
+#include "support/drawing_run.h"
+#include "support/entity_run.h"
+#include "support/scratch_directory.h"
+#include "support/shell_command.h"
+#include "support/translate_in_memory.h"
+#include "translate/translate_drawing.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::Common;
+using test::DrawingBuilder;
+using test::entityRecord;
+
+constexpr double kPi = 3.141592653589793;
+const char* const kPython = "/usr/bin/python3";
+
+// Makes `run` one at the Release 12 level, its texts in code page `codePage`.
+void atRelease12(TranslationRun& run, int codePage = 437) {
+  run.level = OutputLevel::release12;
+  run.release12.codePage = codePage;
+  run.dxf.setValueForm({true, &CodePage::require(codePage)});
+}
+
+// The DXF of `records` translated at Release 12 as the ENTITIES section, with the test names
+// (layer 1 WALLS, linetype 2 DASHED, style 3 ROMANS, block 4 DOOR) registered.
+std::string release12Records(const Bytes& records, Release12Run release12 = {}) {
+  test::EntityRun entityRun(DrawingBuilder().entities(records).build());
+  test::registerTestNames(entityRun.run);
+  atRelease12(entityRun.run);
+  entityRun.run.release12.shapeNames = release12.shapeNames;
+  entityRun.translateSection();
+  return entityRun.dxf();
+}
+
+Bytes reals(std::initializer_list<double> values) {
+  Bytes bytes;
+  for (double value : values) bytes.f64(value);
+  return bytes;
+}
+
+struct RecordCase {
+  const char* name;
+  Bytes record;
+  std::string dxf;
+};
+
+TEST(Release12Entities, EveryKindWithItsGroups) {
+  const Common raised{
+      .colour = 5, .linetype = 2, .hasElevation = true, .elevation = 1.5, .hasThickness = true, .thickness = 2};
+  const Common elevated{.hasElevation = true, .elevation = -0.5};
+  const std::vector<RecordCase> cases = {
+      {"LINE: the elevation is the Z of both ends, the thickness stays",
+       entityRecord(1, 1, 0, reals({0.1, 0.2, 3, 4}), raised),
+       "\nLINE\n  8\nWALLS\n  6\nDASHED\n 62\n     5\n 39\n2.0\n 10\n0.1\n 20\n0.2\n 30\n1.5\n 11\n3.0\n 21\n4.0\n "
+       "31\n1.5\n  0"},
+      {"POINT without an elevation: Z 0", entityRecord(2, 1, 0, reals({1, 2})),
+       "\nPOINT\n  8\nWALLS\n 10\n1.0\n 20\n2.0\n 30\n0.0\n  0"},
+      {"CIRCLE", entityRecord(3, 1, 0, reals({1, 2, 0.25}), elevated),
+       "\nCIRCLE\n  8\nWALLS\n 10\n1.0\n 20\n2.0\n 30\n-0.5\n 40\n0.25\n  0"},
+      {"ARC", entityRecord(8, 1, 0, reals({1, 2, 3, 0, kPi}), elevated),
+       "\nARC\n  8\nWALLS\n 10\n1.0\n 20\n2.0\n 30\n-0.5\n 40\n3.0\n 50\n0.0\n 51\n180.0\n  0"},
+      {"SOLID: every corner at the elevation", entityRecord(11, 1, 0, reals({0, 0, 1, 0, 0, 1, 1, 1}), elevated),
+       "\nSOLID\n  8\nWALLS\n 10\n0.0\n 20\n0.0\n 30\n-0.5\n 11\n1.0\n 21\n0.0\n 31\n-0.5\n 12\n0.0\n 22\n1.0\n "
+       "32\n-0.5"
+       "\n 13\n1.0\n 23\n1.0\n 33\n-0.5\n  0"},
+      {"TEXT with its alignment point",
+       entityRecord(7, 1, 0x28, reals({1, 2, 0.5}).counted("FOO").u8(3).u8(1).f64(4).f64(5), elevated),
+       "\nTEXT\n  8\nWALLS\n 10\n1.0\n 20\n2.0\n 30\n-0.5\n 40\n0.5\n  1\nFOO\n  7\nROMANS\n 72\n     1\n 11\n4.0\n "
+       "21\n5.0"
+       "\n 31\n-0.5\n  0"},
+      {"INSERT with attributes: 66 right-aligned in six places",
+       entityRecord(14, 1, 0x01, Bytes().u8(4).u8(0).f64(6).f64(1).f64(0.5), {.extraFlags = 0x80}),
+       "\nINSERT\n  8\nWALLS\n 66\n     1\n  2\nDOOR\n 10\n6.0\n 20\n1.0\n 30\n0.0\n 41\n0.5\n  0"},
+      {"ATTRIB", entityRecord(16, 1, 0x40, reals({1, 2, 0.2}).counted("4").counted("TAG").u8(0).u8(2).f64(3).f64(4)),
+       "\nATTRIB\n  8\nWALLS\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n0.2\n  1\n4\n  2\nTAG\n 70\n     0\n 72\n     2\n "
+       "11\n3.0"
+       "\n 21\n4.0\n 31\n0.0\n  0"},
+      {"SEQEND: its group code in three places", entityRecord(17, 1, 0, Bytes().u32(0)), "\nSEQEND\n  8\nWALLS\n  0"},
+      {"POLYLINE: its elevation as the Z of the point (0, 0)",
+       entityRecord(19, 1, 0x01, Bytes().u8(1), {.hasElevation = true, .elevation = 2}),
+       "\nPOLYLINE\n  8\nWALLS\n 66\n     1\n 10\n0.0\n 20\n0.0\n 30\n2.0\n 70\n     1\n  0"},
+      {"VERTEX", entityRecord(20, 1, 0x04, reals({1, 2, 1})),
+       "\nVERTEX\n  8\nWALLS\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 42\n1.0\n  0"},
+      {"3DLINE is a LINE with both Z values, its own or 0, and its thickness",
+       entityRecord(21, 1, 0x02, reals({5, 9, 6, 10, 1}),
+                    {.hasElevation = true, .elevation = 7, .hasThickness = true, .thickness = 3}),
+       "\nLINE\n  8\nWALLS\n 39\n3.0\n 10\n5.0\n 20\n9.0\n 30\n0.0\n 11\n6.0\n 21\n10.0\n 31\n1.0\n  0"},
+      {"3DFACE: every corner with its Z", entityRecord(22, 1, 0x04, reals({0, 7, 4, 8, 3, 9, 2.5, 2, 8})),
+       "\n3DFACE\n  8\nWALLS\n 10\n0.0\n 20\n7.0\n 30\n0.0\n 11\n4.0\n 21\n8.0\n 31\n0.0\n 12\n3.0\n 22\n9.0\n 32\n2.5"
+       "\n 13\n2.0\n 23\n8.0\n 33\n0.0\n  0"},
+      {"DIMENSION: every point at the elevation",
+       entityRecord(23, 1, 0x16, Bytes().u16(4).raw(reals({1, 2, 3, 4})).u8(1).counted(" ").f64(5).f64(6), elevated),
+       "\nDIMENSION\n  8\nWALLS\n  2\nDOOR\n 10\n1.0\n 20\n2.0\n 30\n-0.5\n 11\n3.0\n 21\n4.0\n 31\n-0.5\n 70\n     "
+       "1\n  1\n \n 13"
+       "\n5.0\n 23\n6.0\n 33\n-0.5\n  0"},
+      {"SHAPE without its shape file: the name of the other levels",
+       entityRecord(4, 1, 0x03, reals({6, 6, 1}).u8(131).f64(kPi / 2).u8(1)),
+       "\nSHAPE\n  8\nWALLS\n 10\n6.0\n 20\n6.0\n 30\n0.0\n 40\n1.0\n  2\ndip14\n 50\n90.0\n  0"},
+  };
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(release12Records(c.record), c.dxf + "\nENDSEC");
+  }
+}
+
+TEST(Release12Entities, RealsInTheShortestFormThatReadsBackAsTheSameDouble) {
+  const std::string dxf =
+      release12Records(Bytes()
+                           .raw(entityRecord(1, 1, 0, reals({0.1 + 0.2, 1e20, -0.0, 123456789.123456789})))
+                           .raw(entityRecord(2, 1, 0, reals({1e-7, 5e-324}))));
+  EXPECT_EQ(
+      dxf,
+      "\nLINE\n  8\nWALLS\n 10\n0.30000000000000004\n 20\n1e+20\n 30\n0.0\n 11\n-0.0\n 21\n123456789.12345679\n 31"
+      "\n0.0\n  0\nPOINT\n  8\nWALLS\n 10\n1e-07\n 20\n5e-324\n 30\n0.0\n  0\nENDSEC");
+}
+
+TEST(Release12Entities, ShapeNamedFromTheShapeFileOfItsStyleEntry) {
+  Release12Run release12;
+  release12.shapeNames = std::make_shared<std::map<int, ShapeNames>>(
+      std::map<int, ShapeNames>{{1, {{131, "DIODE"}, {132, "RESIST"}}}, {0, {{7, "FROM_ENTRY_0"}}}});
+  const std::vector<RecordCase> cases = {
+      {"the byte of option bit 1 names entry 1", entityRecord(4, 1, 0x02, reals({6, 6, 1}).u8(132).u8(1)),
+       "\nSHAPE\n  8\nWALLS\n 10\n6.0\n 20\n6.0\n 30\n0.0\n 40\n1.0\n  2\nRESIST\n  0"},
+      {"without that byte, entry 0", entityRecord(4, 1, 0, reals({6, 6, 1}).u8(7)),
+       "\nSHAPE\n  8\nWALLS\n 10\n6.0\n 20\n6.0\n 30\n0.0\n 40\n1.0\n  2\nFROM_ENTRY_0\n  0"},
+      {"a number the file does not hold", entityRecord(4, 1, 0x02, reals({6, 6, 1}).u8(133).u8(1)),
+       "\nSHAPE\n  8\nWALLS\n 10\n6.0\n 20\n6.0\n 30\n0.0\n 40\n1.0\n  2\ndip14\n  0"},
+  };
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(release12Records(c.record, release12), c.dxf + "\nENDSEC");
+  }
+}
+
+// The HEADER section of `drawing` at Release 12, "\n" line ends, or what it wrote before a stop
+// and the stop's reason.
+std::string release12Header(const std::string& drawing) {
+  RunObserver observer;
+  TranslationRun run(DrawingReader(std::vector<std::uint8_t>(drawing.begin(), drawing.end()), "H.DWG"), nullptr,
+                     observer);
+  readPrologue(run);
+  atRelease12(run);
+  try {
+    writeHeaderSection(run, OutputLevel::release12);
+  } catch (const TranslationStop& stop) {
+    return test::withoutCarriageReturns(run.dxf.text()) + "\nstopped: " + stop.reason();
+  }
+  return test::withoutCarriageReturns(run.dxf.text());
+}
+
+// A 2.6x drawing with the values that only Release 12 writes.
+DrawingBuilder release26Drawing() {
+  DrawingBuilder builder("AC1003");
+  builder.insBase(1.5, -2)
+      .patch(110, reals({1234.5678}))
+      .headerAt(120, reals({1e20, 1e20, 1e20, -1e20, -1e20, 4}))
+      .headerAt(799, Bytes().u32(2459438).u32(968830).u32(2459438).u32(0).u32(0).u32(110350).u32(0).u32(102550))
+      .headerAt(758, Bytes().field("ARROW", 33))
+      .headerAt(879, Bytes().i16(-32768).i16(32767).i16(0).i16(0).i16(5).raw(reals({1.2345, 0, 0, 0, -0.5})))
+      .headerAt(965, reals({1.2345, 2.5}));
+  return builder;
+}
+
+TEST(Release12Header, HoldsEveryValueOfTheDrawing) {
+  const std::string header = release12Header(release26Drawing().patch(17, Bytes().u16(122)).build());
+  EXPECT_EQ(header.rfind(
+                "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  9\n"
+                "$INSBASE\n 10\n1.5\n 20\n-2.0\n 30\n1234.5678\n  9\n$EXTMIN\n 10\n1e+20\n 20\n1e+20\n 30\n1e+20\n  9\n"
+                "$EXTMAX\n 10\n-1e+20\n 20\n-1e+20\n 30\n4.0\n  9\n$LIMMIN\n",
+                0),
+            0u)
+      << header;
+  for (const char* part : {
+           "\n  9\n$VIEWCTR\n 10\n0.0\n 20\n0.0\n  9\n$VIEWSIZE\n",
+           "\n  9\n$CELTYPE\n  6\nBYBLOCK\n  9\n$TDCREATE\n 40\n2459438.01121331\n  9\n$TDUPDATE\n 40\n2459438.0\n"
+           "  9\n$TDINDWG\n 40\n0.001277199074074074\n  9\n$TDUSRTIMER\n 40\n0.0011869212962962964\n  9\n$USRTIMER\n",
+           "\n  9\n$DIMBLK\n  1\nARROW\n  9\n$USERI1\n 70\n-32768\n  9\n$USERI2\n 70\n 32767\n  9\n$USERI3\n 70\n     "
+           "0\n"
+           "  9\n$USERI4\n 70\n     0\n  9\n$USERI5\n 70\n     5\n  9\n$USERR1\n 40\n1.2345\n  9\n$USERR2\n 40\n0.0\n"
+           "  9\n$USERR3\n 40\n0.0\n  9\n$USERR4\n 40\n0.0\n  9\n$USERR5\n 40\n-0.5\n  9\n$DIMALT\n",
+           "\n  9\n$SNAPANG\n 50\n0.0\n",
+       })
+    EXPECT_NE(header.find(part), std::string::npos) << part;
+  EXPECT_TRUE(
+      header.ends_with("\n  9\n$DIMAPOST\n  1\n\n  9\n$DIMALTF\n 40\n1.2345\n  9\n$DIMLFAC\n 40\n2.5\n  0\nENDSEC"))
+      << header;
+}
+
+TEST(Release12Header, TheScaleFactorsOfA26xDrawingOnlyWhereItsCountSaysSo) {
+  const std::string header = release12Header(release26Drawing().patch(17, Bytes().u16(121)).build());
+  EXPECT_TRUE(header.ends_with("\n  9\n$DIMAPOST\n  1\n\n  0\nENDSEC")) << header;
+}
+
+TEST(Release12Header, ARelease9DrawingEndsWithItsChamfersAndMirrorText) {
+  // The built drawing's header ends at offset 1006, which $MIRRTEXT needs: the run stops there
+  // with the section ending in the last whole value.
+  const std::string header = release12Header(
+      DrawingBuilder("AC1004").headerAt(985, Bytes().i16(1).i16(1).raw(reals({0.5, 0.25})).u8(1)).build());
+  EXPECT_TRUE(
+      header.ends_with("\n  9\n$ATTREQ\n 70\n     1\n  9\n$ATTDIA\n 70\n     1\n  9\n$CHAMFERA\n 40\n0.5\n  9\n"
+                       "$CHAMFERB\n 40\n0.25\nstopped: H.DWG ends at offset 1006: 2 bytes needed at offset 1005"))
+      << header;
+}
+
+TEST(Release12Tables, ActiveViewportFromTheViewValues) {
+  const std::string drawing = DrawingBuilder("AC1003")
+                                  .headerAt(200, reals({7.25, 5.5, 0, 10.5}))
+                                  .headerAt(232, Bytes().i16(1).raw(reals({0.5, 0.25, 1, 2, kPi / 2})).i16(1).i16(2))
+                                  .headerAt(278, Bytes().i16(1).raw(reals({0.75, 1.25})))
+                                  .headerAt(569, reals({0, 0, 1}))
+                                  .headerAt(791, Bytes().i16(100))
+                                  .headerAt(833, Bytes().i16(1))
+                                  .build();
+  test::DrawingRun run(drawing);
+  atRelease12(run.run);
+  writeVportTable(run.run);
+  EXPECT_EQ(
+      run.dxf(),
+      "\n  0\nTABLE\n  2\nVPORT\n 70\n     1\n  0\nVPORT\n  2\n*ACTIVE\n 70\n     0\n 10\n0.0\n 20\n0.0\n 11\n1.0"
+      "\n 21\n1.0\n 12\n7.25\n 22\n5.5\n 13\n1.0\n 23\n2.0\n 14\n0.5\n 24\n0.25\n 15\n0.75\n 25\n1.25\n 16\n0.0"
+      "\n 26\n0.0\n 36\n1.0\n 40\n10.5\n 50\n90.0\n 72\n   100\n 73\n     1\n 75\n     1\n 76\n     1\n 77\n     1"
+      "\n 78\n     2\n  0\nENDTAB");
+}
+
+// A STYLE entry: flags, name, height, width, obliquing, generation, last height, font, big font.
+Bytes style(int flags, std::string_view name, std::string_view font, std::string_view bigFont = "") {
+  return Bytes().u8(flags).field(name, 32).raw(reals({0, 1, 0})).u8(0).f64(0.2).field(font, 32).field(bigFont, 32);
+}
+
+TEST(Release12Tables, FontFilesWithTheirExtensionFoundOrNot) {
+  test::ScratchDirectory shapes;
+  test::writeFile(shapes.file("TXT.SHX"), "not read: a text font");
+  const std::string drawing =
+      DrawingBuilder("AC1003")
+          .styles(130, {style(0, "STANDARD", "txt"), style(0, "BIG", "ROMANS.SHX", "C:\\FONTS\\CHINESE"),
+                        style(1, "", "txt")})
+          .build();
+  test::DrawingRun run(drawing);
+  atRelease12(run.run);
+  run.run.release12.fileFolders = {shapes.path()};
+  writeStyleTable(run.run);
+  EXPECT_EQ(
+      run.dxf(),
+      "\n  0\nTABLE\n  2\nSTYLE\n 70\n     3\n  0\nSTYLE\n  2\nSTANDARD\n 70\n     0\n 40\n0.0\n 41\n1.0\n 50\n0.0\n 71"
+      "\n     0\n 42\n0.2\n  3\ntxt.shx\n  4\n\n  0\nSTYLE\n  2\nBIG\n 70\n     0\n 40\n0.0\n 41\n1.0\n 50\n0.0\n 71\n"
+      "     0\n 42\n0.2\n  3\nROMANS.SHX\n  4\nC:\\FONTS\\CHINESE.shx\n  0\nSTYLE\n  2\n\n 70\n     1\n 40\n0.0\n 41\n"
+      "1.0\n 50\n0.0\n 71\n     0\n 42\n0.2\n  3\ntxt.shx\n  4\n\n  0\nENDTAB");
+  const std::vector<FontFile> expected = {{"txt.shx", true}, {"ROMANS.SHX", false}, {"C:\\FONTS\\CHINESE.shx", false}};
+  EXPECT_EQ(run.run.release12.fontFiles, expected);
+  // txt.shx, found for the shape-file entry 2, is no shape file: no names.
+  EXPECT_EQ(run.run.release12.shapeName(2, 0), nullptr);
+}
+
+// A compiled shape file holding `shapes` (number, name).
+std::string shapeFile(const std::vector<std::pair<int, std::string>>& shapes) {
+  Bytes index, definitions;
+  for (const auto& [number, name] : shapes) {
+    const Bytes definition = Bytes().raw(name).u8(0).u8(0x14).u8(0x10).u8(0);
+    index.u16(static_cast<unsigned>(number)).u16(static_cast<unsigned>(definition.size()));
+    definitions.raw(definition);
+  }
+  return Bytes()
+      .raw("AutoCAD-86 shapes 1.0\r\n\x1a")
+      .u16(static_cast<unsigned>(shapes.front().first))
+      .u16(static_cast<unsigned>(shapes.back().first))
+      .u16(static_cast<unsigned>(shapes.size()))
+      .raw(index)
+      .raw(definitions)
+      .str();
+}
+
+TEST(ShapeFile, NamesByShapeNumber) {
+  const std::string file = shapeFile({{131, "DIODE"}, {132, "RESIST"}, {200, ""}});
+  const std::optional<ShapeNames> names =
+      readShapeNames({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
+  const ShapeNames expected = {{131, "DIODE"}, {132, "RESIST"}, {200, ""}};
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, expected);
+}
+
+TEST(ShapeFile, OtherFilesHoldNoNames) {
+  const std::string sound = shapeFile({{131, "DIODE"}});
+  for (const std::string& bytes : {
+           std::string("AutoCAD-86 unifont 1.0\r\n\x1a") + std::string(20, '\0'),  // a font
+           sound.substr(0, sound.size() - 4),                                      // its definition cut short
+           sound.substr(0, 27),                                                    // its counts cut short
+           std::string("AutoCAD-86 shapes 1.0\r\n"),                               // no end of the text
+       }) {
+    SCOPED_TRACE(bytes.size());
+    EXPECT_FALSE(readShapeNames({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
+  }
+}
+
+struct TranscodeCase {
+  int codePage;
+  std::string text;
+  std::string dxf;
+};
+
+TEST(CodePageTest, TranscodesIntoWindows1252WithEscapes) {
+  const std::vector<TranscodeCase> cases = {
+      {437, "caf\x82 \x9c", "caf\xe9 \xa3"},
+      {437, "\xc9\xcd\xbb\xb3", "\\U+2554\\U+2550\\U+2557\\U+2502"},
+      {437, "\x9b\xd5", "\xa2\\U+2552"},
+      {850, "\x9b\xd5", "\xf8\\U+0131"},
+      {852, "\xa5", "\\U+0105"},
+      {866, "\x80\xef", "\\U+0410\\U+044F"},
+      {1252, "\x80\x81", "\x80\\U+0081"},
+      {437, "C:\\U+0041 \\DIR", "C:\\U+005CU+0041 \\DIR"},
+  };
+  for (const TranscodeCase& c : cases) {
+    SCOPED_TRACE(c.dxf);
+    std::string scratch;
+    const std::string_view dxf = CodePage::require(c.codePage).transcode(c.text, scratch);
+    EXPECT_EQ(dxf, c.dxf);
+    EXPECT_EQ(CodePage::highBytes(dxf),
+              std::count_if(c.text.begin(), c.text.end(), [](char b) { return static_cast<unsigned char>(b) > 127; }));
+  }
+  std::string scratch;
+  const std::string_view plain = "plain text";
+  EXPECT_EQ(CodePage::require(437).transcode(plain, scratch).data(), plain.data());
+  EXPECT_THROW(CodePage::require(999), std::invalid_argument);
+}
+
+// Runs release12_check.py with `arguments`; its output holds what it printed on both streams.
+test::CommandResult runCheck(const std::vector<std::string>& arguments) {
+  std::string command = std::string(kPython) + " " +
+                        test::shellQuoted((fs::path(__FILE__).parent_path() / "release12_check.py").string());
+  for (const std::string& argument : arguments) command += " " + test::shellQuoted(argument);
+  return test::runCommand(command + " 2>&1");
+}
+
+std::string readerMissing() {
+  if (access(kPython, X_OK) != 0) return std::string(kPython) + " is not installed";
+  if (test::runCommand(std::string(kPython) + " -c 'import ezdxf' 2>/dev/null").exitCode != 0)
+    return "ezdxf is not installed for " + std::string(kPython) + " (Debian: python3-ezdxf)";
+  return "";
+}
+
+// Translates `drawing` at `level` into the file `path`, its texts taken as code page `codePage`;
+// a stop is a failure.
+void translateTo(std::string_view drawing, OutputLevel level, const std::string& path, int codePage = 437) {
+  RunObserver observer;
+  TranslationRun run(DrawingReader(std::vector<std::uint8_t>(drawing.begin(), drawing.end()), path), nullptr, observer);
+  run.release12.codePage = codePage;
+  try {
+    readPrologue(run);
+    translateDrawing(run, level);
+  } catch (const TranslationStop& stop) {
+    ADD_FAILURE() << path << " stopped: " << stop.reason();
+  }
+  test::writeFile(path, run.dxf.text());
+}
+
+// The drawing's own level: 2.6x for an AC1003 drawing, Release 9 for any other.
+OutputLevel ownLevel(std::string_view drawing) {
+  return classifyVersion(drawing.substr(0, 6)) == OutputLevel::release26 ? OutputLevel::release26
+                                                                         : OutputLevel::release9;
+}
+
+TEST(Release12Reader, TextsReadBackInTheirCodePage) {
+  MORVANE_REQUIRE(readerMissing());
+  test::ScratchDirectory scratch;
+  const std::string drawing =
+      DrawingBuilder("AC1003")
+          .layers(37, {Bytes().u8(0).field("0", 32).i16(7).u16(0)})
+          .entities(Bytes()
+                        .raw(entityRecord(7, 0, 0, reals({1, 4, 0.75}).counted("\x9b\xd5 caf\x82 \xc9\xcd\xbb")))
+                        .raw(entityRecord(7, 0, 0, reals({1, 2, 0.75}).counted("C:\\U+0041 \xe1"))))
+          .build();
+  const struct {
+    int codePage;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {437, {"\u00a2\u2552 caf\u00e9 \u2554\u2550\u2557", "C:\\U+0041 \u00df"}},
+      {850, {"\u00f8\u0131 caf\u00e9 \u2554\u2550\u2557", "C:\\U+0041 \u00df"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    const std::string path = scratch.file("T" + std::to_string(c.codePage) + ".dxf");
+    translateTo(drawing, OutputLevel::release12, path, c.codePage);
+    std::vector<std::string> arguments = {"texts", path};
+    arguments.insert(arguments.end(), c.texts.begin(), c.texts.end());
+    const test::CommandResult check = runCheck(arguments);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+  }
+}
+
+TEST(Release12Reader, EveryRealDrawingLoadsWithItsRecordsValuesAndHeader) {
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
+  MORVANE_REQUIRE(readerMissing());
+  test::ScratchDirectory scratch;
+  std::vector<std::string> arguments = {"corpus"};
+  const std::vector<fs::path> drawings = test::drawingsBelow(test::corpusFolder());
+  ASSERT_FALSE(drawings.empty());
+  for (const fs::path& path : drawings) {
+    const std::string drawing = test::readFile(path.string());
+    const std::string name = path.parent_path().filename().string() + "_" + path.stem().string();
+    arguments.push_back(scratch.file(name + ".r12.dxf"));
+    arguments.push_back(scratch.file(name + ".own.dxf"));
+    translateTo(drawing, OutputLevel::release12, arguments[arguments.size() - 2]);
+    translateTo(drawing, ownLevel(drawing), arguments.back());
+  }
+  const test::CommandResult check = runCheck(arguments);
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+TEST(Release12Reader, HeaderValuesOfTheRealDrawings) {
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
+  MORVANE_REQUIRE(readerMissing());
+  // The values that the drawings hold beyond the other levels' HEADER sections, as the format's
+  // description and the CAD program's own exports give them.
+  const struct {
+    const char* drawing;
+    std::vector<std::string> values;
+  } cases[] = {
+      {"ac1003/blank__BLANK.DWG", {"$EXTMIN=1e20,1e20,1e20", "$EXTMAX=-1e20,-1e20,-1e20"}},
+      {"ac1003/entity__3dface__3DFACE3.DWG", {"$EXTMAX=4.0,4.0,4.0"}},
+      {"ac1003/header__user_timer__UT2.DWG",
+       {"$TDUPDATE=2459438.0112133101", "$TDINDWG=0.0012771991", "$TDUSRTIMER=0.0011869213"}},
+      {"ac1003/header__user_integer_2__U2.DWG", {"$USERI2=-32768"}},
+      {"ac1003/header__user_integer_2__U3.DWG", {"$USERI2=32767"}},
+      {"ac1003/header__user_real_1__USERR12.DWG", {"$USERR1=1.2345"}},
+      {"ac1003/header__user_real_5__USERR52.DWG", {"$USERR5=1.2345"}},
+      {"ac1003/header__dim_alternate_units_multiplier__D2.DWG", {"$DIMALTF=1.2345"}},
+      {"ac1003/header__dim_linear_measurements_scale_factor__D2.DWG", {"$DIMLFAC=1.2345"}},
+      {"reference/r9_entities.dwg",
+       {"$TDCREATE=2459965.7034778936", "$CHAMFERA=0", "$CHAMFERB=0", "$MIRRTEXT=1", "$DWGCODEPAGE=ANSI_1252"}},
+  };
+  test::ScratchDirectory scratch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    const std::string path = scratch.file(fs::path(c.drawing).stem().string() + ".dxf");
+    translateTo(test::readFile((test::corpusFolder() / c.drawing).string()), OutputLevel::release12, path);
+    std::vector<std::string> arguments = {"header", path};
+    arguments.insert(arguments.end(), c.values.begin(), c.values.end());
+    const test::CommandResult check = runCheck(arguments);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+  }
+}
+
+std::string libreCadMissing() {
+  for (const char* tool : {"/usr/bin/librecad", "/usr/bin/pdftoppm"})
+    if (access(tool, X_OK) != 0) return std::string(tool) + " is not installed (Debian: librecad, poppler-utils)";
+  return "";
+}
+
+TEST(Release12Reader, LibreCadDrawsThe3dLinesThatTheOtherLevelsLose) {
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder("reference")));
+  MORVANE_REQUIRE(readerMissing());
+  MORVANE_REQUIRE(libreCadMissing());
+  test::ScratchDirectory scratch;
+  for (const char* name : {"r2.6_entities", "r9_entities"}) {
+    SCOPED_TRACE(name);
+    const std::string drawing =
+        test::readFile((test::corpusFolder("reference") / (std::string(name) + ".dwg")).string());
+    const std::string r12 = scratch.file(std::string(name) + ".r12.dxf");
+    const std::string own = scratch.file(std::string(name) + ".own.dxf");
+    translateTo(drawing, OutputLevel::release12, r12);
+    translateTo(drawing, ownLevel(drawing), own);
+    const test::CommandResult check = runCheck({"pictures", r12, own, scratch.file(name)});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+  }
+}
+
+TEST(Release12Convert, ReportsTheBytesAboveAsciiAndTheFontFiles) {
+  test::ScratchDirectory scratch;
+  fs::create_directories(scratch.file("drawings"));
+  fs::create_directories(scratch.file("fonts"));
+  const std::string drawing = DrawingBuilder("AC1004")
+                                  .layers(37, {Bytes().u8(0).field("0", 32).i16(7).u16(0)})
+                                  .styles(130, {style(0, "STANDARD", "txt"), style(1, "", "es")})
+                                  .entities(Bytes()
+                                                .raw(entityRecord(7, 0, 0, reals({1, 4, 0.75}).counted("caf\x82 \xc9")))
+                                                .raw(entityRecord(4, 0, 0x02, reals({6, 6, 1}).u8(131).u8(1))))
+                                  .build();
+  test::writeFile(scratch.file("drawings/T.DWG"), drawing);
+  test::writeFile(scratch.file("drawings/ES.SHX"), shapeFile({{131, "DIODE"}}));
+  test::writeFile(scratch.file("fonts/TXT.SHX"), "a text font");
+  const std::string convert = std::string(MORVANE_CONVERT_BINARY) + " -l 12 --codepage 850 ";
+  const test::CommandResult beside = test::runCommand(convert + test::shellQuoted(scratch.file("drawings")));
+  EXPECT_EQ(beside.exitCode, 0);
+  EXPECT_EQ(beside.output.substr(0, beside.output.find('\n')),
+            "translated " + scratch.file("drawings/T.DWG") + " -> " + scratch.file("drawings/T.dxf") +
+                ": Release 12, 2 entity records, 0 deleted, 2 text bytes above 127; font files: txt.shx (not found), "
+                "es.shx (found)");
+  const std::string dxf = test::withoutCarriageReturns(test::readFile(scratch.file("drawings/T.dxf")));
+  EXPECT_NE(dxf.find("\n  1\ncaf\xe9 \\U+2554\n"), std::string::npos);
+  EXPECT_NE(dxf.find("\n  2\nDIODE\n"), std::string::npos);
+  const test::CommandResult withFonts =
+      test::runCommand(convert + "--shapes " + test::shellQuoted(scratch.file("fonts")) + " " +
+                       test::shellQuoted(scratch.file("drawings")));
+  EXPECT_NE(withFonts.output.find("; font files: txt.shx (found), es.shx (found)\n"), std::string::npos)
+      << withFonts.output;
+}
+
+TEST(Release12Convert, ManyThreadsWriteTheBytesAndTheCountsOfOne) {
+  test::ScratchDirectory scratch;
+  Bytes records;
+  for (int i = 0; i < 3000; ++i)
+    records.raw(entityRecord(7, 0, 0, reals({1, 4, 0.75}).counted("caf\x82 \xc9")))
+        .raw(entityRecord(4, 0, 0x02, reals({6, 6, 1}).u8(131).u8(1)));
+  const std::string drawing = DrawingBuilder("AC1004")
+                                  .layers(37, {Bytes().u8(0).field("0", 32).i16(7).u16(0)})
+                                  .styles(130, {style(0, "STANDARD", "txt"), style(1, "", "es")})
+                                  .entities(records)
+                                  .build();
+  test::writeFile(scratch.file("T.DWG"), drawing);
+  test::writeFile(scratch.file("ES.SHX"), shapeFile({{131, "DIODE"}}));
+  std::string reports[2];
+  for (int run = 0; run < 2; ++run) {
+    const std::string output = scratch.file(run == 0 ? "one" : "eight");
+    const test::CommandResult result =
+        test::runCommand(std::string(MORVANE_CONVERT_BINARY) + " -l 12 -j " + (run == 0 ? "1" : "8") + " -o " +
+                         test::shellQuoted(output) + " " + test::shellQuoted(scratch.file("T.DWG")));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    reports[run] = result.output.substr(result.output.find(':'));
+  }
+  EXPECT_EQ(reports[0], reports[1]);
+  EXPECT_NE(reports[0].find(", 6000 entity records, 0 deleted, 6000 text bytes above 127;"), std::string::npos)
+      << reports[0];
+  EXPECT_EQ(test::readFile(scratch.file("one/T.dxf")), test::readFile(scratch.file("eight/T.dxf")));
+}
+
+TEST(Release12Convert, RefusesAnUnknownLevelOrCodePage) {
+  const std::string convert = std::string(MORVANE_CONVERT_BINARY) + " ";
+  for (const char* arguments : {"-l 13 x.dwg", "-l 12 --codepage 1251 x.dwg"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(test::runCommand(convert + arguments + " 2>/dev/null").exitCode, 2);
+  }
+}
+
+}  // namespace
+}  // namespace morvane
