@@ -13,6 +13,7 @@
 
 #include "support/corpus.h"
 #include "support/drawing_builder.h"
+#include "support/python_check.h"
 #include "support/scratch_directory.h"
 #include "support/shell_command.h"
 #include "support/translate_in_memory.h"
@@ -28,24 +29,6 @@ using test::Common;
 using test::entityRecord;
 
 constexpr double kPi = 3.141592653589793;
-const char* const kPython = "/usr/bin/python3";
-
-// Runs dxf_reader_check.py with `arguments`; its output holds what it printed on both streams.
-// One run checks many files: starting the reader costs far more than loading a small DXF.
-test::CommandResult runReaderCheck(const std::vector<std::string>& arguments) {
-  std::string command = std::string(kPython) + " " +
-                        test::shellQuoted((fs::path(__FILE__).parent_path() / "dxf_reader_check.py").string());
-  for (const std::string& argument : arguments) command += " " + test::shellQuoted(argument);
-  return test::runCommand(command + " 2>&1");
-}
-
-// Why the reader cannot be run, or "" when it can.
-std::string readerMissing() {
-  if (access(kPython, X_OK) != 0) return std::string(kPython) + " is not installed";
-  if (test::runCommand(std::string(kPython) + " -c 'import ezdxf' 2>/dev/null").exitCode != 0)
-    return "ezdxf is not installed for " + std::string(kPython) + " (Debian: python3-ezdxf)";
-  return "";
-}
 
 std::string levelName(OutputLevel level) { return level == OutputLevel::release26 ? "2.6x" : "Release 9"; }
 
@@ -121,17 +104,18 @@ std::string everyKindDrawing() {
 }
 
 TEST(DxfReader, EveryEntityKindAtBothLevels) {
-  MORVANE_REQUIRE(readerMissing());
+  MORVANE_REQUIRE(test::pythonMissing(true));
   const std::string drawing = everyKindDrawing();
   test::ScratchDirectory scratch;
   for (const OutputLevel level : {OutputLevel::release26, OutputLevel::release9}) {
     SCOPED_TRACE(levelName(level));
     const std::string dxf = scratch.file("EVERY" + std::to_string(static_cast<int>(level)) + ".dxf");
     if (!translateTo(drawing, level, dxf, "EVERY.DWG")) continue;
-    const test::CommandResult result =
-        runReaderCheck({"check", dxf, "--entities",
-                        "LINE,POINT,CIRCLE,SHAPE,TEXT,ARC,TRACE,SOLID,INSERT:1,POLYLINE:3,3DLINE,3DFACE,DIMENSION",
-                        "--block", "DOOR=LINE,ATTDEF", "--block", "*D0=LINE"});
+    const test::CommandResult result = test::runPythonScript(
+        "dxf_reader_check.py",
+        {"check", dxf, "--entities",
+         "LINE,POINT,CIRCLE,SHAPE,TEXT,ARC,TRACE,SOLID,INSERT:1,POLYLINE:3,3DLINE,3DFACE,DIMENSION", "--block",
+         "DOOR=LINE,ATTDEF", "--block", "*D0=LINE"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
   }
 }
@@ -140,7 +124,7 @@ TEST(DxfReader, EveryEntityKindAtBothLevels) {
 // it: the DXF stays one DXF, and a reader finds the block and every entity of the ENTITIES
 // section behind it.
 TEST(DxfReader, ABlockDefinitionEndedByDamageKeepsTheDxfWhole) {
-  MORVANE_REQUIRE(readerMissing());
+  MORVANE_REQUIRE(test::pythonMissing(true));
   const Bytes line = entityRecord(1, 0, 0, Bytes().f64(0).f64(0).f64(1).f64(1));
   const Bytes circle = entityRecord(3, 0, 0, Bytes().f64(1).f64(2).f64(3));
   const std::string drawing = test::DrawingBuilder("AC1004")
@@ -157,7 +141,8 @@ TEST(DxfReader, ABlockDefinitionEndedByDamageKeepsTheDxfWhole) {
   EXPECT_EQ(translation.observer.damages.size(), 1u);
   test::ScratchDirectory scratch;
   test::writeFile(scratch.file("BAD.dxf"), translation.dxf);
-  const test::CommandResult result = runReaderCheck(
+  const test::CommandResult result = test::runPythonScript(
+      "dxf_reader_check.py",
       {"check", scratch.file("BAD.dxf"), "--entities", "LINE,CIRCLE,LINE,CIRCLE", "--block", "BAD=LINE"});
   EXPECT_EQ(result.exitCode, 0) << result.output;
 }
@@ -165,7 +150,7 @@ TEST(DxfReader, ABlockDefinitionEndedByDamageKeepsTheDxfWhole) {
 TEST(DxfReader, RealDrawingsAtEveryLevelOffered) {
   const fs::path corpus = test::corpusFolder();
   MORVANE_REQUIRE(test::folderMissing(corpus));
-  MORVANE_REQUIRE(readerMissing());
+  MORVANE_REQUIRE(test::pythonMissing(true));
   test::ScratchDirectory scratch;
   std::vector<std::string> arguments = {"check"};
   for (const fs::path& path : test::drawingsBelow(corpus)) {
@@ -180,7 +165,7 @@ TEST(DxfReader, RealDrawingsAtEveryLevelOffered) {
     }
   }
   ASSERT_GT(arguments.size(), 100u) << "the corpus holds fewer drawings than it should";
-  const test::CommandResult result = runReaderCheck(arguments);
+  const test::CommandResult result = test::runPythonScript("dxf_reader_check.py", arguments);
   EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
@@ -198,7 +183,7 @@ fs::path cadExport(const fs::path& drawing) {
 TEST(DxfReader, ReferenceDrawingsMatchTheCadExport) {
   const fs::path reference = test::corpusFolder("reference");
   MORVANE_REQUIRE(test::folderMissing(reference));
-  MORVANE_REQUIRE(readerMissing());
+  MORVANE_REQUIRE(test::pythonMissing(true));
   test::ScratchDirectory scratch;
   for (const fs::path& path : test::drawingsBelow(reference)) {
     SCOPED_TRACE(path.string());
@@ -212,7 +197,8 @@ TEST(DxfReader, ReferenceDrawingsMatchTheCadExport) {
     const OutputLevel level = offeredLevels(drawing).back();
     const std::string dxf = scratch.file("OURS.dxf");
     if (!translateTo(drawing, level, dxf, path.filename().string())) continue;
-    const test::CommandResult result = runReaderCheck({"compare", dxf, exported.string()});
+    const test::CommandResult result =
+        test::runPythonScript("dxf_reader_check.py", {"compare", dxf, exported.string()});
     EXPECT_EQ(result.exitCode, 0) << result.output;
   }
 }
@@ -224,7 +210,7 @@ TEST(DxfReader, ReferenceDrawingsMatchTheCadExport) {
 TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
   const fs::path reference = test::corpusFolder("reference");
   MORVANE_REQUIRE(test::folderMissing(reference));
-  MORVANE_REQUIRE(readerMissing());
+  MORVANE_REQUIRE(test::pythonMissing(true));
   test::ScratchDirectory scratch;
   std::vector<std::string> arguments = {"recover"};
   for (const char* name : {"r2.6_entities.dwg", "r9_entities.dwg"}) {
@@ -245,7 +231,7 @@ TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
     }
     EXPECT_GT(stops, drawing.size() / 2) << name << ": most cuts stop the run";
   }
-  const test::CommandResult result = runReaderCheck(arguments);
+  const test::CommandResult result = test::runPythonScript("dxf_reader_check.py", arguments);
   EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 

@@ -22,6 +22,7 @@
 #include "support/drawing_builder.h"
 #include "support/drawing_run.h"
 #include "support/entity_run.h"
+#include "support/python_check.h"
 #include "support/scratch_directory.h"
 #include "support/shell_command.h"
 #include "support/translate_in_memory.h"
@@ -37,7 +38,6 @@ using test::DrawingBuilder;
 using test::entityRecord;
 
 constexpr double kPi = 3.141592653589793;
-const char* const kPython = "/usr/bin/python3";
 
 // Makes `run` one at the Release 12 level, its texts in code page `codePage`.
 void atRelease12(TranslationRun& run, int codePage = 437) {
@@ -347,21 +347,6 @@ TEST(CodePageTest, TranscodesIntoWindows1252WithEscapes) {
   EXPECT_THROW(CodePage::require(999), std::invalid_argument);
 }
 
-// Runs release12_check.py with `arguments`; its output holds what it printed on both streams.
-test::CommandResult runCheck(const std::vector<std::string>& arguments) {
-  std::string command = std::string(kPython) + " " +
-                        test::shellQuoted((fs::path(__FILE__).parent_path() / "release12_check.py").string());
-  for (const std::string& argument : arguments) command += " " + test::shellQuoted(argument);
-  return test::runCommand(command + " 2>&1");
-}
-
-std::string readerMissing() {
-  if (access(kPython, X_OK) != 0) return std::string(kPython) + " is not installed";
-  if (test::runCommand(std::string(kPython) + " -c 'import ezdxf' 2>/dev/null").exitCode != 0)
-    return "ezdxf is not installed for " + std::string(kPython) + " (Debian: python3-ezdxf)";
-  return "";
-}
-
 // Translates `drawing` at `level` into the file `path`, its texts taken as code page `codePage`;
 // a stop is a failure.
 void translateTo(std::string_view drawing, OutputLevel level, const std::string& path, int codePage = 437) {
@@ -384,7 +369,7 @@ OutputLevel ownLevel(std::string_view drawing) {
 }
 
 TEST(Release12Reader, TextsReadBackInTheirCodePage) {
-  MORVANE_REQUIRE(readerMissing());
+  MORVANE_REQUIRE(test::pythonMissing(true));
   test::ScratchDirectory scratch;
   const std::string drawing =
       DrawingBuilder("AC1003")
@@ -406,14 +391,14 @@ TEST(Release12Reader, TextsReadBackInTheirCodePage) {
     translateTo(drawing, OutputLevel::release12, path, c.codePage);
     std::vector<std::string> arguments = {"texts", path};
     arguments.insert(arguments.end(), c.texts.begin(), c.texts.end());
-    const test::CommandResult check = runCheck(arguments);
+    const test::CommandResult check = test::runPythonScript("release12_check.py", arguments);
     EXPECT_EQ(check.exitCode, 0) << check.output;
   }
 }
 
 TEST(Release12Reader, EveryRealDrawingLoadsWithItsRecordsValuesAndHeader) {
   MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
-  MORVANE_REQUIRE(readerMissing());
+  MORVANE_REQUIRE(test::pythonMissing(true));
   test::ScratchDirectory scratch;
   std::vector<std::string> arguments = {"corpus"};
   const std::vector<fs::path> drawings = test::drawingsBelow(test::corpusFolder());
@@ -426,13 +411,13 @@ TEST(Release12Reader, EveryRealDrawingLoadsWithItsRecordsValuesAndHeader) {
     translateTo(drawing, OutputLevel::release12, arguments[arguments.size() - 2]);
     translateTo(drawing, ownLevel(drawing), arguments.back());
   }
-  const test::CommandResult check = runCheck(arguments);
+  const test::CommandResult check = test::runPythonScript("release12_check.py", arguments);
   EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 
 TEST(Release12Reader, HeaderValuesOfTheRealDrawings) {
   MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
-  MORVANE_REQUIRE(readerMissing());
+  MORVANE_REQUIRE(test::pythonMissing(true));
   // The values that the drawings hold beyond the other levels' HEADER sections, as the format's
   // description and the CAD program's own exports give them.
   const struct {
@@ -459,7 +444,7 @@ TEST(Release12Reader, HeaderValuesOfTheRealDrawings) {
     translateTo(test::readFile((test::corpusFolder() / c.drawing).string()), OutputLevel::release12, path);
     std::vector<std::string> arguments = {"header", path};
     arguments.insert(arguments.end(), c.values.begin(), c.values.end());
-    const test::CommandResult check = runCheck(arguments);
+    const test::CommandResult check = test::runPythonScript("release12_check.py", arguments);
     EXPECT_EQ(check.exitCode, 0) << check.output;
   }
 }
@@ -472,7 +457,7 @@ std::string libreCadMissing() {
 
 TEST(Release12Reader, LibreCadDrawsThe3dLinesThatTheOtherLevelsLose) {
   MORVANE_REQUIRE(test::folderMissing(test::corpusFolder("reference")));
-  MORVANE_REQUIRE(readerMissing());
+  MORVANE_REQUIRE(test::pythonMissing(true));
   MORVANE_REQUIRE(libreCadMissing());
   test::ScratchDirectory scratch;
   for (const char* name : {"r2.6_entities", "r9_entities"}) {
@@ -483,7 +468,8 @@ TEST(Release12Reader, LibreCadDrawsThe3dLinesThatTheOtherLevelsLose) {
     const std::string own = scratch.file(std::string(name) + ".own.dxf");
     translateTo(drawing, OutputLevel::release12, r12);
     translateTo(drawing, ownLevel(drawing), own);
-    const test::CommandResult check = runCheck({"pictures", r12, own, scratch.file(name)});
+    const test::CommandResult check =
+        test::runPythonScript("release12_check.py", {"pictures", r12, own, scratch.file(name)});
     EXPECT_EQ(check.exitCode, 0) << check.output;
   }
 }

@@ -6,12 +6,6 @@ namespace morvane {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 bool isTextKind(std::string_view kind) { return kind == "TEXT" || kind == "ATTRIB" || kind == "ATTDEF"; }
 
 // One pass over the groups. Group 0 opens each section, table, entry and entity; what follows it

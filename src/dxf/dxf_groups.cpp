@@ -6,16 +6,6 @@
 
 namespace morvane {
 
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
-
 std::string_view DxfGroupReader::nextLine() {
   const char* const begin = text_.data() + position_;
   const std::size_t rest = text_.size() - position_;
@@ -27,6 +17,12 @@ std::string_view DxfGroupReader::nextLine() {
   }
   position_ += static_cast<std::size_t>(end - begin) + 1;
   return {begin, static_cast<std::size_t>(end - begin) - (end != begin && end[-1] == '\r')};
+}
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 bool DxfGroupReader::next(DxfGroup& group) {

@@ -15,6 +15,9 @@ class DxfFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// `text` without the blanks and tabs around it, as a group's code or name is compared.
+std::string_view trimmed(std::string_view text);
+
 struct DxfGroup {
   int code = 0;
   std::string_view value;  // the value line as it stands, without its line end
