@@ -195,7 +195,7 @@ TEST_F(CreateDxf, RunWritesThePhasesTheSummaryAndTheFrame) {
     const ScreenModel& screen = lastWait();
     EXPECT_EQ(screen.rowText(17), "** PHASE I **   :  HEADER");
     EXPECT_EQ(screen.rowText(18), "** PHASE II **  :  LINETYPES : LAYERS : STYLES : VIEWS : BLOCKS");
-    EXPECT_EQ(screen.rowText(19), "** PHASE III ** :  Acad says -25536 entities :  TRANSLATED : 0 DELETED");
+    EXPECT_EQ(screen.rowText(19), "** PHASE III ** :  Acad says 40000 entities :  TRANSLATED : 0 DELETED");
     EXPECT_EQ(screen.rowText(21), "x.dxf created");
     EXPECT_EQ(screen.rowText(24), "Press any key to continue");
     EXPECT_EQ(screen.cursorRow(), 24);
@@ -245,6 +245,34 @@ TEST_F(CreateDxf, DrawingAlongPathWritesTheDxfHere) {
   const std::string dxf = test::readFile(scratch.file("plan.dxf"));
   EXPECT_EQ(dxf.substr(dxf.size() - 5), "\r\nEOF");
   EXPECT_FALSE(fs::exists(scratch.file("drawings/plan.dxf")));
+}
+
+// A name typed with its ".dwg" is found as typed when NAME.dwg.dwg is not there, and the DXF is
+// named after the name without it; a name that was found before is found the same.
+TEST_F(CreateDxf, NameTypedWithItsDwg) {
+  for (const char* name : {"A.dwg", "B.DWG", "c.dwg.dwg", "d.dwg", "e"}) test::writeFile(scratch.file(name), "");
+  struct Case {
+    const char* typed;
+    const char* path;  // "" for not found
+    const char* dxfBase;
+  };
+  const Case cases[] = {
+      {"A.dwg", "A.dwg", "A"}, {"a.DWG", "A.dwg", "a"}, {"B.DWG", "B.DWG", "B"}, {"c.dwg", "c.dwg.dwg", "c.dwg"},
+      {"d", "d.dwg", "d"},     {"e.dwg", "", ""},       {".dwg", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    console.addInput(c.typed);
+    if (*c.path == '\0') console.addInput("key");
+    const auto drawing = selectDrawing(shell);
+    ASSERT_EQ(drawing.has_value(), *c.path != '\0');
+    if (!drawing) {
+      EXPECT_EQ(console.waits.back().rowText(19), c.typed + std::string(".dwg: File not found"));
+      continue;
+    }
+    EXPECT_EQ(fs::path(drawing->drawingPath).filename(), c.path);
+    EXPECT_EQ(drawing->typedName, c.dxfBase);
+  }
 }
 
 TEST_F(CreateDxf, NameNotFoundClearsItsRows) {

@@ -121,20 +121,31 @@ TEST(ListFiles, TypedTextAndPattern) {
   ScratchDirectory scratch;
   scratch.enter();
   std::filesystem::create_directory("dwg");
+  std::filesystem::create_directory("plans");
   for (const char* name : {"dwg/IN.DWG", "dwgplan.dwg", "DWGX.DWG", "plan.dwg", "notes.txt"}) makeFile(name);
   struct Case {
     const char* typed;
     ListingKind kind;
     const char* title;
     std::vector<std::string> names;
+    const char* line = "";  // what an empty listing says on row 10
   };
   const Case cases[] = {
       {"dwg/", ListingKind::drawingFiles, "Listing of dwg/*.dwg", {"IN.DWG"}},
       {"dwg", ListingKind::drawingFiles, "Listing of dwg*.dwg", {"DWGX.DWG", "dwgplan.dwg"}},
-      {"nosuch/", ListingKind::drawingFiles, "Listing of nosuch/*.dwg", {}},
+      {"plans",
+       ListingKind::drawingFiles,
+       "Listing of plans*.dwg",
+       {},
+       "plans is a folder: type plans/ to list its drawings"},
+      {"nosuch/", ListingKind::drawingFiles, "Listing of nosuch/*.dwg", {}, "no such folder: nosuch"},
+      {"nosuch/x", ListingKind::drawingFiles, "Listing of nosuch/x*.dwg", {}, "no such folder: nosuch"},
+      {"dwg/IN", ListingKind::drawingFiles, "Listing of dwg/IN*.dwg", {"IN.DWG"}},
       {"*.txt", ListingKind::userFiles, "Listing of *.txt", {"notes.txt"}},
       {"P*", ListingKind::userFiles, "Listing of P*", {"plan.dwg"}},
       {"", ListingKind::userFiles, "Listing of", {}},
+      {"dwg", ListingKind::userFiles, "Listing of dwg", {}, "dwg is a folder: type dwg/* to list its files"},
+      {"dwg/", ListingKind::userFiles, "Listing of dwg/", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -146,7 +157,10 @@ TEST(ListFiles, TypedTextAndPattern) {
     for (int row = 10; row < 10 + static_cast<int>(c.names.size()) + 1; ++row) {
       if (!nameAt(screen, row).empty()) names.push_back(nameAt(screen, row));
     }
-    EXPECT_EQ(names, c.names);
+    if (c.names.empty())
+      EXPECT_EQ(screen.rowText(10), c.line);
+    else
+      EXPECT_EQ(names, c.names);
     expectClosingLine(screen, static_cast<int>(c.names.size()));
   }
 }
@@ -183,7 +197,8 @@ TEST(ListFiles, FourteenEntriesToAPage) {
   }
 }
 
-TEST(ListFiles, LongNamesNeverRunPastTheLastRow) {
+// Find file shows paths whole, on as many rows as they take.
+TEST(ListFiles, WholeNamesNeverRunPastTheLastRow) {
   ScratchDirectory scratch;
   // Name lengths in listing order: the first long name would start on row 21 and need four
   // rows; one of 31 characters fills its row exactly.
@@ -194,7 +209,11 @@ TEST(ListFiles, LongNamesNeverRunPastTheLastRow) {
     makeFile(scratch.file(names.back()));
   }
   test::RecordingConsole console(std::vector<std::string>(10, "key"));
-  listFiles(console, scratch.path() + "/", ListingKind::drawingFiles);
+  writeListingHead(console, "Search for %s \n\n", "*.dwg");
+  writeListingEntries(console, listDirectory(scratch.path() + "/*.dwg"), EntryNames::whole);
+  console.setCursor(24, 0);
+  console.writeText("%d File(s) : 0 Bytes free : Press any key to continue ", static_cast<int>(names.size()));
+  console.waitKey();
 
   ASSERT_GT(console.waits.size(), 2u);
   std::string allPages;
@@ -221,7 +240,7 @@ TEST(ListFiles, AnEntryLongerThanAPageKeepsTheEndOfItsName) {
   entry.year = 2001, entry.month = 9, entry.day = 8, entry.hour = 7, entry.minute = 6;
   test::RecordingConsole console({"key"});
   writeListingHead(console, "Search for %s \n\n", "END.DWG");
-  EXPECT_EQ(writeListingEntries(console, {entry}), 1);
+  writeListingEntries(console, {entry}, EntryNames::whole);
 
   ASSERT_EQ(console.waits.size(), 1u);
   const ScreenModel& page = console.waits[0];
@@ -295,6 +314,48 @@ TEST(FindFile, HitsInSubdirectoriesAndAlongPath) {
   EXPECT_NE(area.find(hit), std::string::npos) << area;
   EXPECT_EQ(screen.rowText(24), "2 File(s) found : Press any key to continue");
   EXPECT_EQ(console.keysWaited(), 1);
+}
+
+// A long name is cut to its column before its extension, as DOS shows it; Find shows it whole.
+TEST(ListFiles, LongNamesCutWithATilde) {
+  ScratchDirectory scratch;
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"drawing-of-the-hall.dwg", "drawing-~.dwg"},
+      {"thirteen-char", "thirteen-char"},
+      {"fourteen-chars", "fourteen-cha~"},
+      {"archive.tar.gz", "archive.t~.gz"},
+      {"no-extension-at-all.backup", "no-extension~"},
+  };
+  for (const Case& c : cases) makeFile(scratch.file(c.name));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenConsole console({"key"});
+    listFiles(console, scratch.file(c.name), ListingKind::userFiles);
+    EXPECT_EQ(console.screen().textAt(10, 0, 20), formatText("%13s       ", c.shown));
+  }
+  scratch.enter();
+  ScreenConsole console({"key"});
+  findFile(console, "drawing-of-the-hall.dwg", "");
+  EXPECT_NE(entryArea(console.screen()).find(scratch.file("drawing-of-the-hall.dwg") + "       "), std::string::npos);
+}
+
+// Find file counts the folders on row 24 while it searches, and Esc stops it there.
+TEST(FindFile, EscStopsTheSearch) {
+  ScratchDirectory scratch;
+  for (const char* folder : {"a", "b", "c"}) {
+    std::filesystem::create_directory(scratch.file(folder));
+    makeFile(scratch.file(std::string(folder) + "/x.dwg"));
+  }
+  scratch.enter();
+  ScreenConsole console({"key"});
+  console.typedWhileWorking = {Console::kNoKey, 'x', Console::kEscape};
+  findFile(console, "x.dwg", "");
+  const ScreenModel& screen = console.screen();
+  EXPECT_EQ(screen.rowText(24), "2 File(s) found, search stopped : Press any key to continue");
 }
 
 // The names in `directory`, hidden ones included: no temporary file may stay behind.

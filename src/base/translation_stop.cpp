@@ -1,5 +1,7 @@
 #include "base/translation_stop.h"
 
+#include "base/format_text.h"
+
 namespace morvane {
 
 TranslationStop::TranslationStop(Kind kind, std::string consoleText, std::string reason, long long offset, int exitCode)
@@ -8,5 +10,24 @@ TranslationStop::TranslationStop(Kind kind, std::string consoleText, std::string
       consoleText_(std::move(consoleText)),
       offset_(offset),
       exitCode_(exitCode) {}
+
+std::string plainMeaning(const TranslationStop& stop, bool partialKept) {
+  const std::string dxf = partialKept ? "the DXF holds what was translated before that point." : "no DXF is kept.";
+  switch (stop.kind()) {
+    case TranslationStop::Kind::damagedDrawing:
+    case TranslationStop::Kind::unrecognisedRecord:
+      if (stop.offset() < 0) return "The drawing is damaged: " + dxf;
+      return formatText("The drawing is damaged at byte %ld (0x%lx): ", stop.offset(), stop.offset()) + dxf;
+    case TranslationStop::Kind::dxfNotWritten:
+      return "The DXF file could not be written: no DXF is kept, and a DXF file of that name is left as it was.";
+    case TranslationStop::Kind::refused:
+      return "The drawing is not one that Morvane translates: no DXF is written.";
+    case TranslationStop::Kind::outOfMemory:
+      return "Memory ran out: " + dxf;
+    case TranslationStop::Kind::interrupted:
+      return "The translation was interrupted: " + dxf;
+  }
+  return dxf;
+}
 
 }  // namespace morvane

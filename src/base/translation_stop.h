@@ -36,4 +36,9 @@ class TranslationStop : public std::runtime_error {
   int exitCode_;
 };
 
+// What a stop means for the user, in one plain line that follows its own text: where the
+// drawing is damaged and what became of the DXF. `partialKept`: the DXF file holds what was
+// translated before the stop.
+std::string plainMeaning(const TranslationStop& stop, bool partialKept);
+
 }  // namespace morvane

@@ -42,7 +42,7 @@ struct WalkPoint {
   std::int64_t bytesWalked = 0;
   RecordArea area{};
   std::int64_t recordOffset = 0;  // the last record's, which the messages of the next step name
-  std::int16_t progressCount = 1;
+  std::int32_t progressCount = 1;
   std::int32_t deletedCount = 0;
   std::int16_t kindVariant = 0;
   std::int64_t entityRecords = 0;
@@ -126,7 +126,7 @@ class EntityWalk {
   const RecordArea blockDefinition_;
   RecordArea area_;
   EntityCommon record_;
-  std::int16_t progressCount_ = 1;
+  std::int32_t progressCount_ = 1;
   // The records walked: the runs of records walked one after another, from the first record's
   // offset to the last one's, before the current run, which begins at sinceJump_. A sound walk
   // never comes back to them; a jump there, or records that run into them (walkedAhead_ is the

@@ -14,9 +14,14 @@ std::string ScreenConsole::readLine() {
   return line;
 }
 
-void ScreenConsole::waitKey() {
-  nextInput();
+int ScreenConsole::waitKey() {
+  const std::string line = nextInput();
   ++keysWaited_;
+  return line.empty() ? '\n' : static_cast<unsigned char>(line[0]);
+}
+
+int ScreenConsole::pendingKey() {
+  return nextPending_ < typedWhileWorking.size() ? typedWhileWorking[nextPending_++] : kNoKey;
 }
 
 }  // namespace morvane

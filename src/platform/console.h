@@ -37,8 +37,18 @@ class Console {
   virtual void writeProgress(int row, int column, std::string_view text) = 0;
   // One typed line, without its line end; the cursor then stands at column 0 of the next row.
   virtual std::string readLine() = 0;
+  // Keys as waitKey and pendingKey give them: the key's byte, kEscape for Esc alone, kOtherKey
+  // for a key that sends a sequence of bytes (an arrow, a function key).
+  static constexpr int kEscape = 0x1b;
+  static constexpr int kOtherKey = 0;
+  static constexpr int kNoKey = -1;
   // One key, consumed without echo.
-  virtual void waitKey() = 0;
+  virtual int waitKey() = 0;
+  // A key typed while the program works, consumed, or kNoKey when none was typed; never waits,
+  // and may be asked often: a terminal looks at its keyboard a few dozen times a second, the
+  // first time at once. Where standard input is no terminal it is kNoKey: a script's lines are
+  // all for readLine and waitKey.
+  virtual int pendingKey() { return kNoKey; }
   // Shows everything written so far.
   virtual void flush() {}
 
@@ -46,7 +56,9 @@ class Console {
 };
 
 // A console that only keeps the screen model and reads its input from a list of lines: one
-// line per readLine and one per waitKey. For tests and for runs without a screen.
+// line per readLine and one per waitKey, whose key is the line's first byte ("\x1b" is Esc,
+// "" is Enter). pendingKey takes the keys of `typedWhileWorking` in turn. For tests and for runs
+// without a screen.
 class ScreenConsole : public Console {
  public:
   explicit ScreenConsole(std::vector<std::string> input = {}) : input_(std::move(input)) {}
@@ -63,10 +75,13 @@ class ScreenConsole : public Console {
     screen_.write(text);
   }
   std::string readLine() override;
-  void waitKey() override;
+  int waitKey() override;
+  int pendingKey() override;
   const ScreenModel& screen() const override { return screen_; }
 
   void addInput(std::string line) { input_.push_back(std::move(line)); }
+  // Keys that pendingKey gives, one per call, kNoKey for a call that finds none; then kNoKey.
+  std::vector<int> typedWhileWorking;
   // Everything written with writeText, in order (progress texts excluded).
   const std::string& output() const { return output_; }
   int keysWaited() const { return keysWaited_; }
@@ -77,6 +92,7 @@ class ScreenConsole : public Console {
   ScreenModel screen_;
   std::vector<std::string> input_;
   std::size_t nextLine_ = 0;
+  std::size_t nextPending_ = 0;
   std::string output_;
   int keysWaited_ = 0;
 };

@@ -37,13 +37,17 @@ std::vector<std::string> visibleNames(const std::string& directory) {
   return names;
 }
 
-// The directory part of a pattern, up to and including its last '/'; "" for none.
+}  // namespace
+
 std::string patternDirectory(std::string_view pattern) {
   const std::size_t slash = pattern.rfind('/');
   return slash == std::string_view::npos ? std::string() : std::string(pattern.substr(0, slash + 1));
 }
 
-}  // namespace
+bool isFolder(const std::string& path) {
+  struct stat status;
+  return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
 
 bool matchesPattern(std::string_view pattern, std::string_view name) {
   if (pattern.empty()) return false;

@@ -29,6 +29,11 @@ std::vector<DirectoryEntry> matchingFiles(const std::string& directory, std::str
 // of the current directory that begin with "dwg". A missing directory gives no entries.
 std::vector<DirectoryEntry> listDirectory(std::string_view pattern);
 
+// The directory part of a pattern, up to and including its last '/'; "" for none.
+std::string patternDirectory(std::string_view pattern);
+// Whether `path` names an existing folder (or a link to one).
+bool isFolder(const std::string& path);
+
 // The paths of the subdirectories of `directory`, sorted, hidden ones and symbolic links left
 // out.
 std::vector<std::string> subdirectories(const std::string& directory);

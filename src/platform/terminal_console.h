@@ -2,6 +2,10 @@
 // model with ANSI/VT sequences in the top-left 80 x 25 area, reads lines with the terminal's own
 // editing and keys through termios, and restores the terminal's settings at exit, at a fatal
 // error and at a signal. Where standard output is no terminal it writes plain text.
+// A terminal smaller than 80 x 25 (at the start and after every change of its size) is told so
+// in one line, and the program goes on at a key or once the terminal is large enough; when both
+// sides are terminals only, so that a script is never asked. After a change of size the whole
+// screen is drawn again.
 #pragma once
 
 #include <chrono>
@@ -21,7 +25,8 @@ class TerminalConsole : public Console {
   using Console::writeText;
   void writeProgress(int row, int column, std::string_view text) override;
   std::string readLine() override;
-  void waitKey() override;
+  int waitKey() override;
+  int pendingKey() override;
   void flush() override;
   const ScreenModel& screen() const override { return screen_; }
 
@@ -30,9 +35,15 @@ class TerminalConsole : public Console {
   void showPendingProgress();
   void emit(std::string_view bytes);
   std::string readInputLine();
+  // A key read in the terminal's raw mode; kNoKey when a change of size came first, or (with
+  // `wait` false) when no key had been typed.
+  int readRawKey(bool wait);
+  // After a change of size: the notice while the terminal is too small, then a whole redraw.
+  void takeNewSize();
 
   bool outputIsTerminal_;
   bool inputIsTerminal_;
+  int terminalRows_ = ScreenModel::kRows;
   ScreenModel screen_;
   ScreenModel shown_;  // what the terminal shows now
   bool shownValid_ = false;
@@ -40,6 +51,7 @@ class TerminalConsole : public Console {
   std::chrono::steady_clock::time_point lastFlush_;
   static constexpr unsigned kProgressWritesPerClockRead = 64;
   unsigned progressWrites_ = 0;
+  std::chrono::steady_clock::time_point lastKeyLook_;
 };
 
 }  // namespace morvane

@@ -1,6 +1,7 @@
 // The terminal console on POSIX systems.
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,11 +17,15 @@ namespace morvane {
 namespace {
 
 constexpr auto kFlushInterval = std::chrono::milliseconds(40);
+// readRawKey: standard input has ended (or the terminal has hung up).
+constexpr int kInputEnded = -2;
 
 // The settings to restore, kept where a signal handler can reach them.
 struct termios savedSettings;
 volatile sig_atomic_t settingsChanged = 0;
 volatile sig_atomic_t drawingOnTerminal = 0;
+// Set at the start and by SIGWINCH: the terminal's size is to be looked at again.
+volatile sig_atomic_t sizeChanged = 0;
 
 void writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -52,6 +57,8 @@ void onSignal(int signal) {
   std::raise(signal);
 }
 
+void onResize(int) { sizeChanged = 1; }
+
 }  // namespace
 
 TerminalConsole::TerminalConsole()
@@ -59,8 +66,12 @@ TerminalConsole::TerminalConsole()
   if (inputIsTerminal_) tcgetattr(STDIN_FILENO, &savedSettings);
   if (outputIsTerminal_) {
     drawingOnTerminal = 1;
-    // Scroll within the 25 rows of the screen, as the 80 x 25 display does.
-    emit("\x1b[0m\x1b[1;25r");
+    sizeChanged = 1;
+    // Without SA_RESTART: a read that waits for the user ends, and the screen is drawn anew.
+    struct sigaction resize = {};
+    resize.sa_handler = onResize;
+    sigemptyset(&resize.sa_mask);
+    sigaction(SIGWINCH, &resize, nullptr);
   }
   // SIGBUS: the mapped drawing was cut short by another program while it was read.
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGBUS}) std::signal(signal, onSignal);
@@ -69,6 +80,7 @@ TerminalConsole::TerminalConsole()
 
 TerminalConsole::~TerminalConsole() {
   flush();
+  std::signal(SIGWINCH, SIG_DFL);
   restoreTerminal();
   drawingOnTerminal = 0;
 }
@@ -122,8 +134,12 @@ void TerminalConsole::flush() {
   showPendingProgress();
   lastFlush_ = std::chrono::steady_clock::now();
   if (!outputIsTerminal_) return;
+  if (sizeChanged) takeNewSize();
   std::string out;
   if (!shownValid_) {
+    // Scroll within the 25 rows of the screen, as the 80 x 25 display does, where the terminal
+    // has them; a change of size has reset the scrolling region.
+    out += terminalRows_ >= ScreenModel::kRows ? "\x1b[0m\x1b[1;25r" : "\x1b[0m\x1b[r";
     out += "\x1b[H\x1b[2J";
     shown_ = ScreenModel();
     shownValid_ = true;
@@ -150,7 +166,10 @@ std::string TerminalConsole::readInputLine() {
   char c;
   for (;;) {
     const ssize_t got = ::read(STDIN_FILENO, &c, 1);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      if (sizeChanged) flush();
+      continue;
+    }
     if (got <= 0) {
       if (line.empty()) throw InputEnded();
       return line;
@@ -180,33 +199,79 @@ std::string TerminalConsole::readLine() {
   return line;
 }
 
-void TerminalConsole::waitKey() {
-  flush();
-  if (!inputIsTerminal_) {
-    readInputLine();
-    return;
+void TerminalConsole::takeNewSize() {
+  sizeChanged = 0;
+  shownValid_ = false;
+  for (;;) {
+    struct winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return;
+    terminalRows_ = size.ws_row;
+    if (!inputIsTerminal_ || (size.ws_col >= ScreenModel::kColumns && size.ws_row >= ScreenModel::kRows)) return;
+    emit("\x1b[0m\x1b[r\x1b[H\x1b[2J");
+    emit(
+        formatText("Morvane needs a terminal of 80 columns and 25 rows; this one has %d x %d. Enlarge it, or "
+                   "press a key to go on.",
+                   int{size.ws_col}, int{size.ws_row}));
+    // A key: the program goes on at this size. Another change of size: the size is looked at again.
+    if (readRawKey(true) != kNoKey || !sizeChanged) return;
+    sizeChanged = 0;
   }
+}
+
+int TerminalConsole::readRawKey(bool wait) {
   struct termios raw = savedSettings;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VMIN] = wait ? 1 : 0;
   raw.c_cc[VTIME] = 0;
   settingsChanged = 1;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   unsigned char key;
   ssize_t got;
   do got = ::read(STDIN_FILENO, &key, 1);
-  while (got < 0 && errno == EINTR);
+  while (got < 0 && errno == EINTR && !sizeChanged);
+  // Interrupted by a change of size, or (not waiting) no key typed: no key.
+  const bool noKey = (got < 0 && errno == EINTR) || (got == 0 && !wait);
+  int result = got == 1 ? key : noKey ? kNoKey : kInputEnded;
   // The rest of an escape sequence that one key sends belongs to the same key.
   struct pollfd input = {STDIN_FILENO, POLLIN, 0};
-  while (got == 1 && key == 0x1b && poll(&input, 1, 30) == 1) {
+  while (result == kEscape && poll(&input, 1, 30) == 1) {
     unsigned char rest[32];
     if (::read(STDIN_FILENO, rest, sizeof rest) <= 0) break;
+    result = kOtherKey;
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
   settingsChanged = 0;
-  // A key typed before the wait began was echoed where the cursor then stood.
+  return result;
+}
+
+int TerminalConsole::waitKey() {
+  flush();
+  // A script's every line is a key that goes on, so that its lines go where they always went.
+  if (!inputIsTerminal_) {
+    readInputLine();
+    return '\n';
+  }
+  for (;;) {
+    const int key = readRawKey(true);
+    // A key typed before the wait began was echoed where the cursor then stood.
+    shownValid_ = false;
+    if (key == kInputEnded) throw InputEnded();
+    if (key != kNoKey) return key;
+    flush();
+  }
+}
+
+int TerminalConsole::pendingKey() {
+  if (!inputIsTerminal_) return kNoKey;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastKeyLook_ < kFlushInterval) return kNoKey;
+  lastKeyLook_ = now;
+  if (sizeChanged) flush();
+  const int key = readRawKey(false);
+  if (key < 0) return kNoKey;
+  // The key was echoed where the cursor stood when it was typed.
   shownValid_ = false;
-  if (got <= 0) throw InputEnded();
+  return key;
 }
 
 }  // namespace morvane

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/printable_text.h"
+#include "platform/directory_listing.h"
 #include "platform/replacement_file.h"
 #include "platform/search_path.h"
 #include "translate/drawing_acceptance.h"
@@ -35,6 +36,14 @@ class ConsoleObserver : public RunObserver {
   Console& console_;
 };
 
+// The stop with the plain line of what it means after its own text, which stays as it is.
+TranslationStop withPlainMeaning(const TranslationStop& stop, bool partialKept) {
+  std::string text = stop.consoleText();
+  if (!text.ends_with('\n')) text += '\n';
+  return TranslationStop(stop.kind(), text + plainMeaning(stop, partialKept), stop.reason(), stop.offset(),
+                         stop.exitCode());
+}
+
 void pressAnyKey(Console& console, const char* prompt) {
   console.writeText(prompt);
   console.waitKey();
@@ -54,11 +63,19 @@ std::optional<SelectedDrawing> selectDrawing(Shell& shell) {
   SelectedDrawing drawing;
   drawing.typedName = console.readLine();
   const std::string drawingName = drawing.typedName + ".dwg";
+  // A name typed with its ".dwg" (of any case) is tried as typed when NAME.dwg.dwg is not found;
+  // the DXF is then named after the name without it.
+  const std::string_view typed = drawing.typedName;
+  const bool typedWithDwg = typed.size() > 4 && matchesPattern(".dwg", typed.substr(typed.size() - 4));
   // A name holding a NUL byte would be cut there by the system: it is refused instead.
   if (drawingName.find('\0') != std::string::npos) {
     console.writeText("\n%s: a name cannot hold a NUL byte", printable(drawingName));
   } else if (auto path = searchPath(drawingName)) {
     drawing.drawingPath = std::move(*path);
+    return drawing;
+  } else if (auto asTyped = typedWithDwg ? searchPath(drawing.typedName) : std::nullopt) {
+    drawing.drawingPath = std::move(*asTyped);
+    drawing.typedName.resize(drawing.typedName.size() - 4);
     return drawing;
   } else {
     console.writeText("\n%s: File not found", printable(drawingName));
@@ -131,18 +148,20 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
   } catch (const TranslationStop& stop) {
     // The partial DXF takes the DXF file's name: the user sees where the drawing stopped. One
     // whose writing failed is removed, and the old file of that name stays.
-    if (stop.kind() == TranslationStop::Kind::dxfNotWritten) throw;
+    if (stop.kind() == TranslationStop::Kind::dxfNotWritten) throw withPlainMeaning(stop, false);
     if (!run.dxf.writeFailure().empty() || !dxfFile.complete()) {
       const std::string reason = run.dxf.writeFailure().empty() ? writeFailure(dxfName) : run.dxf.writeFailure();
-      throw TranslationStop(TranslationStop::Kind::dxfNotWritten,
-                            stop.consoleText() + "\nerror : " + reason + ": no partial DXF is kept\n", reason,
-                            stop.offset());
+      throw withPlainMeaning(TranslationStop(TranslationStop::Kind::dxfNotWritten,
+                                             stop.consoleText() + "\nerror : " + reason + ": no partial DXF is kept\n",
+                                             reason, stop.offset()),
+                             false);
     }
-    throw;
+    throw withPlainMeaning(stop, true);
   }
   if (!dxfFile.complete()) {
     const std::string reason = writeFailure(dxfName);
-    throw TranslationStop(TranslationStop::Kind::dxfNotWritten, "\n\nerror : " + reason + "\n", reason);
+    throw withPlainMeaning(
+        TranslationStop(TranslationStop::Kind::dxfNotWritten, "\n\nerror : " + reason + "\n", reason), false);
   }
   console.writeText(" TRANSLATED");
   console.writeText(" : %ld DELETED", static_cast<long long>(run.deletedCount));

@@ -10,7 +10,7 @@
 namespace morvane {
 
 struct SelectedDrawing {
-  std::string typedName;    // the name exactly as typed
+  std::string typedName;    // the name as typed, less a ".dwg" typed with it; the DXF's name is this + ".dxf"
   std::string drawingPath;  // the full path of the drawing found
 };
 

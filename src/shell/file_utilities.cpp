@@ -18,6 +18,8 @@ constexpr int kLastEntryRow = 23;
 constexpr std::size_t kLongestEntry = (kLastEntryRow - kFirstEntryRow + 1) * ScreenModel::kColumns;
 // The longest subject shown whole on the title line, which then takes at most rows 6 and 7.
 constexpr std::size_t kLongestSubject = 2 * ScreenModel::kColumns - 12;
+// The name column of an entry.
+constexpr std::size_t kNameColumn = 13;
 
 std::string entryText(const DirectoryEntry& entry, std::string_view name) {
   std::string text = formatText("\n%13s       ", name);
@@ -27,9 +29,18 @@ std::string entryText(const DirectoryEntry& entry, std::string_view name) {
   return text;
 }
 
+// A name longer than its column, cut with "~" before its extension, as DOS shows a long name:
+// "drawing-of-the-hall.dwg" is "drawing-~.dwg".
+std::string cutName(const std::string& name) {
+  if (name.size() <= kNameColumn) return name;
+  const std::size_t dot = name.rfind('.');
+  const std::string extension = dot != std::string::npos && dot > 0 && name.size() - dot <= 4 ? name.substr(dot) : "";
+  return name.substr(0, kNameColumn - 1 - extension.size()) + "~" + extension;
+}
+
 // The entry's text, its leading newline included; a name too long for one page keeps its end.
-std::string fittedEntryText(const DirectoryEntry& entry) {
-  const std::string name = printable(entry.name);
+std::string fittedEntryText(const DirectoryEntry& entry, EntryNames names) {
+  const std::string name = names == EntryNames::cutToColumn ? cutName(printable(entry.name)) : printable(entry.name);
   std::string text = entryText(entry, name);
   const std::size_t length = text.size() - 1;
   if (length <= kLongestEntry) return text;
@@ -37,12 +48,29 @@ std::string fittedEntryText(const DirectoryEntry& entry) {
   return entryText(entry, "..." + tail);
 }
 
-void nextPage(Console& console) {
+// Gives false when the user leaves the listing with Esc or q.
+bool nextPage(Console& console) {
   console.setCursor(24, 0);
   console.writeText("** MORE **");
-  console.waitKey();
+  const int key = console.waitKey();
+  if (key == Console::kEscape || key == 'q' || key == 'Q') return false;
   console.clearWindow(kFirstEntryRow, kLastEntryRow);
   console.setCursor(kFirstEntryRow - 1, 0);
+  return true;
+}
+
+// Says why a listing of `typed` (its pattern `pattern`) found nothing, when a folder is the cause.
+void explainEmptyListing(Console& console, const std::string& typed, const std::string& pattern, ListingKind kind) {
+  const std::string shown = printable(typed);
+  const std::string directory = patternDirectory(pattern);
+  if (!typed.empty() && typed.back() != '/' && isFolder(typed)) {
+    if (kind == ListingKind::drawingFiles)
+      console.writeText("\n%s is a folder: type %s/ to list its drawings", shown, shown);
+    else
+      console.writeText("\n%s is a folder: type %s/* to list its files", shown, shown);
+  } else if (!directory.empty() && !isFolder(directory)) {
+    console.writeText("\nno such folder: %s", printable(directory.substr(0, directory.size() - 1)));
+  }
 }
 
 }  // namespace
@@ -67,26 +95,26 @@ void writeListingHead(Console& console, FormatFor<std::string_view> titleFormat,
   console.writeText("        ----              ----                ----       ----");
 }
 
-int writeListingEntries(Console& console, const std::vector<DirectoryEntry>& entries) {
-  int count = 0;
+void writeListingEntries(Console& console, const std::vector<DirectoryEntry>& entries, EntryNames names) {
   for (const DirectoryEntry& entry : entries) {
-    const std::string text = fittedEntryText(entry);
+    const std::string text = fittedEntryText(entry, names);
     const int rows = static_cast<int>((text.size() - 1 + ScreenModel::kColumns - 1) / ScreenModel::kColumns);
-    if (console.cursorRow() + rows > kLastEntryRow) nextPage(console);
+    if (console.cursorRow() + rows > kLastEntryRow && !nextPage(console)) return;
     console.writeText(text);
-    ++count;
-    if (console.cursorRow() >= kLastEntryRow) nextPage(console);
+    if (console.cursorRow() >= kLastEntryRow && !nextPage(console)) return;
   }
-  return count;
 }
 
 void listFiles(Console& console, std::string_view typed, ListingKind kind) {
   std::string pattern(typed);
   if (kind == ListingKind::drawingFiles) pattern += "*.dwg";
   writeListingHead(console, "Listing of %s \n\n", pattern);
-  const int count = writeListingEntries(console, listDirectory(pattern));
+  const std::vector<DirectoryEntry> entries = listDirectory(pattern);
+  writeListingEntries(console, entries, EntryNames::cutToColumn);
+  if (entries.empty()) explainEmptyListing(console, std::string(typed), pattern, kind);
+  // The count is that of every file the pattern matches, also when the listing was left early.
   console.setCursor(24, 0);
-  console.writeText("%d File(s) : %ld Bytes free : Press any key to continue ", count,
+  console.writeText("%ld File(s) : %ld Bytes free : Press any key to continue ", static_cast<long long>(entries.size()),
                     static_cast<long long>(freeSpace(pattern)));
   console.waitKey();
 }

@@ -24,11 +24,13 @@ std::string fullDirectory(const std::string& directory) {
 
 class FileSearch {
  public:
-  explicit FileSearch(std::string_view name) : name_(name) {}
+  FileSearch(std::string_view name, const SearchProgress& progress) : name_(name), progress_(progress) {}
+
+  bool stopped() const { return stopped_; }
 
   void searchTree(const std::string& top) {
     std::vector<std::string> pending{fullDirectory(top)};
-    while (!pending.empty()) {
+    while (!pending.empty() && !stopped_) {
       const std::string directory = std::move(pending.back());
       pending.pop_back();
       searchDirectory(directory);
@@ -39,25 +41,29 @@ class FileSearch {
 
   void searchDirectory(const std::string& directory) {
     const std::string full = fullDirectory(directory);
-    if (!searched_.insert(full).second) return;
+    if (stopped_ || !searched_.insert(full).second) return;
     for (DirectoryEntry& entry : matchingFiles(full, name_)) {
       entry.name = (full == "/" ? full : full + '/') + entry.name;
       hits_.push_back(std::move(entry));
     }
+    if (progress_ && !progress_(searched_.size())) stopped_ = true;
   }
 
   std::vector<DirectoryEntry> hits() && { return std::move(hits_); }
 
  private:
   std::string_view name_;
+  const SearchProgress& progress_;
+  bool stopped_ = false;
   std::set<std::string> searched_;
   std::vector<DirectoryEntry> hits_;
 };
 
 }  // namespace
 
-std::vector<DirectoryEntry> findFiles(std::string_view name, std::string_view pathVariable) {
-  FileSearch search(name);
+std::vector<DirectoryEntry> findFiles(std::string_view name, std::string_view pathVariable,
+                                      const SearchProgress& progress) {
+  FileSearch search(name, progress);
   search.searchTree("");
   std::size_t start = 0;
   while (start <= pathVariable.size()) {
@@ -71,9 +77,21 @@ std::vector<DirectoryEntry> findFiles(std::string_view name, std::string_view pa
 
 void findFile(Console& console, std::string_view name, std::string_view pathVariable) {
   writeListingHead(console, "Search for %s \n\n", name);
-  const int count = writeListingEntries(console, findFiles(name, pathVariable));
+  const int headRow = console.cursorRow(), headColumn = console.screen().cursorColumn();
+  bool stopped = false;
+  const SearchProgress progress = [&](std::size_t folders) {
+    console.writeProgress(24, 0, formatText("%ld folders searched : Esc to stop", static_cast<long long>(folders)));
+    stopped = console.pendingKey() == Console::kEscape;
+    return !stopped;
+  };
+  const std::vector<DirectoryEntry> found = findFiles(name, pathVariable, progress);
+  console.clearWindow(24, 24);
+  console.setCursor(headRow, headColumn);
+  writeListingEntries(console, found, EntryNames::whole);
   console.setCursor(24, 0);
-  console.writeText("%d File(s) found : Press any key to continue ", count);
+  console.writeText("%ld File(s) found", static_cast<long long>(found.size()));
+  if (stopped) console.writeText(", search stopped");
+  console.writeText(" : Press any key to continue ");
   console.waitKey();
 }
 

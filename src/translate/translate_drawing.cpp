@@ -55,7 +55,9 @@ void writeSections(TranslationRun& run, OutputLevel level) {
   writeBlocksSection(run, EntityStreamMode::blockDefinition);
   observer.phaseText(": BLOCKS");
 
-  observer.phaseText(formatText("\n** PHASE III ** :  Acad says %d entities : ", run.header.entityCount()));
+  // The drawing's entity count is a 16-bit field that counts up to 65535: shown unsigned.
+  observer.phaseText(formatText("\n** PHASE III ** :  Acad says %d entities : ",
+                                int{static_cast<std::uint16_t>(run.header.entityCount())}));
   dxf.write("\n  0\nSECTION\n  2\nENTITIES\n  0");
   dxf.flushIfFull();
   translateEntities(run, run.header.entitiesStart(), EntityStreamMode::entitiesSection);

@@ -16,9 +16,9 @@ class RecordingConsole : public ScreenConsole {
     waits.push_back(screen());
     return ScreenConsole::readLine();
   }
-  void waitKey() override {
+  int waitKey() override {
     waits.push_back(screen());
-    ScreenConsole::waitKey();
+    return ScreenConsole::waitKey();
   }
 
   std::vector<ScreenModel> waits;

@@ -31,17 +31,21 @@ bool pollUntil(Done done) {
 
 bool tmuxAvailable() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
-TmuxSession::TmuxSession(const std::string& folder, const std::string& program) {
+TmuxSession::TmuxSession(const std::string& folder, const std::string& program, int rows) {
   // One server per session, so that sessions of tests run in parallel never meet.
   static std::atomic<int> sessions{0};
-  tmux_ = "env -u TMUX tmux -f /dev/null -L morvane-" + std::to_string(getpid()) + "-" +
-          std::to_string(sessions++) + " ";
-  std::system((tmux_ + "new-session -d -s main -x 80 -y 25 -c " + shellQuoted(folder) + " " +
+  tmux_ =
+      "env -u TMUX tmux -f /dev/null -L morvane-" + std::to_string(getpid()) + "-" + std::to_string(sessions++) + " ";
+  std::system((tmux_ + "new-session -d -s main -x 80 -y " + std::to_string(rows) + " -c " + shellQuoted(folder) + " " +
                shellQuoted(program) + " \\; set-option -w -t main remain-on-exit on")
                   .c_str());
 }
 
 TmuxSession::~TmuxSession() { std::system((tmux_ + "kill-server 2>/dev/null").c_str()); }
+
+void TmuxSession::resize(int rows) {
+  std::system((tmux_ + "resize-window -t main -x 80 -y " + std::to_string(rows)).c_str());
+}
 
 void TmuxSession::send(const std::string& keys) { std::system((tmux_ + "send-keys -t main " + keys).c_str()); }
 
@@ -63,7 +67,7 @@ std::vector<std::string> TmuxSession::rows() {
     rows.push_back(row);
     start = end + 1;
   }
-  rows.resize(25);
+  if (rows.size() < 25) rows.resize(25);
   return rows;
 }
 

@@ -1,5 +1,5 @@
-// A program in a real terminal: a detached tmux session of 80 x 25 on a tmux server of its
-// own, keys sent with send-keys and the screen read with capture-pane.
+// A program in a real terminal: a detached tmux session of 80 x 25 (or another number of rows)
+// on a tmux server of its own, keys sent with send-keys and the screen read with capture-pane.
 #pragma once
 
 #include <string>
@@ -12,17 +12,20 @@ bool tmuxAvailable();
 
 class TmuxSession {
  public:
-  // Starts `program` in `folder`; the pane stays when the program ends.
-  TmuxSession(const std::string& folder, const std::string& program);
+  // Starts `program` in `folder` in a window of 80 columns and `rows` rows; the pane stays when
+  // the program ends.
+  TmuxSession(const std::string& folder, const std::string& program, int rows = 25);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   // Keys as send-keys takes them ("1 Enter").
   void send(const std::string& keys);
+  // Gives the window `rows` rows, as a user does who resizes the terminal (SIGWINCH).
+  void resize(int rows);
   // A tmux format ("#{pane_width}") filled for the pane.
   std::string query(const std::string& format);
-  // The 25 rows shown, trailing blanks removed.
+  // The rows shown (25 at least, blank ones added), trailing blanks removed.
   std::vector<std::string> rows();
   // Waits (15 seconds at most) until `row` begins with `text`, and gives the screen then. A
   // time-out is a test failure that shows the screen.
