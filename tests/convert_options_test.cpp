@@ -42,9 +42,20 @@ std::string described(const ConvertOptions& options) {
   if (options.quiet) flags += " quiet";
   if (options.help) flags += " help";
   if (options.version) flags += " version";
+  if (options.verify) flags += " verify";
+  if (options.info) flags += " info";
+  if (options.texts) flags += " texts";
+  if (options.nulSeparated) flags += " null";
+  if (options.preserveTime) flags += " preserve-time";
   text += flags.empty() ? " none" : flags;
   text += ", paths";
   for (const std::string& path : options.paths) text += " " + path;
+  // The options of the manifest, the catalogue and the input list, where given.
+  if (!options.manifestPath.empty()) text += ", manifest '" + options.manifestPath + "'";
+  if (!options.catalogPath.empty()) text += ", catalog '" + options.catalogPath + "'";
+  if (!options.filesFrom.empty()) text += ", files from '" + options.filesFrom + "'";
+  if (options.shard.parts != 1)
+    text += ", shard " + std::to_string(options.shard.part) + " of " + std::to_string(options.shard.parts);
   return text;
 }
 
@@ -132,6 +143,33 @@ TEST(ConvertOptions, EveryOptionAndItsValues) {
        {"-o", "-r", "A.DWG"},
        4,
        "level auto, output '-r', jobs 4, flags none, paths A.DWG"},
+      {"--manifest FILE, --verify, --preserve-time",
+       {"--manifest", "m.jsonl", "--verify", "--preserve-time", "A.DWG"},
+       4,
+       "level auto, output '', jobs 4, flags verify preserve-time, paths A.DWG, manifest 'm.jsonl'"},
+      {"--manifest=- and --catalog=FILE with --texts",
+       {"--manifest=-", "--catalog=c.sqlite", "--texts", "A.DWG"},
+       4,
+       "level auto, output '', jobs 4, flags texts, paths A.DWG, manifest '-', catalog 'c.sqlite'"},
+      {"--info --texts", {"--info", "--texts", "dir"}, 4, "level auto, output '', jobs 4, flags info texts, paths dir"},
+      {"--files-from - -0, no path",
+       {"--files-from", "-", "-0"},
+       4,
+       "level auto, output '', jobs 4, flags null, paths, files from '-'"},
+      {"--files-from=FILE --null with a path too",
+       {"--files-from=list", "--null", "A.DWG"},
+       4,
+       "level auto, output '', jobs 4, flags null, paths A.DWG, files from 'list'"},
+      {"-0 grouped",
+       {"-r0", "--files-from", "list"},
+       4,
+       "level auto, output '', jobs 4, flags recursive null, paths, files from 'list'"},
+      {"--shard K/N",
+       {"--shard", "2/4", "dir"},
+       4,
+       "level auto, output '', jobs 4, flags none, paths dir, shard 2 of 4"},
+      {"--shard=N/N", {"--shard=4/4", "dir"}, 4, "level auto, output '', jobs 4, flags none, paths dir, shard 4 of 4"},
+      {"-h is --help", {"-h"}, 4, "level auto, output '', jobs 0, flags help, paths"},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + shown(c.arguments));
@@ -216,6 +254,34 @@ TEST(ConvertOptions, UsageErrorsSayWhy) {
        {"A.DWG", "--output=-", "dir", "B.DWG"},
        "-o - writes one drawing's DXF to standard output: give exactly one drawing"},
       {"-o - with no drawing", {"-o", "-"}, "no drawing or directory given"},
+      {"-o - with a list",
+       {"-o", "-", "--files-from", "list", "A.DWG"},
+       "-o - writes one drawing's DXF to standard output: give exactly one drawing"},
+      {"--manifest with an empty name", {"--manifest=", "A.DWG"}, "the file name of --manifest is empty"},
+      {"--catalog without its value", {"A.DWG", "--catalog"}, "option --catalog needs a value"},
+      {"--verify given a value", {"--verify=yes", "A.DWG"}, "option --verify takes no value"},
+      {"-0 without --files-from", {"-0", "A.DWG"}, "-0 reads the list of --files-from: give one"},
+      {"-o - and --manifest -",
+       {"-o", "-", "--manifest", "-", "A.DWG"},
+       "-o - and --manifest - cannot both write to standard output"},
+      {"--verify with -o -",
+       {"--verify", "-o", "-", "A.DWG"},
+       "--verify reads each DXF file back from the disk: not with -o - or --info"},
+      {"--verify with --info",
+       {"--verify", "--info", "A.DWG"},
+       "--verify reads each DXF file back from the disk: not with -o - or --info"},
+      {"--info with -o",
+       {"--info", "-o", "out", "A.DWG"},
+       "--info writes no DXF: not with -o, --keep-partial, --no-clobber or --preserve-time"},
+      {"--info with --preserve-time",
+       {"--info", "--preserve-time", "A.DWG"},
+       "--info writes no DXF: not with -o, --keep-partial, --no-clobber or --preserve-time"},
+      {"--texts alone",
+       {"--texts", "A.DWG"},
+       "--texts adds the texts to --info, --manifest or --catalog: give one of them"},
+      {"--shard 0/4", {"--shard", "0/4", "dir"}, "--shard takes K/N, the K-th of N parts, with 1 <= K <= N: 0/4"},
+      {"--shard 5/4", {"--shard=5/4", "dir"}, "--shard takes K/N, the K-th of N parts, with 1 <= K <= N: 5/4"},
+      {"--shard 2", {"--shard", "2", "dir"}, "--shard takes K/N, the K-th of N parts, with 1 <= K <= N: 2"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + shown(c.arguments));
@@ -239,7 +305,7 @@ TEST(ConvertOptions, HelpTextNamesEveryOptionAndTheExitCodes) {
       "\n      --any-signature     translate files that hold no DWG signature, as morvane does\n",
       "\n      --follow            with -r, follow symbolic links to directories\n",
       "\n  -q, --quiet             report only the drawings not translated cleanly (failed,\n",
-      "\n      --help              show this help\n",
+      "\n  -h, --help              show this help\n",
       "\n      --version           show the version\n",
       "\nExit code: 0 when every drawing was translated without a warning; 1 when any failed, was\n",
       "(130 for Ctrl-C).\n",

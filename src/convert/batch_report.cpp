@@ -6,17 +6,14 @@
 
 #include "base/format_text.h"
 #include "base/printable_text.h"
+#include "convert/batch_outputs.h"
+#include "convert/drawing_facts.h"
 
 namespace morvane {
 
 namespace {
 
 using Status = DrawingOutcome::Status;
-
-std::string levelName(OutputLevel level) {
-  if (level == OutputLevel::release12) return "Release 12";
-  return level == OutputLevel::release26 ? "2.6x" : "Release 9";
-}
 
 // At Release 12: ", K text bytes above 127; font files: NAME (found), NAME (not found)".
 std::string release12Part(const DrawingOutcome& outcome) {
@@ -127,8 +124,19 @@ void BatchReporter::report(const DrawingJob& job, const DrawingOutcome& outcome)
   const bool clean = outcome.status == Status::translated && outcome.warnings == 0;
   if (quiet_ && (clean || outcome.status == Status::skipped)) return;
   clearProgress();
-  writeLine(reportLine(job, outcome));
+  if (!info_) {
+    writeLine(reportLine(job, outcome));
+  } else {
+    if (!headShown_) writeLine(infoTableHead());
+    headShown_ = true;
+    writeLine(infoRow(drawingRecord(job, outcome), infoTexts_));
+  }
   showProgress();
+}
+
+void BatchReporter::showInfo(bool withTexts) {
+  info_ = true;
+  infoTexts_ = withTexts;
 }
 
 void BatchReporter::writeLine(const std::string& line) {

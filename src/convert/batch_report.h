@@ -53,6 +53,9 @@ class BatchReporter {
   BatchReporter(std::FILE* out, bool quiet, const BatchProgress* progress);
 
   void report(const DrawingJob& job, const DrawingOutcome& outcome);
+  // From now on each drawing's line is its row of the table of --info (infoRow), the first one
+  // after the table's head.
+  void showInfo(bool withTexts);
   // Draws the progress bar anew.
   void showProgress();
   // Clears the progress bar and writes the summary, and the interruption's line when `signal`
@@ -72,6 +75,9 @@ class BatchReporter {
   const bool quiet_;
   const BatchProgress* progress_;
   bool barShown_ = false;
+  bool info_ = false;
+  bool infoTexts_ = false;
+  bool headShown_ = false;
   BatchCounts counts_;
   int writeError_ = 0;
 };

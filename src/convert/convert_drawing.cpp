@@ -1,5 +1,6 @@
 #include "convert/convert_drawing.h"
 
+#include <chrono>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 
 #include "base/printable_text.h"
 #include "convert/dxf_output.h"
+#include "convert/self_check.h"
 #include "translate/drawing_acceptance.h"
 #include "translate/translate_drawing.h"
 
@@ -38,11 +40,6 @@ struct Refusal {
   std::string reason;
 };
 
-std::string levelName(OutputLevel level) {
-  if (level == OutputLevel::release12) return "Release 12";
-  return level == OutputLevel::release26 ? "2.6x" : "Release 9";
-}
-
 OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
   switch (choice) {
     case LevelChoice::release26:
@@ -72,6 +69,7 @@ std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const Conv
     case FileBytes::Loaded::Problem::changed:
       throw std::runtime_error("Cannot open file " + printable(job.drawingPath) + ": " + loaded.reason);
   }
+  if (options.describes()) outcome.drawing = drawingFacts(job.drawingPath, loaded.bytes->span());
   const DrawingAcceptance acceptance = acceptDrawing(loaded.bytes->span());
   switch (acceptance.verdict) {
     case DrawingAcceptance::Verdict::accepted:
@@ -115,14 +113,64 @@ void keepPartial(const TranslationStop& stop, const TranslationRun& run, DxfOutp
   }
 }
 
+// The DXF file as it stands on the disk once written: its facts, what it holds and, with
+// --verify, whether it holds the entities that the run wrote. A DXF file that the reader cannot
+// read, or that holds other entities, fails its drawing; the file stays as written.
+void readBack(const DrawingJob& job, const ConvertOptions& options, const TranslationRun& run,
+              DrawingOutcome& outcome) {
+  const FileBytes::Loaded loaded = FileBytes::load(job.dxfPath);
+  if (!loaded.bytes) throw std::runtime_error("cannot read back " + printable(job.dxfPath) + ": " + loaded.reason);
+  const std::string_view text(reinterpret_cast<const char*>(loaded.bytes->data()), loaded.bytes->size());
+  outcome.dxf = DxfFile{job.dxfPath, dxfFileFacts(job.dxfPath, text), "", false};
+  const auto selfCheckFailed = [&](const std::string& why) {
+    outcome.verified = false;
+    throw std::runtime_error("the self-check failed: " + why + "; " + printable(job.dxfPath) + " stands as written");
+  };
+  try {
+    outcome.contents = readDxfContents(text);
+  } catch (const DxfFormatError& error) {
+    if (!options.verify) throw std::runtime_error("cannot read back " + printable(job.dxfPath) + ": " + error.what());
+    selfCheckFailed(std::string("the DXF file read back is no sound DXF: ") + error.what());
+  }
+  outcome.dxf->format = dxfFormat(outcome.contents->acadver);
+  if (!options.verify) return;
+  const std::string difference = entityDifference(run.entitiesWritten, outcome.contents->entities);
+  if (!difference.empty()) selfCheckFailed(difference);
+  outcome.verified = true;
+}
+
+// The facts of the partial DXF kept under the DXF file's name, and what it holds where it reads
+// as a DXF.
+void describePartial(const DrawingJob& job, DrawingOutcome& outcome) {
+  const FileBytes::Loaded loaded = FileBytes::load(job.dxfPath);
+  if (!loaded.bytes) return;
+  const std::string_view text(reinterpret_cast<const char*>(loaded.bytes->data()), loaded.bytes->size());
+  outcome.dxf = DxfFile{job.dxfPath, dxfFileFacts(job.dxfPath, text), std::string(dxfFormat("")), true};
+  try {
+    outcome.contents = readDxfContents(text);
+    outcome.dxf->format = dxfFormat(outcome.contents->acadver);
+  } catch (const DxfFormatError&) {
+  }
+}
+
+void giveDrawingTime(const DrawingJob& job) {
+  std::error_code error;
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(job.drawingPath, error);
+  if (!error) std::filesystem::last_write_time(job.dxfPath, time, error);
+  if (error)
+    throw std::runtime_error("cannot give " + printable(job.dxfPath) +
+                             " the modification time of its drawing: " + error.message());
+}
+
 void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared& shared, BatchProgress& progress,
                int worker, int formatThreads, DrawingOutcome& outcome) {
   const std::shared_ptr<const FileBytes> bytes = acceptedBytes(job, options, outcome);
   const std::string_view signature(reinterpret_cast<const char*>(bytes->data()), 6);
   const OutputLevel level = chosenLevel(options.level, classifyVersion(signature));
 
+  // With --info the DXF is held in memory and read there.
   DxfOutput output(job.dxfPath);
-  output.open();
+  if (!options.info) output.open();
   BatchObserver observer(progress, worker, outcome);
   TranslationRun run(DrawingReader(bytes, printable(job.drawingPath)), output.file(), observer, printable(job.dxfPath));
   run.formatThreads = formatThreads;
@@ -141,21 +189,28 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
     if (options.keepPartial && !options.toStandardOutput()) keepPartial(stop, run, output, shared, job, outcome);
     throw;
   }
-  output.complete(shared.written, job.drawingPath);
-  outcome.status = DrawingOutcome::Status::translated;
   outcome.level = level;
   outcome.records = run.entityRecords;
   outcome.deleted = run.deletedCount;
   outcome.highBytes = run.dxf.highBytes();
   outcome.fontFiles = run.release12.fontFiles;
   if (!outcome.signatureTaken.empty())
-    outcome.signatureTaken = "signature \"" + outcome.signatureTaken + "\" taken for " + levelName(level);
+    outcome.signatureTaken = "signature \"" + outcome.signatureTaken + "\" taken for " + std::string(levelName(level));
+  if (options.info) {
+    outcome.contents = readDxfContents(run.dxf.text());
+  } else {
+    output.complete(shared.written, job.drawingPath);
+    if (options.preserveTime && !options.toStandardOutput()) giveDrawingTime(job);
+    if (options.describes() && !options.toStandardOutput()) readBack(job, options, run, outcome);
+  }
+  outcome.status = DrawingOutcome::Status::translated;
 }
 
 }  // namespace
 
 DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& options, BatchShared& shared,
                               BatchProgress& progress, int worker, int formatThreads) {
+  const auto began = std::chrono::steady_clock::now();
   DrawingOutcome outcome;
   std::error_code error;
   if (shared.interrupt && shared.interrupt->load()) {
@@ -176,13 +231,16 @@ DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& optio
       outcome.status = stop.kind() == TranslationStop::Kind::interrupted ? DrawingOutcome::Status::interrupted
                                                                          : DrawingOutcome::Status::failed;
       outcome.reason = stop.reason();
+      outcome.consoleText = stop.consoleText();
       outcome.offset = stop.offset();
+      if (outcome.partialKept && options.describes()) describePartial(job, outcome);
     } catch (const std::bad_alloc&) {
       outcome.reason = "not enough memory for the drawing";
     } catch (const std::exception& failure) {
       outcome.reason = failure.what();
     }
   }
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   progress.drawingDone(worker, job.size);
   return outcome;
 }

@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/batch_progress.h"
 #include "convert/convert_options.h"
+#include "convert/drawing_facts.h"
 #include "convert/drawing_list.h"
 #include "convert/written_files.h"
 #include "run/translation_run.h"
@@ -31,6 +33,15 @@ struct DrawingOutcome {
   long long offset = -1;                      // failed: the drawing offset where it stopped, -1 when none applies
   bool partialKept = false;                   // failed: the partial DXF stands under the DXF file's name
   std::string partialLost;                    // failed, --keep-partial: why the partial DXF was not kept
+  std::string consoleText;                    // failed: the stop as morvane shows it on its screen
+  double seconds = 0;                         // the time the drawing took
+  // Where ConvertOptions::describes(): the drawing's facts once its bytes were read, its DXF file
+  // read back (none with --info or -o -), what the DXF holds (with --info: the translation held
+  // in memory), and with --verify whether the DXF file holds the entities translated.
+  std::optional<DrawingFacts> drawing;
+  std::optional<DxfFile> dxf;
+  std::optional<DxfContents> contents;
+  std::optional<bool> verified;
 };
 
 // What every drawing of a batch shares: the DXF files written so far, and the interrupt that

@@ -33,7 +33,22 @@ const char* const kHelpText =
     "      --follow            with -r, follow symbolic links to directories\n"
     "  -q, --quiet             report only the drawings not translated cleanly (failed,\n"
     "                          refused, with warnings), and no summary\n"
-    "      --help              show this help\n"
+    "      --manifest FILE     write a JSON Lines manifest to FILE (- for standard output):\n"
+    "                          one object per drawing as it ends, in input order, then a summary\n"
+    "      --verify            read each DXF file back and check that it holds the entities\n"
+    "                          translated, kind by kind; a difference fails the drawing\n"
+    "      --info              read and describe the drawings without writing any DXF: a table\n"
+    "                          on standard output, and the manifest's lines with --manifest\n"
+    "      --texts             add the drawings' texts and block names (table and manifest)\n"
+    "      --catalog FILE      put the drawings' facts and texts in the SQLite database FILE,\n"
+    "                          with a full-text index; a drawing seen again is updated\n"
+    "      --files-from FILE   take the drawings or directories named in FILE (- for standard\n"
+    "                          input), one name a line\n"
+    "  -0, --null              with --files-from: the names end with NUL, as find -print0\n"
+    "                          writes them\n"
+    "      --shard K/N         take only the K-th of N parts of the drawings (by sorted path)\n"
+    "      --preserve-time     give each DXF file its drawing's modification time\n"
+    "  -h, --help              show this help\n"
     "      --version           show the version\n"
     "\n"
     "One line per drawing and a summary go to standard output (to standard error with -o -).\n"
@@ -128,6 +143,24 @@ class ArgumentParser {
       flag(options_.follow);
     else if (name == "quiet")
       flag(options_.quiet);
+    else if (name == "manifest")
+      options_.manifestPath = nonEmpty("--manifest", value());
+    else if (name == "catalog")
+      options_.catalogPath = nonEmpty("--catalog", value());
+    else if (name == "files-from")
+      options_.filesFrom = nonEmpty("--files-from", value());
+    else if (name == "shard")
+      options_.shard = parseShard(value());
+    else if (name == "verify")
+      flag(options_.verify);
+    else if (name == "info")
+      flag(options_.info);
+    else if (name == "texts")
+      flag(options_.texts);
+    else if (name == "null")
+      flag(options_.nulSeparated);
+    else if (name == "preserve-time")
+      flag(options_.preserveTime);
     else if (name == "help")
       flag(options_.help);
     else if (name == "version")
@@ -159,10 +192,21 @@ class ArgumentParser {
         case 'q':
           options_.quiet = true;
           break;
+        case '0':
+          options_.nulSeparated = true;
+          break;
+        case 'h':
+          options_.help = true;
+          break;
         default:
           throw UsageError(std::string("unknown option -") + letter);
       }
     }
+  }
+
+  static std::string nonEmpty(const std::string& option, const std::string& name) {
+    if (name.empty()) throw UsageError("the file name of " + option + " is empty");
+    return name;
   }
 
   void setOutput(const std::string& directory) {
@@ -184,11 +228,23 @@ class ArgumentParser {
 
 ConvertOptions parseOptions(const std::vector<std::string>& arguments, int cores) {
   ConvertOptions options = ArgumentParser(arguments).parse();
+  options.arguments = arguments;
   if (options.help || options.version) return options;
   if (options.jobs == 0) options.jobs = cores > 0 ? cores : 1;
-  if (options.paths.empty()) throw UsageError("no drawing or directory given");
-  if (options.toStandardOutput() && options.paths.size() != 1)
+  if (options.paths.empty() && options.filesFrom.empty()) throw UsageError("no drawing or directory given");
+  if (options.toStandardOutput() && (options.paths.size() != 1 || !options.filesFrom.empty()))
     throw UsageError("-o - writes one drawing's DXF to standard output: give exactly one drawing");
+  if (options.nulSeparated && options.filesFrom.empty())
+    throw UsageError("-0 reads the list of --files-from: give one");
+  if (options.toStandardOutput() && options.manifestPath == "-")
+    throw UsageError("-o - and --manifest - cannot both write to standard output");
+  if (options.verify && (options.toStandardOutput() || options.info))
+    throw UsageError("--verify reads each DXF file back from the disk: not with -o - or --info");
+  if (options.info && (options.toStandardOutput() || !options.outputDir.empty() || options.keepPartial ||
+                       options.noClobber || options.preserveTime))
+    throw UsageError("--info writes no DXF: not with -o, --keep-partial, --no-clobber or --preserve-time");
+  if (options.texts && options.manifestPath.empty() && options.catalogPath.empty() && !options.info)
+    throw UsageError("--texts adds the texts to --info, --manifest or --catalog: give one of them");
   return options;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/input_list.h"
+
 namespace morvane {
 
 // The DXF level asked for with -l: automatic is Release 9 where the drawing offers it, else 2.6x;
@@ -24,12 +26,29 @@ struct ConvertOptions {
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;
+  // What is told of each drawing besides its report line: the manifest (--manifest, "-" for
+  // standard output), the catalogue (--catalog), the self-check (--verify), the texts in both
+  // (--texts); --info reads and describes the drawings without writing any DXF.
+  std::string manifestPath;
+  std::string catalogPath;
+  bool verify = false;
+  bool texts = false;
+  bool info = false;
+  // The drawings of a list (--files-from, "-" for standard input), NUL-separated with -0; the
+  // part of the batch taken (--shard).
+  std::string filesFrom;
+  bool nulSeparated = false;
+  Shard shard;
+  bool preserveTime = false;           // each DXF file takes its drawing's modification time
+  std::vector<std::string> arguments;  // the command line's, as given, for the manifest
   // At Release 12: the code page of the drawings' texts (--codepage), and the folders where the
   // font and shape files are looked for after each drawing's own (--shapes, in order).
   int codePage = 437;
   std::vector<std::string> shapeFolders;
 
   bool toStandardOutput() const { return outputDir == "-"; }
+  // Whether each drawing's facts are gathered: its identity, its DXF file's and what it holds.
+  bool describes() const { return !manifestPath.empty() || !catalogPath.empty() || verify || info; }
 };
 
 // A command line that cannot be carried out; its text says why.

@@ -6,6 +6,8 @@
 #include <set>
 #include <system_error>
 
+#include "convert/input_list.h"
+
 namespace morvane {
 
 namespace {
@@ -119,7 +121,12 @@ std::vector<DrawingJob> listDrawings(const ConvertOptions& options) {
   for (const std::string& path : options.paths) lister.addPath(path);
   std::vector<DrawingJob> jobs = lister.take();
   markClashes(jobs);
-  return jobs;
+  if (options.shard.parts == 1) return jobs;
+  std::vector<std::string> paths;
+  for (const DrawingJob& job : jobs) paths.push_back(job.drawingPath);
+  std::vector<DrawingJob> part;
+  for (const std::size_t position : shardPositions(paths, options.shard)) part.push_back(std::move(jobs[position]));
+  return part;
 }
 
 }  // namespace morvane

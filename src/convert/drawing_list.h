@@ -23,6 +23,7 @@ struct DrawingJob {
 // are not followed unless asked (--follow), and no directory is walked twice. Symbolic links to
 // drawings are followed. A path that does not exist, a directory that cannot be read and a DXF file
 // that would replace its drawing or another drawing's DXF give a job with its problem set.
+// With --shard K/N, only the jobs of that part (shardPositions), in the same order.
 std::vector<DrawingJob> listDrawings(const ConvertOptions& options);
 
 }  // namespace morvane

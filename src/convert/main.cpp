@@ -3,24 +3,36 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "convert/batch_outputs.h"
 #include "convert/batch_progress.h"
 #include "convert/batch_report.h"
 #include "convert/convert_drawing.h"
 #include "convert/convert_options.h"
 #include "convert/drawing_list.h"
+#include "convert/input_list.h"
 #include "convert/job_pool.h"
 #include "platform/interrupt_signals.h"
 
 namespace {
 
 constexpr int kUsageExitCode = 2;
+
+// A drawing's entity records are formatted on one more thread for each this many bytes of the
+// drawing: on a smaller one, the threads cost more to start than they save.
+constexpr std::int64_t kBytesForEachFormatThread = 256 * 1024;
+
+int formatThreadsFor(const morvane::DrawingJob& job, int spareThreads) {
+  return static_cast<int>(std::clamp<std::int64_t>(job.size / kBytesForEachFormatThread, 1, spareThreads));
+}
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "morvane-convert: %s\nTry 'morvane-convert --help' for the options.\n", message.c_str());
@@ -36,29 +48,50 @@ int convert(const morvane::ConvertOptions& options) {
   const int workers = static_cast<int>(
       std::min<std::size_t>(static_cast<std::size_t>(options.jobs), std::max<std::size_t>(jobs.size(), 1)));
 
-  // The threads that no drawing takes format the entity records of the drawings in flight.
-  const int formatThreads = std::max(1, options.jobs / workers);
+  // The threads that no drawing takes format the entity records of the large drawings in flight.
+  const int spareThreads = std::max(1, options.jobs / workers);
   BatchProgress progress(jobs.size(), totalBytes, workers);
   BatchShared shared;
   shared.interrupt = &interruptFlag();
-  // With the DXF on standard output, the reports go to standard error.
-  std::FILE* reports = options.toStandardOutput() ? stderr : stdout;
+  // With the DXF or the manifest on standard output, the reports go to standard error.
+  std::FILE* reports = options.toStandardOutput() || options.manifestPath == "-" ? stderr : stdout;
   BatchReporter reporter(reports, options.quiet, ::isatty(STDERR_FILENO) ? &progress : nullptr);
+  if (options.info) reporter.showInfo(options.texts);
+  std::optional<BatchOutputs> outputs;
+  try {
+    outputs.emplace(options);
+  } catch (const std::runtime_error& error) {  // ManifestError, CatalogError
+    std::fprintf(stderr, "morvane-convert: %s\n", error.what());
+    return 1;
+  }
   std::vector<DrawingOutcome> outcomes(jobs.size());
-  runInOrder(
-      jobs.size(), workers,
-      [&](std::size_t index, int worker) {
-        outcomes[index] = convertDrawing(jobs[index], options, shared, progress, worker, formatThreads);
-      },
-      [&](std::size_t index) { reporter.report(jobs[index], outcomes[index]); }, [&] { reporter.showProgress(); });
+  const auto translateOne = [&](std::size_t index, int worker) {
+    outcomes[index] =
+        convertDrawing(jobs[index], options, shared, progress, worker, formatThreadsFor(jobs[index], spareThreads));
+  };
+  const auto reportOne = [&](std::size_t index) {
+    reporter.report(jobs[index], outcomes[index]);
+    outputs->record(jobs[index], outcomes[index]);
+    outcomes[index].contents.reset();  // what the DXF holds is told once
+  };
+  // A single small drawing is translated on this thread: a worker would cost more to start than
+  // the translation takes, and there is no progress to show meanwhile.
+  if (jobs.size() == 1 && jobs.front().size < kBytesForEachFormatThread) {
+    translateOne(0, 0);
+    reportOne(0);
+  } else {
+    runInOrder(jobs.size(), workers, translateOne, reportOne, [&] { reporter.showProgress(); });
+  }
   const int signal = interruptSignal();
   reporter.finish(signal);
+  outputs->finish(reporter.counts());
+  if (!outputs->failure().empty()) std::fprintf(stderr, "morvane-convert: %s\n", outputs->failure().c_str());
   if (!reporter.written()) {
     std::fprintf(stderr, "morvane-convert: cannot write the report: %s\n", std::strerror(reporter.writeError()));
     if (signal != 0) std::fprintf(stderr, "morvane-convert: %s\n", interruptedLine(reporter.counts(), signal).c_str());
   }
   if (signal != 0) return 128 + signal;
-  return reporter.counts().clean() && reporter.written() ? 0 : 1;
+  return reporter.counts().clean() && reporter.written() && outputs->failure().empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -78,6 +111,14 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::printf("morvane-convert %s\n", MORVANE_VERSION);
     return 0;
+  }
+  if (!options.filesFrom.empty()) {
+    try {
+      const std::vector<std::string> listed = morvane::readNames(options.filesFrom, options.nulSeparated ? '\0' : '\n');
+      options.paths.insert(options.paths.end(), listed.begin(), listed.end());
+    } catch (const morvane::UsageError& error) {
+      return usageError(error.what());
+    }
   }
   std::error_code error;
   if (options.toStandardOutput() && std::filesystem::is_directory(options.paths.front(), error))

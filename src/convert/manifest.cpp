@@ -34,8 +34,10 @@ Json dxfNames(const std::vector<std::string>& list, const DxfContents& contents)
 Json point(const std::optional<DxfPoint>& stored) { return stored ? Json::array({stored->x, stored->y}) : Json(); }
 
 Json file(const std::string& path, const FileFacts& facts) {
-  return {
-      {"path", text(path)}, {"size", facts.size}, {"sha256", facts.sha256}, {"modified", textOrNull(facts.modified)}};
+  return {{"path", text(path)},
+          {"size", facts.size},
+          {"sha256", textOrNull(facts.sha256)},
+          {"modified", textOrNull(facts.modified)}};
 }
 
 void addContents(Json& line, const std::optional<DxfContents>& contents, bool withTexts) {

@@ -56,6 +56,13 @@ void writeCommonProperties(TranslationRun& run, const EntityCommon& common) {
 
 void writeEntityHead(TranslationRun& run, std::string_view kindName, const EntityCommon& common) {
   run.dxf.write("\n%s\n  8\n%s", kindName, run.layerNames.name(common.head.layerIndex));
+  // A block definition's entities are no entities of the ENTITIES section.
+  if (run.openBlock) return;
+  const auto counted = run.entitiesWritten.find(kindName);
+  if (counted != run.entitiesWritten.end())
+    ++counted->second;
+  else
+    run.entitiesWritten.emplace(kindName, 1);
 }
 
 std::string_view readCountedText(DrawingReader& drawing) {

@@ -54,7 +54,8 @@ void writeElevationAndThickness(TranslationRun& run, const EntityCommon& common)
 // Both pieces, in that order.
 void writeCommonProperties(TranslationRun& run, const EntityCommon& common);
 
-// The kind's head line "\n<KIND>\n  8\n<layer name>".
+// The kind's head line "\n<KIND>\n  8\n<layer name>"; outside a block definition the entity
+// is counted in run.entitiesWritten.
 void writeEntityHead(TranslationRun& run, std::string_view kindName, const EntityCommon& common);
 
 // A counted text: a 16-bit length n and n bytes; its value is the bytes up to the first zero

@@ -201,6 +201,7 @@ void ParallelWalk::formatStretch(std::unique_ptr<Slot>& slotHeld, const WalkPoin
     Slot& slot = *slotHeld;
     slot.completed = false;
     slot.run.dxf.rollback(0);
+    slot.run.entitiesWritten.clear();
     EntityWalk walk(slot.run, start_, EntityStreamMode::entitiesSection);
     // Without the jumps before the stretch: a jump back into records walked before it is met
     // by the finder too, which then publishes no point behind it.
@@ -240,6 +241,7 @@ Resumption ParallelWalk::writeStretches() {
     lock.unlock();
     slot.observer.retell(run_.observer);
     run_.dxf.writeFormatted(slot.run.dxf.text());
+    for (const auto& [kind, count] : slot.run.entitiesWritten) run_.entitiesWritten[kind] += count;
     if (!agreed) return resumption;
     lock.lock();
     written_ = stretch + 1;

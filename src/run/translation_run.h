@@ -12,6 +12,7 @@
 #include "base/translation_stop.h"
 #include "dwg/drawing_header.h"
 #include "dwg/drawing_reader.h"
+#include "dxf/dxf_contents.h"
 #include "dxf/dxf_writer.h"
 #include "run/name_registry.h"
 #include "run/release12_run.h"
@@ -65,6 +66,9 @@ struct TranslationRun {
   std::int16_t kindVariant = 0;
   // The records of the ENTITIES section walked so far, deleted and jump records too.
   std::int64_t entityRecords = 0;
+  // The entities written in the ENTITIES section so far, by kind, as the self-check of the
+  // converter compares them with the DXF file read back.
+  EntityCounts entitiesWritten;
   // The threads that may format the ENTITIES section's records at once, and how many records
   // each is handed at a time.
   int formatThreads = 1;

@@ -1,0 +1,54 @@
+// What a batch tells of its drawings besides the report lines: the manifest (--manifest), the
+// catalogue (--catalog) and the table of --info, each drawing's record made from its outcome and
+// handed to them in input order as it ends.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "convert/batch_report.h"
+#include "convert/catalog.h"
+#include "convert/convert_drawing.h"
+#include "convert/convert_options.h"
+#include "convert/drawing_list.h"
+#include "convert/manifest.h"
+
+namespace morvane {
+
+// The record of a drawing of the batch, from its listing and its outcome. A drawing never begun
+// is `interrupted` too; a drawing whose bytes were not read has no SHA-256.
+DrawingRecord drawingRecord(const DrawingJob& job, const DrawingOutcome& outcome);
+
+// The head of the table of --info, and the row of one drawing: its outcome, release, entities,
+// layers, blocks and path; the reason below it where there is one and, with `withTexts`, its
+// block names and texts, one a line. No line end after the last line.
+std::string infoTableHead();
+std::string infoRow(const DrawingRecord& record, bool withTexts);
+
+class BatchOutputs {
+ public:
+  // Opens the manifest and the catalogue that `options` name. Throws ManifestError, CatalogError.
+  explicit BatchOutputs(const ConvertOptions& options);
+
+  // Writes the drawing's line to the manifest and puts its rows in the catalogue; after a
+  // failure of either, that one is written no more (failure() says why).
+  void record(const DrawingJob& job, const DrawingOutcome& outcome);
+  // Writes the summary line and commits the catalogue.
+  void finish(const BatchCounts& counts);
+  // The first failure to write the manifest or the catalogue, in plain words; "" when none.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  void fail(const std::exception& error);
+
+  const ConvertOptions& options_;
+  Provenance provenance_;
+  std::optional<ManifestWriter> manifest_;
+  std::optional<Catalog> catalog_;
+  std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+  std::string failure_;
+};
+
+}  // namespace morvane

@@ -1,0 +1,310 @@
+// morvane-convert's manifest, catalogue, self-check, --info, input lists and shards, run as a
+// program: the corpus's manifest checked line by line against the DXF files and the catalogue
+// by Python's json, hashlib and sqlite3; a run killed with SIGKILL; --info writing nothing; a
+// DXF that holds other entities than translated; the shards of a list together as one run; and
+// the GNU parallel recipe of scripts/ on the corpus against one plain run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/corpus.h"
+#include "support/drawing_builder.h"
+#include "support/mixed_drawing.h"
+#include "support/program_folder.h"
+#include "support/python_check.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test::lines;
+using test::ProgramRun;
+
+// The manifest's lines as JSON, without the fields that differ from run to run: the times, the
+// options given and the DXF file's modification time.
+std::vector<json> comparableLines(const std::string& manifest) {
+  std::vector<json> result;
+  for (const std::string& line : lines(manifest)) {
+    json record = json::parse(line);
+    record.erase("seconds");
+    record.erase("event");
+    if (record.contains("dxf") && record["dxf"].is_object()) record["dxf"].erase("modified");
+    result.push_back(record);
+  }
+  return result;
+}
+
+std::vector<json> drawingLines(const std::string& manifest) {
+  std::vector<json> result = comparableLines(manifest);
+  if (!result.empty() && result.back()["record"] == "summary") result.pop_back();
+  return result;
+}
+
+class ConvertManifest : public test::ProgramFolder {
+ protected:
+  std::string corpus() const { return test::corpusFolder().string(); }
+  // The manifest of a run in the folder `base`.
+  test::CommandResult checkManifest(const std::string& base, const std::string& manifest,
+                                    const std::string& catalog = "") {
+    std::vector<std::string> arguments = {path(base), path(manifest)};
+    if (!catalog.empty()) arguments.push_back(path(catalog));
+    return test::runPythonScript("manifest_check.py", arguments);
+  }
+};
+
+TEST_F(ConvertManifest, TheCorpusManifestAgreesWithTheDxfFilesAndTheCatalogue) {
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
+  MORVANE_REQUIRE(test::pythonMissing(false));
+  const ProgramRun run = convert("run", {"-q", "-r", "--verify", "--texts", "--manifest", "m.jsonl", "--catalog",
+                                         "c.sqlite", "-o", "out", corpus()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const test::CommandResult check = checkManifest("run", "run/m.jsonl", "run/c.sqlite");
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+
+  const std::vector<json> drawings = drawingLines(read("run/m.jsonl"));
+  ASSERT_EQ(drawings.size(), test::drawingsBelow(test::corpusFolder()).size());
+  std::size_t at = 0;
+  for (const fs::path& drawing : test::drawingsBelow(test::corpusFolder())) {
+    const json& line = drawings[at++];
+    EXPECT_EQ(line["path"], drawing.string()) << "input order";
+    EXPECT_EQ(line["verified"], true) << drawing;
+  }
+  // A title block's text is found by the full-text index.
+  const test::CommandResult search = test::runPython(
+      "import sqlite3, sys\n"
+      "rows = sqlite3.connect(sys.argv[1]).execute(\"SELECT path FROM texts_fts WHERE texts_fts MATCH 'FOO'\")\n"
+      "print(sorted(set(row[0] for row in rows)))\n",
+      {path("run/c.sqlite")});
+  EXPECT_NE(search.output.find("reference/r2.6_entities.dwg"), std::string::npos) << search.output;
+  EXPECT_NE(search.output.find("reference/r9_entities.dwg"), std::string::npos) << search.output;
+
+  // A second run over the same drawings updates their rows and adds none.
+  const ProgramRun again = convert("run", {"-q", "-r", "--info", "--catalog", "c.sqlite", corpus()});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(checkManifest("run", "run/m.jsonl", "run/c.sqlite").exitCode, 0);
+}
+
+TEST_F(ConvertManifest, InfoWritesNothingAndTellsTheReleaseOfEveryFile) {
+  MORVANE_REQUIRE(test::pythonMissing(false));
+  const test::MixedDrawing mixed = test::mixedDrawing(300);
+  put("box/PLAN.DWG", mixed.bytes);
+  put("box/R12.DWG", test::DrawingBuilder("AC1009").build());
+  put("box/NOTES.DWG", "not a drawing at all" + std::string(2000, ' '));
+  const ProgramRun written = convert("written", {"--manifest", "m.jsonl", "-o", "out", path("box/PLAN.DWG")});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+
+  const ProgramRun info = convert("info", {"--info", "--manifest", "m.jsonl", path("box")});
+  EXPECT_EQ(info.exitCode, 1) << info.err;  // two files refused
+  EXPECT_EQ(names("info"), (std::set<std::string>{"m.jsonl"}));
+  EXPECT_EQ(names("box"), (std::set<std::string>{"NOTES.DWG", "PLAN.DWG", "R12.DWG"}));
+  const std::vector<std::string> table = lines(info.out);
+  ASSERT_EQ(table.size(), 7u) << info.out;
+  EXPECT_EQ(table[0], "outcome                  release          entities layers blocks  drawing");
+  EXPECT_EQ(
+      table[1].rfind("refused                  -                       -      -      -  " + path("box/NOTES.DWG"), 0),
+      0u)
+      << table[1];
+  EXPECT_EQ(table[2].rfind("    not a DWG drawing: its first bytes are \"not a \"", 0), 0u) << table[2];
+  EXPECT_EQ(table[3].rfind("translated               Release 9      ", 0), 0u) << table[3];
+  EXPECT_EQ(table[4], "refused                  Release 11 or 12        -      -      -  " + path("box/R12.DWG"));
+  EXPECT_EQ(table[6], "3 drawings: 1 translated, 0 with warnings, 0 failed, 2 refused, 0 skipped");
+
+  const std::vector<json> lines = drawingLines(read("info/m.jsonl"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["signature"], "not a ");
+  EXPECT_EQ(lines[2]["signature"], "AC1009");
+  EXPECT_EQ(lines[2]["release"], "Release 11 or 12");
+  EXPECT_EQ(lines[2]["outcome"], "refused");
+  EXPECT_EQ(lines[2]["levels_offered"], json::array());
+  // What the drawing holds is what its DXF file holds; only the DXF file is missing.
+  json plan = lines[1], writtenPlan = drawingLines(read("written/m.jsonl"))[0];
+  EXPECT_TRUE(plan["dxf"].is_null());
+  writtenPlan.erase("dxf");
+  plan.erase("dxf");
+  EXPECT_EQ(plan, writtenPlan);
+}
+
+TEST_F(ConvertManifest, TheSelfCheckFailsADxfThatHoldsOtherEntitiesThanTranslated) {
+  // A BLOCK record among the ENTITIES section's records is written as its point alone, without
+  // an entity's head: the DXF file does not hold the entities that the run wrote.
+  const test::Bytes line = test::Bytes().f64(0).f64(0).f64(1).f64(1);
+  const std::string drawing = test::DrawingBuilder()
+                                  .entities(test::Bytes()
+                                                .raw(test::entityRecord(1, 0, 0, line))
+                                                .raw(test::entityRecord(12, 0, 0, test::Bytes().f64(2).f64(3))))
+                                  .build();
+  put("d/ODD.DWG", drawing);
+  const ProgramRun plain = convert("d", {"ODD.DWG"});
+  EXPECT_EQ(plain.exitCode, 0) << plain.out;
+  const std::string dxf = read("d/ODD.dxf");
+  const ProgramRun checked = convert("d", {"--verify", "--manifest", "m.jsonl", "ODD.DWG"});
+  EXPECT_EQ(checked.exitCode, 1);
+  EXPECT_EQ(lines(checked.out).front().rfind("failed     ODD.DWG: the self-check failed: ", 0), 0u) << checked.out;
+  EXPECT_NE(checked.out.find("; ODD.dxf stands as written"), std::string::npos) << checked.out;
+  EXPECT_TRUE(read("d/ODD.dxf") == dxf) << "the DXF file stands as written";
+  const json record = json::parse(lines(read("d/m.jsonl")).front());
+  EXPECT_EQ(record["outcome"], "failed");
+  EXPECT_EQ(record["verified"], false);
+  EXPECT_EQ(record["dxf"]["path"], "ODD.dxf");
+  EXPECT_EQ(record["level_written"], "Release 9");
+}
+
+TEST_F(ConvertManifest, ARunKilledWithSigkillLeavesEveryLineComplete) {
+  MORVANE_REQUIRE(test::pythonMissing(false));
+  const int drawings = 200;
+  for (int i = 0; i < drawings; ++i)
+    put("many/D" + std::to_string(1000 + i) + ".DWG", test::mixedDrawing(4000, "AC1004", i + 1).bytes);
+  const std::string manifest = path("many/m.jsonl");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    execl(MORVANE_CONVERT_BINARY, "morvane-convert", "-j", "2", "--verify", "--manifest", manifest.c_str(), "-o",
+          path("many/out").c_str(), path("many").c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Killed once a few drawings are told, in the middle of the batch.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (lines(read("many/m.jsonl")).size() < 10 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before it was killed";
+
+  const std::string text = read("many/m.jsonl");
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n') << "the last line is cut short";
+  const std::vector<std::string> told = lines(text);
+  EXPECT_LT(told.size(), drawings + 1u);
+  for (const std::string& line : told) {
+    const json record = json::parse(line, nullptr, false);
+    ASSERT_FALSE(record.is_discarded()) << line;
+    EXPECT_EQ(record["record"], "drawing");
+    EXPECT_EQ(record["verified"], true);
+  }
+}
+
+TEST_F(ConvertManifest, TheShardsOfAListTranslateEachDrawingOnceAsOneRunDoes) {
+  // Names with a blank and a newline, given NUL-separated on standard input, and one that
+  // does not exist.
+  const std::vector<std::string> drawings = {"in/A B.DWG", "in/line\nbreak.DWG", "in/C.DWG", "in/D.dwg", "in/E.DWG"};
+  std::string list;
+  for (std::size_t i = 0; i < drawings.size(); ++i) {
+    put(drawings[i], test::mixedDrawing(50 + 10 * i, "AC1004", static_cast<std::uint32_t>(i + 1)).bytes);
+    list += path(drawings[i]) + '\0';
+  }
+  list += path("in/MISSING.DWG") + '\0';
+  const auto runList = [&](const std::string& folder, std::vector<std::string> options) {
+    options.insert(options.end(), {"--files-from", "-", "-0", "--verify", "-q", "-o", path("out-" + folder)});
+    return run(MORVANE_CONVERT_BINARY, folder, options, list);
+  };
+  const ProgramRun whole = runList("whole", {"--manifest", "m.jsonl"});
+  EXPECT_EQ(whole.exitCode, 1) << whole.out;  // the missing drawing
+  const std::vector<json> expected = drawingLines(read("whole/m.jsonl"));
+  ASSERT_EQ(expected.size(), 6u);
+
+  std::vector<json> union_;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string part = std::to_string(k);
+    runList("shards", {"--shard", part + "/3", "--manifest", "m-" + part + ".jsonl"});
+    const std::vector<json> lines = drawingLines(read("shards/m-" + part + ".jsonl"));
+    EXPECT_EQ(lines.size(), 2u) << "part " << k;
+    union_.insert(union_.end(), lines.begin(), lines.end());
+  }
+  const auto byPath = [](const json& a, const json& b) { return a["path"] < b["path"]; };
+  std::vector<json> sortedExpected = expected;
+  std::sort(sortedExpected.begin(), sortedExpected.end(), byPath);
+  std::sort(union_.begin(), union_.end(), byPath);
+  ASSERT_EQ(union_.size(), sortedExpected.size());
+  for (std::size_t i = 0; i < union_.size(); ++i) {
+    json shard = union_[i], one = sortedExpected[i];
+    if (shard["dxf"].is_object()) {
+      EXPECT_EQ(shard["dxf"]["path"].get<std::string>().replace(0, path("out-shards").size(), ""),
+                one["dxf"]["path"].get<std::string>().replace(0, path("out-whole").size(), ""));
+      shard.erase("dxf");
+      one.erase("dxf");
+    }
+    EXPECT_EQ(shard, one);
+  }
+  for (const std::string& drawing : drawings) {
+    const std::string dxf = fs::path(drawing).stem().string() + ".dxf";
+    EXPECT_TRUE(read("out-shards/" + dxf) == read("out-whole/" + dxf)) << dxf;
+  }
+}
+
+TEST_F(ConvertManifest, PreserveTimeGivesEachDxfItsDrawingsTime) {
+  put("t/OLD.DWG", test::mixedDrawing(20).bytes);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 30);
+  fs::last_write_time(path("t/OLD.DWG"), old);
+  ASSERT_EQ(convert("t", {"--preserve-time", "--manifest", "m.jsonl", "OLD.DWG"}).exitCode, 0);
+  EXPECT_EQ(fs::last_write_time(path("t/OLD.dxf")), old);
+  const json record = json::parse(lines(read("t/m.jsonl")).front());
+  EXPECT_EQ(record["dxf"]["modified"], record["modified"]);
+}
+
+// The GNU parallel recipe (Debian: parallel) with four shards on the corpus writes the DXF
+// files of one plain run, and its merged manifest holds the plain run's lines.
+TEST_F(ConvertManifest, TheGnuParallelRecipeEqualsOnePlainRun) {
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
+  MORVANE_REQUIRE(test::pythonMissing(false));
+  MORVANE_REQUIRE(test::runCommand("command -v parallel >/dev/null").exitCode == 0
+                      ? ""
+                      : "GNU parallel is not installed (Debian: parallel)");
+  const ProgramRun plain = convert("plain", {"-q", "-r", "--manifest", "m.jsonl", "-o", "out", corpus()});
+  ASSERT_EQ(plain.exitCode, 0) << plain.out;
+  const fs::path scripts = fs::path(__FILE__).parent_path().parent_path() / "scripts";
+  const test::CommandResult recipe =
+      test::runCommand("cd " + test::shellQuoted(path("")) +
+                       " && PATH=" + test::shellQuoted(fs::path(MORVANE_CONVERT_BINARY).parent_path().string()) +
+                       ":$PATH " + test::shellQuoted((scripts / "convert-parallel.sh").string()) + " -n 4 " +
+                       test::shellQuoted(corpus()) + " shards 2>&1");
+  ASSERT_EQ(recipe.exitCode, 0) << recipe.output;
+  const test::CommandResult same =
+      test::runCommand("diff -r " + test::shellQuoted(path("plain/out")) + " " + test::shellQuoted(path("shards")) +
+                       " -x parts -x manifest.jsonl -x catalog.sqlite");
+  EXPECT_EQ(same.exitCode, 0) << same.output;
+
+  std::vector<json> expected = drawingLines(read("plain/m.jsonl"));
+  std::vector<json> merged = drawingLines(read("shards/manifest.jsonl"));
+  for (json& line : expected) line["dxf"]["path"] = line["dxf"]["path"].get<std::string>().substr(4);  // "out/"
+  for (json& line : merged) line["dxf"]["path"] = line["dxf"]["path"].get<std::string>().substr(7);    // "shards/"
+  const auto byPath = [](const json& a, const json& b) { return a["path"] < b["path"]; };
+  std::sort(expected.begin(), expected.end(), byPath);
+  std::sort(merged.begin(), merged.end(), byPath);
+  EXPECT_EQ(merged, expected);
+  const json summary = json::parse(lines(read("shards/manifest.jsonl")).back());
+  EXPECT_EQ(summary["drawings"], expected.size());
+  EXPECT_EQ(summary["parts"].size(), 4u);
+  EXPECT_EQ(checkManifest("", "shards/manifest.jsonl", "shards/catalog.sqlite").exitCode, 0);
+}
+
+// The Slurm recipe on a single-node Slurm of this machine that tests/slurm_recipe_check.sh
+// starts and stops: the array's DXF files and merged manifest are those of one plain run. Where
+// the cluster cannot start (slurmd needs root), the check says why and the test skips.
+TEST_F(ConvertManifest, TheSlurmRecipeEqualsOnePlainRun) {
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
+  MORVANE_REQUIRE(test::pythonMissing(false));
+  const fs::path check = fs::path(__FILE__).parent_path() / "slurm_recipe_check.sh";
+  const test::CommandResult result =
+      test::runCommand("bash " + test::shellQuoted(check.string()) + " " +
+                       test::shellQuoted(fs::path(MORVANE_CONVERT_BINARY).parent_path().string()) + " " +
+                       test::shellQuoted(corpus()) + " " + test::shellQuoted(path("slurm")) + " 2>&1");
+  MORVANE_REQUIRE(result.exitCode == 77 ? result.output : "");
+  if (result.exitCode == 78) GTEST_SKIP() << result.output;
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+}  // namespace
+}  // namespace morvane
