@@ -162,9 +162,13 @@ TEST_F(ConvertSafety, AFullDiskFailsTheDrawingAndLeavesNothing) {
   EXPECT_EQ(result.exitCode, 1);
   const std::vector<std::string> report = lines(result.out);
   ASSERT_EQ(report.size(), 3u) << result.out;
-  EXPECT_EQ(report[0], "failed     PLAN.DWG: cannot write FULL/PLAN.dxf: No space left on device");
+  EXPECT_EQ(report[0],
+            "failed     PLAN.DWG: cannot write FULL/PLAN.dxf: No space left on device. The DXF file could not be "
+            "written: no DXF is kept, and a DXF file of that name is left as it was.");
   EXPECT_TRUE(report[1].starts_with("failed     CUT.DWG at offset ")) << report[1];
-  EXPECT_TRUE(endsWith(report[1], "; partial DXF not kept: cannot write FULL/CUT.dxf: No space left on device"))
+  EXPECT_TRUE(endsWith(report[1],
+                       "; partial DXF not kept: cannot write FULL/CUT.dxf: No space left on device. The "
+                       "drawing is damaged at byte 81006 (0x13c6e): no DXF is kept."))
       << report[1];
   EXPECT_EQ(read("FULL/PLAN.dxf"), "the earlier DXF");
   EXPECT_EQ(names("FULL"), std::set<std::string>{"PLAN.dxf"});

@@ -212,9 +212,10 @@ TEST_F(Convert, ReportsADamagedDrawingAndTranslatesTheRest) {
   EXPECT_GT(report[2].size(), failedC.size()) << "the reason follows";
   EXPECT_EQ(report[3], translatedLine("batch/D.DWG", "batch/D.dxf", "Release 9", good));
   EXPECT_EQ(report[4], translatedLine("batch/E.DWG", "batch/E.dxf", "Release 9", good));
-  EXPECT_EQ(
-      report[5],
-      "failed     batch/F.DWG: batch/F.DWG is too short for a drawing: 50 bytes, fewer than the 120 of its prologue");
+  EXPECT_EQ(report[5],
+            "failed     batch/F.DWG: it is too short for a drawing: 50 bytes, fewer than the 120 of its prologue. The "
+            "drawing is damaged: no DXF is kept.")
+      << "the drawing's path stands once, and the line ends with what the failure means";
   EXPECT_EQ(report[6], "6 drawings: 4 translated, 0 with warnings, 2 failed, 0 refused, 0 skipped");
   EXPECT_EQ(names("batch"), (std::set<std::string>{"A.DWG", "A.dxf", "B.DWG", "B.dxf", "C.DWG", "D.DWG", "D.dxf",
                                                    "E.DWG", "E.dxf", "F.DWG"}))
@@ -229,7 +230,14 @@ TEST_F(Convert, ReportsADamagedDrawingAndTranslatesTheRest) {
   const std::string morvanePartial = read("partial/C.dxf");
   const ProgramRun kept = convert("", {"--keep-partial", "batch/C.DWG"});
   EXPECT_EQ(kept.exitCode, 1);
-  EXPECT_EQ(lines(kept.out).front(), report[2] + "; partial DXF kept in batch/C.dxf");
+  // The same line, with the partial DXF kept and what that means.
+  const std::string damage = ". The drawing is damaged at byte " + std::to_string(damagedAt);
+  const std::size_t cut = report[2].find(damage);
+  ASSERT_NE(cut, std::string::npos) << report[2];
+  const std::string where = report[2].substr(cut, report[2].find("): ", cut) + 3 - cut);
+  EXPECT_EQ(report[2].substr(cut + where.size()), "no DXF is kept.");
+  EXPECT_EQ(lines(kept.out).front(), report[2].substr(0, cut) + "; partial DXF kept in batch/C.dxf" + where +
+                                         "the DXF holds what was translated before that point.");
   EXPECT_TRUE(endsWith(read("batch/C.dxf"), "\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
   EXPECT_TRUE(read("batch/C.dxf") == morvanePartial) << "the partial DXF differs from morvane's";
 }

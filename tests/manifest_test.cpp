@@ -66,7 +66,7 @@ TEST(Manifest, EveryFieldOfATranslatedDrawing) {
     "signature": "AC1004", "release": "Release 9", "levels_offered": ["2.6x", "Release 9"], "format": "fmt/30",
     "header_entity_count": 12,
     "outcome": "translated", "level_written": "Release 9", "entity_records": 14, "deleted_records": 2,
-    "reason": null, "console_text": null, "offset": null,
+    "reason": null, "console_text": null, "meaning": null, "offset": null,
     "dxf": {"path": "out/PUMP.dxf", "size": 9000,
             "sha256": "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
             "modified": "2024-05-01T09:30:00Z", "format": "fmt/73", "partial_kept": false},

@@ -83,6 +83,7 @@ DrawingRecord drawingRecord(const DrawingJob& job, const DrawingOutcome& outcome
   }
   record.reason = outcomeReason(job, outcome);
   record.consoleText = outcome.consoleText;
+  record.meaning = outcome.meaning;
   record.offset = outcome.status == Status::translated ? outcome.warningOffset : outcome.offset;
   record.dxf = outcome.dxf;
   record.contents = outcome.contents;

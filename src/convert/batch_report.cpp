@@ -77,6 +77,7 @@ std::string reportLine(const DrawingJob& job, const DrawingOutcome& outcome) {
   line += ": " + outcome.reason;
   if (outcome.partialKept) line += "; partial DXF kept in " + printable(job.dxfPath);
   if (!outcome.partialLost.empty()) line += "; partial DXF not kept: " + outcome.partialLost;
+  if (!outcome.meaning.empty()) line += ". " + outcome.meaning;
   return line;
 }
 

@@ -67,7 +67,7 @@ std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const Conv
       throw Refusal{loaded.reason};
     case FileBytes::Loaded::Problem::cannotRead:
     case FileBytes::Loaded::Problem::changed:
-      throw std::runtime_error("Cannot open file " + printable(job.drawingPath) + ": " + loaded.reason);
+      throw std::runtime_error("it cannot be opened: " + loaded.reason);
   }
   if (options.describes()) outcome.drawing = drawingFacts(job.drawingPath, loaded.bytes->span());
   const DrawingAcceptance acceptance = acceptDrawing(loaded.bytes->span());
@@ -88,6 +88,13 @@ std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const Conv
                   "\", no signature of a drawing (--any-signature translates it all the same)"};
   if (signature.kind != DrawingSignature::Kind::translated) outcome.signatureTaken = printable(signature.text);
   return std::move(loaded.bytes);
+}
+
+// The run's reason without the drawing's name that begins it: the report line names the drawing.
+std::string withoutDrawingName(const std::string& reason, const std::string& name) {
+  if (reason.starts_with(name + ": ")) return reason.substr(name.size() + 2);
+  if (reason.starts_with(name + " ")) return "it" + reason.substr(name.size());
+  return reason;
 }
 
 // Gives the partial DXF of a stopped drawing the DXF file's name; a partial DXF whose writing
@@ -230,9 +237,10 @@ DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& optio
     } catch (const TranslationStop& stop) {
       outcome.status = stop.kind() == TranslationStop::Kind::interrupted ? DrawingOutcome::Status::interrupted
                                                                          : DrawingOutcome::Status::failed;
-      outcome.reason = stop.reason();
+      outcome.reason = withoutDrawingName(stop.reason(), printable(job.drawingPath));
       outcome.consoleText = stop.consoleText();
       outcome.offset = stop.offset();
+      if (outcome.status == DrawingOutcome::Status::failed) outcome.meaning = plainMeaning(stop, outcome.partialKept);
       if (outcome.partialKept && options.describes()) describePartial(job, outcome);
     } catch (const std::bad_alloc&) {
       outcome.reason = "not enough memory for the drawing";

@@ -34,6 +34,7 @@ struct DrawingOutcome {
   bool partialKept = false;                   // failed: the partial DXF stands under the DXF file's name
   std::string partialLost;                    // failed, --keep-partial: why the partial DXF was not kept
   std::string consoleText;                    // failed: the stop as morvane shows it on its screen
+  std::string meaning;                        // failed: what the stop means for the user, in plain words
   double seconds = 0;                         // the time the drawing took
   // Where ConvertOptions::describes(): the drawing's facts once its bytes were read, its DXF file
   // read back (none with --info or -o -), what the DXF holds (with --info: the translation held

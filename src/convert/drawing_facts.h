@@ -61,6 +61,7 @@ struct DrawingRecord {
   // and as the run shows it on the console; the drawing offset, -1 when none applies.
   std::string reason;
   std::string consoleText;
+  std::string meaning;  // a failure's meaning for the user, in plain words
   long long offset = -1;
   std::optional<DxfFile> dxf;
   // What the DXF holds: read back from the file, or (--info) from the translation in memory.

@@ -90,6 +90,7 @@ std::string manifestLine(const DrawingRecord& record, const Provenance& provenan
   line["deleted_records"] = translated ? Json(record.deletedRecords) : Json();
   line["reason"] = textOrNull(record.reason);
   line["console_text"] = textOrNull(record.consoleText);
+  line["meaning"] = textOrNull(record.meaning);
   line["offset"] = record.offset >= 0 ? Json(record.offset) : Json();
   Json dxf;
   if (record.dxf) {
