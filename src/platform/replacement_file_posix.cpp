@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,6 +28,27 @@ std::string temporaryPathFor(const std::string& target) {
   const std::string name = path.filename().string();
   const std::string temporary = "." + name.substr(0, kLongestName - 1 - suffix.size()) + suffix;
   return (path.parent_path() / temporary).string();
+}
+
+// Gives `temporary` the name `target`, replacing a file of that name in one step: a reader of
+// the name sees the old file or the new one, never a part. Where a regular file holds the name,
+// the two names are exchanged and the old file, now under the temporary name, is removed:
+// ext4 writes out the whole data of a new file that is renamed over an existing one before the
+// rename returns, and does not for an exchange. Where the exchange is not offered (another file
+// system, no file of that name, a link or a directory under the name), the new file is renamed
+// over the target.
+bool replaceByName(const std::string& temporary, const std::string& target) {
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    if (::unlink(temporary.c_str()) == 0) return true;
+    // Another program put what cannot be removed (a directory) under the target's name after it
+    // was looked at: it gets its name back and the rename below fails as it would have. Where
+    // even that fails, the new file stands under the target's name and the other is kept, under
+    // the temporary name.
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) return true;
+  }
+  return std::rename(temporary.c_str(), target.c_str()) == 0;
 }
 
 }  // namespace
@@ -59,7 +82,7 @@ bool ReplacementFile::complete() {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (written && !closed) error = errno;
-  if (written && closed && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+  if (written && closed && replaceByName(temporary_, target_)) {
     temporary_.clear();
     return true;
   }
