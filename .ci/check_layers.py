@@ -1,5 +1,5 @@
 """Reads the include lines of src/ and fails when a folder includes one of a higher layer, or
-when a source file has no header of its own name (FILE.cpp or FILE_posix.cpp beside FILE.h;
+when a source file has no header of its own name (FILE.cpp, FILE_posix.cpp or FILE_win.cpp beside FILE.h;
 a program's main.cpp excepted). The layers, lowest first, as CONTRIBUTING.md lists them;
 folders on one line are side by side and include none of each other."""
 
@@ -25,7 +25,7 @@ for path in sorted(src.rglob("*")):
         if included != folder and RANK.get(included, len(LAYERS)) >= RANK[folder]:
             faults.append(f"{path}: includes {included}/, which is not below {folder}/")
     if path.suffix == ".cpp" and path.name != "main.cpp":
-        header = path.with_name(path.stem.removesuffix("_posix") + ".h")
+        header = path.with_name(path.stem.removesuffix("_posix").removesuffix("_win") + ".h")
         if not header.exists():
             faults.append(f"{path}: no header {header.name} beside it")
 for fault in faults:

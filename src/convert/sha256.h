@@ -1,7 +1,9 @@
 // SHA-256 digests of files' bytes, as the manifest and the catalogue identify drawings and DXF
-// files by them. OpenSSL's libcrypto computes them.
+// files by them. OpenSSL's libcrypto computes them on POSIX, the system's CNG (bcrypt.dll) on
+// Windows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,5 +15,9 @@ namespace morvane {
 // library cannot compute it.
 std::string sha256Hex(std::span<const std::uint8_t> bytes);
 std::string sha256Hex(std::string_view bytes);
+
+// The system's part (sha256_posix.cpp, sha256_win.cpp): the digest's 32 bytes. Throws
+// std::runtime_error when the library cannot compute it.
+std::array<std::uint8_t, 32> sha256Digest(std::span<const std::uint8_t> bytes);
 
 }  // namespace morvane

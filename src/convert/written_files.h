@@ -12,6 +12,11 @@
 
 namespace morvane {
 
+// The system's part (written_files_posix.cpp, written_files_win.cpp): the identity of the file
+// at `path`, (device, inode) on POSIX, (volume serial number, file index) on Windows; false
+// when there is no such file.
+bool fileIdentity(const std::string& path, std::pair<std::uint64_t, std::uint64_t>& key);
+
 class WrittenFiles {
  public:
   // Calls `write` unless `path` is a file that this batch wrote already, whose drawing it then

@@ -1,16 +1,25 @@
 // CodePage: the DOS or Windows code page that a drawing's texts were written in, and how they
 // are written in a Release 12 DXF, whose $DWGCODEPAGE is ANSI_1252: every character that
 // Windows-1252 holds as its byte, every other one as \U+XXXX, the escape that Release 12
-// readers decode. The conversion tables are the C library's (iconv), read once per code page;
-// the system's part is in code_page_posix.cpp.
+// readers decode. The conversion tables are the system's (the C library's iconv on POSIX,
+// MultiByteToWideChar on Windows), read once per code page.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace morvane {
+
+// The characters that the bytes 128 to 255 of a code page stand for, nothing for a byte that the
+// code page leaves undefined.
+using HighCharacters = std::array<std::optional<char32_t>, 128>;
+
+// The system's part (code_page_posix.cpp, code_page_win.cpp): the high characters of code page
+// `number`. Throws std::runtime_error when the system cannot convert from it.
+HighCharacters highCharacters(int number);
 
 class CodePage {
  public:

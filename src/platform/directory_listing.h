@@ -29,7 +29,8 @@ std::vector<DirectoryEntry> matchingFiles(const std::string& directory, std::str
 // of the current directory that begin with "dwg". A missing directory gives no entries.
 std::vector<DirectoryEntry> listDirectory(std::string_view pattern);
 
-// The directory part of a pattern, up to and including its last '/'; "" for none.
+// The directory part of a pattern, up to and including its last '/' (see endsDirectoryPart);
+// "" for none.
 std::string patternDirectory(std::string_view pattern);
 // Whether `path` names an existing folder (or a link to one).
 bool isFolder(const std::string& path);
@@ -41,5 +42,20 @@ std::vector<std::string> subdirectories(const std::string& directory);
 // Bytes available to the user on the file system that holds the pattern's directory;
 // 0 when that directory does not exist or cannot be queried.
 std::uint64_t freeSpace(std::string_view pattern);
+
+// The system's part of the listing (directory_listing_posix.cpp, directory_listing_win.cpp).
+
+// Whether `c` ends a directory part: '/' on POSIX; '/', '\\' and a drive's ':' on Windows
+// ("A:*.DWG", "C:\DWG\*.DWG").
+bool endsDirectoryPart(char c);
+// The names held by `directory` ("" is the current one), hidden ones left out, in no order.
+std::vector<std::string> visibleNames(const std::string& directory);
+// `entry` filled with the size and the modification time of `path`; false when `path` is no
+// ordinary file.
+bool ordinaryFileFacts(const std::string& path, DirectoryEntry& entry);
+// Whether `path` is a folder itself, not a link to one.
+bool isFolderItself(const std::string& path);
+// freeSpace for a directory ("" is the current one).
+std::uint64_t freeSpaceIn(const std::string& directory);
 
 }  // namespace morvane

@@ -1,10 +1,12 @@
 #include "platform/search_path.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include "platform/native_path.h"
 
 namespace fs = std::filesystem;
 
@@ -26,48 +28,43 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 std::string fullPath(const fs::path& path) {
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error);
-  return (error ? path : absolute).lexically_normal().string();
+  return nameOf((error ? path : absolute).lexically_normal());
 }
 
 }  // namespace
 
 std::optional<std::string> findInDirectory(const std::string& directory, const std::string& name) {
-  const fs::path dir = directory.empty() ? fs::path(".") : fs::path(directory);
-  if (isOrdinaryFile(dir / name)) return fullPath(dir / name);
+  const fs::path dir = directory.empty() ? fs::path(".") : nativePath(directory);
+  if (isOrdinaryFile(dir / nativePath(name))) return fullPath(dir / nativePath(name));
   std::error_code error;
   std::vector<std::string> matches;
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    const std::string entry = it->path().filename().string();
+    const std::string entry = nameOf(it->path().filename());
     if (equalsIgnoringCase(entry, name) && isOrdinaryFile(it->path())) matches.push_back(entry);
   }
   if (matches.empty()) return std::nullopt;
-  return fullPath(dir / *std::min_element(matches.begin(), matches.end()));
+  return fullPath(dir / nativePath(*std::min_element(matches.begin(), matches.end())));
 }
 
 std::optional<std::string> searchPath(std::string_view name, std::string_view pathVariable) {
   if (name.find_first_of("*?") != std::string_view::npos) return std::nullopt;
-  const fs::path typed{std::string(name)};
-  const std::string fileName = typed.filename().string();
+  const fs::path typed = nativePath(name);
+  const std::string fileName = nameOf(typed.filename());
   // The file-name part is what stands before the extension: ".dwg" has none.
   if (fileName.empty() || fileName.front() == '.') return std::nullopt;
 
-  if (auto hit = findInDirectory(typed.parent_path().string(), fileName)) return hit;
+  if (auto hit = findInDirectory(nameOf(typed.parent_path()), fileName)) return hit;
   // An empty PATH names no directory; an empty entry within one is the current directory.
   if (pathVariable.empty()) return std::nullopt;
   std::size_t start = 0;
   while (start <= pathVariable.size()) {
-    std::size_t end = pathVariable.find(':', start);
+    std::size_t end = pathVariable.find(kPathListSeparator, start);
     if (end == std::string_view::npos) end = pathVariable.size();
     const std::string directory(pathVariable.substr(start, end - start));
     if (auto hit = findInDirectory(directory, fileName)) return hit;
     start = end + 1;
   }
   return std::nullopt;
-}
-
-std::optional<std::string> searchPath(std::string_view name) {
-  const char* path = std::getenv("PATH");
-  return searchPath(name, path ? path : "");
 }
 
 }  // namespace morvane

@@ -1,6 +1,7 @@
 // searchPath: finds a drawing by name, first at the place the name designates, then in each
-// directory of PATH (entries separated by ':'). A name that does not exist as typed is also
-// matched case-insensitively in its directory, so "arc1.dwg" finds ARC1.DWG of a DOS archive.
+// directory of PATH (entries separated by ':' on POSIX, by ';' on Windows, as on DOS). A name that
+// does not exist as typed is also matched case-insensitively in its directory, so "arc1.dwg"
+// finds ARC1.DWG of a DOS archive.
 #pragma once
 
 #include <optional>
@@ -13,8 +14,11 @@ namespace morvane {
 // no file-name part before its extension (".dwg").
 std::optional<std::string> searchPath(std::string_view name, std::string_view pathVariable);
 
-// searchPath with the process's own PATH.
+// searchPath with the process's own PATH (search_path_posix.cpp, search_path_win.cpp).
 std::optional<std::string> searchPath(std::string_view name);
+
+// What stands between two of PATH's entries.
+extern const char kPathListSeparator;
 
 // The ordinary file named `name` in `directory`, matched as typed, else case-insensitively
 // (the first match in name order).

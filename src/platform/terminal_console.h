@@ -5,7 +5,9 @@
 // A terminal smaller than 80 x 25 (at the start and after every change of its size) is told so
 // in one line, and the program goes on at a key or once the terminal is large enough; when both
 // sides are terminals only, so that a script is never asked. After a change of size the whole
-// screen is drawn again.
+// screen is drawn again. The drawing, the reading of lines and the waits for keys are common to
+// both systems (terminal_console.cpp); terminal_console_posix.cpp and terminal_console_win.cpp
+// hold the system's part.
 #pragma once
 
 #include <chrono>
@@ -40,6 +42,14 @@ class TerminalConsole : public Console {
   int readRawKey(bool wait);
   // After a change of size: the notice while the terminal is too small, then a whole redraw.
   void takeNewSize();
+  // Whether the terminal's size is to be looked at again: at the start and after a change.
+  bool sizeChangePending() const;
+  // The line that tells the user that the terminal of `columns` x `rows` is too small.
+  static std::string smallTerminalNotice(int columns, int rows);
+
+  static constexpr auto kFlushInterval = std::chrono::milliseconds(40);
+  // readRawKey: standard input has ended (or the terminal has hung up).
+  static constexpr int kInputEnded = -2;
 
   bool outputIsTerminal_;
   bool inputIsTerminal_;

@@ -16,10 +16,6 @@ namespace morvane {
 
 namespace {
 
-constexpr auto kFlushInterval = std::chrono::milliseconds(40);
-// readRawKey: standard input has ended (or the terminal has hung up).
-constexpr int kInputEnded = -2;
-
 // The settings to restore, kept where a signal handler can reach them.
 struct termios savedSettings;
 volatile sig_atomic_t settingsChanged = 0;
@@ -87,79 +83,7 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::emit(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
 
-void TerminalConsole::clearWindow(int top, int bottom) {
-  showPendingProgress();
-  screen_.clearWindow(top, bottom);
-}
-
-void TerminalConsole::setCursor(int row, int column) {
-  showPendingProgress();
-  screen_.setCursor(row, column);
-}
-
-void TerminalConsole::writeText(std::string_view text) {
-  showPendingProgress();
-  screen_.write(text);
-  if (!outputIsTerminal_) {
-    emit(text);
-    return;
-  }
-  flushIfDue();
-}
-
-void TerminalConsole::writeProgress(int row, int column, std::string_view text) {
-  screen_.setCursor(row, column);
-  screen_.write(text);
-  // The clock is read once every few dozen records: a drawing of a million records is written
-  // faster than the screen could show each number.
-  if (outputIsTerminal_) {
-    if (++progressWrites_ % kProgressWritesPerClockRead == 0) flushIfDue();
-  } else
-    pendingProgress_.assign(text);
-}
-
-void TerminalConsole::showPendingProgress() {
-  if (pendingProgress_.empty()) return;
-  emit(pendingProgress_);
-  pendingProgress_.clear();
-}
-
-void TerminalConsole::flushIfDue() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastFlush_ >= kFlushInterval) flush();
-}
-
-// Draws on the terminal what differs between the screen model and what the terminal shows.
-void TerminalConsole::flush() {
-  showPendingProgress();
-  lastFlush_ = std::chrono::steady_clock::now();
-  if (!outputIsTerminal_) return;
-  if (sizeChanged) takeNewSize();
-  std::string out;
-  if (!shownValid_) {
-    // Scroll within the 25 rows of the screen, as the 80 x 25 display does, where the terminal
-    // has them; a change of size has reset the scrolling region.
-    out += terminalRows_ >= ScreenModel::kRows ? "\x1b[0m\x1b[1;25r" : "\x1b[0m\x1b[r";
-    out += "\x1b[H\x1b[2J";
-    shown_ = ScreenModel();
-    shownValid_ = true;
-  }
-  for (int row = 0; row < ScreenModel::kRows; ++row) {
-    int first = 0;
-    while (first < ScreenModel::kColumns && screen_.at(row, first) == shown_.at(row, first)) ++first;
-    if (first == ScreenModel::kColumns) continue;
-    int last = ScreenModel::kColumns - 1;
-    while (screen_.at(row, last) == shown_.at(row, last)) --last;
-    out += formatText("\x1b[%d;%dH", row + 1, first + 1);
-    // The last cell of the last row is written without moving past it, so nothing scrolls.
-    // A control byte of a typed line (an arrow key's escape sequence) is shown as '?', never sent.
-    for (const char c : screen_.textAt(row, first, last - first + 1))
-      out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  }
-  out += formatText("\x1b[%d;%dH", screen_.cursorRow() + 1, screen_.cursorColumn() + 1);
-  emit(out);
-  shown_ = screen_;
-}
+bool TerminalConsole::sizeChangePending() const { return sizeChanged != 0; }
 
 std::string TerminalConsole::readInputLine() {
   std::string line;
@@ -181,24 +105,6 @@ std::string TerminalConsole::readInputLine() {
   return line;
 }
 
-std::string TerminalConsole::readLine() {
-  flush();
-  const std::string line = readInputLine();
-  screen_.write(line);
-  screen_.write("\n");
-  if (inputIsTerminal_) {
-    // The terminal echoed the line where its cursor stood when the keys came, which for keys
-    // typed ahead is not where the line was asked for: the next flush draws the whole screen.
-    shownValid_ = false;
-  } else if (outputIsTerminal_) {
-    flush();
-  } else {
-    emit(line);
-    emit("\n");
-  }
-  return line;
-}
-
 void TerminalConsole::takeNewSize() {
   sizeChanged = 0;
   shownValid_ = false;
@@ -208,10 +114,7 @@ void TerminalConsole::takeNewSize() {
     terminalRows_ = size.ws_row;
     if (!inputIsTerminal_ || (size.ws_col >= ScreenModel::kColumns && size.ws_row >= ScreenModel::kRows)) return;
     emit("\x1b[0m\x1b[r\x1b[H\x1b[2J");
-    emit(
-        formatText("Morvane needs a terminal of 80 columns and 25 rows; this one has %d x %d. Enlarge it, or "
-                   "press a key to go on.",
-                   int{size.ws_col}, int{size.ws_row}));
+    emit(smallTerminalNotice(size.ws_col, size.ws_row));
     // A key: the program goes on at this size. Another change of size: the size is looked at again.
     if (readRawKey(true) != kNoKey || !sizeChanged) return;
     sizeChanged = 0;
@@ -242,36 +145,6 @@ int TerminalConsole::readRawKey(bool wait) {
   tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
   settingsChanged = 0;
   return result;
-}
-
-int TerminalConsole::waitKey() {
-  flush();
-  // A script's every line is a key that goes on, so that its lines go where they always went.
-  if (!inputIsTerminal_) {
-    readInputLine();
-    return '\n';
-  }
-  for (;;) {
-    const int key = readRawKey(true);
-    // A key typed before the wait began was echoed where the cursor then stood.
-    shownValid_ = false;
-    if (key == kInputEnded) throw InputEnded();
-    if (key != kNoKey) return key;
-    flush();
-  }
-}
-
-int TerminalConsole::pendingKey() {
-  if (!inputIsTerminal_) return kNoKey;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastKeyLook_ < kFlushInterval) return kNoKey;
-  lastKeyLook_ = now;
-  if (sizeChanged) flush();
-  const int key = readRawKey(false);
-  if (key < 0) return kNoKey;
-  // The key was echoed where the cursor stood when it was typed.
-  shownValid_ = false;
-  return key;
 }
 
 }  // namespace morvane

@@ -17,8 +17,13 @@ struct CopyOutcome {
   std::string failure;
 };
 
+// The system's part (copy_file_posix.cpp, copy_file_win.cpp).
 // Copies `source` to the file `target`, replacing it if it exists.
 CopyOutcome copyBytes(const std::string& source, const std::string& target);
+// Whether `path` is an ordinary file that the user may read.
+bool isReadableFile(const std::string& path);
+// Why a copy of `source` onto the existing `target` cannot be made, or "" when it can.
+std::string refusal(const std::string& source, const std::string& target);
 
 // The screen: asks for the source and the destination, copies, reports, waits for a key.
 void copyFile(Console& console);

@@ -1,0 +1,18 @@
+#include <openssl/evp.h>
+
+#include <stdexcept>
+
+#include "convert/sha256.h"
+
+namespace morvane {
+
+std::array<std::uint8_t, 32> sha256Digest(std::span<const std::uint8_t> bytes) {
+  std::array<std::uint8_t, 32> digest;
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1 ||
+      length != digest.size())
+    throw std::runtime_error("the SHA-256 digest could not be computed");
+  return digest;
+}
+
+}  // namespace morvane

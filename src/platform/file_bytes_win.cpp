@@ -1,0 +1,73 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_bytes.h"
+#include "platform/wide_names.h"
+
+namespace morvane {
+
+namespace {
+
+// Closes the handle it holds.
+struct OpenHandle {
+  explicit OpenHandle(HANDLE handle) : handle(handle) {}
+  ~OpenHandle() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+  HANDLE handle;
+};
+
+std::uint64_t sizeOf(const BY_HANDLE_FILE_INFORMATION& facts) {
+  return (std::uint64_t{facts.nFileSizeHigh} << 32) | facts.nFileSizeLow;
+}
+
+// Whether the file is as it was: another program's write changes its size or its time.
+bool unchanged(const BY_HANDLE_FILE_INFORMATION& before, const BY_HANDLE_FILE_INFORMATION& after) {
+  return sizeOf(before) == sizeOf(after) && before.nFileIndexHigh == after.nFileIndexHigh &&
+         before.nFileIndexLow == after.nFileIndexLow &&
+         CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime) == 0;
+}
+
+FileBytes::Loaded cannotRead() {
+  return {nullptr, FileBytes::Loaded::Problem::cannotRead, std::strerror(errnoFromWindows(GetLastError()))};
+}
+
+}  // namespace
+
+FileBytes::FileBytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+FileBytes::Loaded FileBytes::load(const std::string& path) {
+  using Problem = Loaded::Problem;
+  // Others may go on reading and writing the file; a write is seen below. A folder is opened too
+  // (FILE_FLAG_BACKUP_SEMANTICS), to be told apart.
+  const OpenHandle file(CreateFileW(wideText(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION before;
+  if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &before)) return cannotRead();
+  if (before.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    return {nullptr, Problem::notRegularFile, "it is a directory, not a drawing"};
+  if (GetFileType(file.handle) != FILE_TYPE_DISK) return {nullptr, Problem::notRegularFile, "it is not a regular file"};
+  if (sizeOf(before) > kLargestFile)
+    return {nullptr, Problem::tooLarge, "it is larger than the 4 GiB that a drawing's offsets can address"};
+  // One byte more than the size, to see a file that grows.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(sizeOf(before)) + 1);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD count = 0;
+    if (!ReadFile(file.handle, bytes.data() + done, ask, &count, nullptr)) return cannotRead();
+    if (count == 0) break;
+    done += count;
+  }
+  BY_HANDLE_FILE_INFORMATION after;
+  if (!GetFileInformationByHandle(file.handle, &after) || !unchanged(before, after) || done != sizeOf(before))
+    return {nullptr, Problem::changed, "the drawing changed while it was read"};
+  bytes.resize(done);
+  return {std::make_shared<const FileBytes>(std::move(bytes)), Problem::none, ""};
+}
+
+}  // namespace morvane

@@ -1,0 +1,104 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "base/printable_text.h"
+#include "platform/replacement_file.h"
+#include "shell/copy_file.h"
+
+namespace morvane {
+
+namespace {
+
+struct FileDescriptor {
+  explicit FileDescriptor(int fd) : fd(fd) {}
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int fd;
+};
+
+CopyOutcome failed(std::string failure) {
+  CopyOutcome outcome;
+  outcome.failure = std::move(failure);
+  return outcome;
+}
+
+std::string writeFailure(int error, const std::string& target) {
+  if (error == ENOSPC || error == EDQUOT) return "no space for " + target;
+  return "cannot write " + target;
+}
+
+// The directory part of a path, its final '/' included; "" for none.
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Copies the bytes of `in` to `out`; gives the count, or the failure in plain words.
+CopyOutcome copyContents(int in, std::FILE* out, const std::string& source, const std::string& target) {
+  CopyOutcome outcome;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return failed("cannot read " + source);
+    if (got == 0) break;
+    if (std::fwrite(buffer, 1, static_cast<std::size_t>(got), out) != static_cast<std::size_t>(got))
+      return failed(writeFailure(errno, target));
+    outcome.bytes += static_cast<std::uint64_t>(got);
+  }
+  outcome.copied = true;
+  return outcome;
+}
+
+}  // namespace
+
+bool isReadableFile(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+std::string refusal(const std::string& source, const std::string& target) {
+  struct stat sourceStatus, targetStatus;
+  if (::stat(source.c_str(), &sourceStatus) == 0 && ::stat(target.c_str(), &targetStatus) == 0 &&
+      sourceStatus.st_dev == targetStatus.st_dev && sourceStatus.st_ino == targetStatus.st_ino)
+    return printable(source) + " and " + printable(target) + " are the same file";
+  // A file that nobody may write is kept, even from a user whom the system would let write it.
+  if (::access(target.c_str(), W_OK) != 0) return "cannot write " + printable(target) + ": " + std::strerror(errno);
+  if ((targetStatus.st_mode & 0222) == 0) return "cannot write " + printable(target) + ": it is read-only";
+  return "";
+}
+
+CopyOutcome copyBytes(const std::string& source, const std::string& target) {
+  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat sourceStatus;
+  if (in.fd < 0 || ::fstat(in.fd, &sourceStatus) != 0) return failed("cannot open " + source);
+  if (!S_ISREG(sourceStatus.st_mode)) return failed("cannot open " + source);
+  struct stat targetStatus;
+  if (::stat(target.c_str(), &targetStatus) == 0 && targetStatus.st_dev == sourceStatus.st_dev &&
+      targetStatus.st_ino == sourceStatus.st_ino) {
+    return failed(source + " and " + target + " are the same file");
+  }
+
+  // The copy replaces the target only once its bytes are on the disk.
+  ReplacementFile out(target, ReplacementFile::Durability::synced);
+  if (!out.create(sourceStatus.st_mode & 0777)) {
+    const int error = errno;
+    const std::string directory = directoryOf(target);
+    const std::string place = directory.empty() ? "the current directory" : directory;
+    return failed(error == ENOSPC || error == EDQUOT ? "no space in " + place : "cannot write in " + place);
+  }
+  CopyOutcome outcome = copyContents(in.fd, out.file(), source, target);
+  if (outcome.copied && !out.complete()) outcome = failed(writeFailure(errno, target));
+  return outcome;
+}
+
+}  // namespace morvane
