@@ -18,7 +18,6 @@ constexpr std::size_t kSlack = std::size_t{64} << 10;
 // A file's buffer is taken whole at the start: the system gives it memory only as far as the
 // writes reach, which is about a block when flushIfFull is called between records.
 constexpr std::size_t kFileCapacity = DxfWriter::kHardLimit + kSlack;
-constexpr std::size_t kFirstSlots = 256;
 
 }  // namespace
 
@@ -27,10 +26,7 @@ DxfWriter::DxfWriter(std::FILE* file, std::string fileName)
       fileName_(std::move(fileName)),
       buffer_(std::make_unique_for_overwrite<char[]>(file ? kFileCapacity : kSlack)),
       cursor_(buffer_.get()),
-      end_(buffer_.get() + (file ? kFileCapacity : kSlack)),
-      slots_(std::make_unique<Slot[]>(kFirstSlots)),
-      slotCount_(kFirstSlots),
-      slotShift_(64 - std::countr_zero(kFirstSlots)) {}
+      end_(buffer_.get() + (file ? kFileCapacity : kSlack)) {}
 
 void DxfWriter::writeFailed() {
   writeFailure_ = "cannot write " + fileName_ + ": " + std::strerror(errno);
@@ -80,28 +76,6 @@ void DxfWriter::makeRoom(std::size_t room) {
   buffer_ = std::move(buffer);
   cursor_ = buffer_.get() + size;
   end_ = buffer_.get() + grown;
-}
-
-const ParsedFormat& DxfWriter::parseFormat(const char* format) {
-  const ParsedFormat& parsed = formats_.emplace_back(std::string_view(format));
-  if (2 * formats_.size() > slotCount_) {
-    // Half full: twice the slots, every format placed again.
-    const std::unique_ptr<Slot[]> old = std::move(slots_);
-    const std::size_t oldCount = slotCount_;
-    slotCount_ *= 2;
-    --slotShift_;
-    slots_ = std::make_unique<Slot[]>(slotCount_);
-    for (std::size_t i = 0; i < oldCount; ++i)
-      if (old[i].key) placeSlot(old[i].key, old[i].format);
-  }
-  placeSlot(format, &parsed);
-  return parsed;
-}
-
-void DxfWriter::placeSlot(const char* key, const ParsedFormat* format) {
-  std::size_t i = (reinterpret_cast<std::uintptr_t>(key) * kSlotHash) >> slotShift_;
-  while (slots_[i].key) i = (i + 1) & (slotCount_ - 1);
-  slots_[i] = Slot{key, format};
 }
 
 void DxfWriter::mismatch() { throw std::logic_error("format text and values do not match"); }

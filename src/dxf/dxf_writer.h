@@ -14,6 +14,7 @@
 
 #include "base/format_text.h"
 #include "base/parsed_format.h"
+#include "dxf/format_cache.h"
 #include "platform/code_page.h"
 
 namespace morvane {
@@ -104,12 +105,6 @@ class DxfWriter {
   std::string_view text() const { return {buffer_.get(), buffered()}; }
 
  private:
-  // A format text's address and its parsed form.
-  struct Slot {
-    const char* key = nullptr;
-    const ParsedFormat* format = nullptr;
-  };
-
   template <typename... Args>
   static constexpr std::uint64_t kindsOf() {
     std::uint64_t kinds = 0;
@@ -154,18 +149,8 @@ class DxfWriter {
     cursor_ = copyLiteral(out, *piece);
   }
 
-  // The slot of a format text's address is the top bits of the address times this.
-  static constexpr std::uint64_t kSlotHash = 0x9e3779b97f4a7c15;
-  const ParsedFormat& parsedFormat(const char* format) {
-    for (std::size_t i = (reinterpret_cast<std::uintptr_t>(format) * kSlotHash) >> slotShift_;;
-         i = (i + 1) & (slotCount_ - 1)) {
-      const Slot& slot = slots_[i];
-      if (slot.key == format) return *slot.format;
-      if (!slot.key) return parseFormat(format);
-    }
-  }
-  const ParsedFormat& parseFormat(const char* format);
-  void placeSlot(const char* key, const ParsedFormat* format);
+  // Looked up on each write: a writer may be used on one thread after another.
+  static const ParsedFormat& parsedFormat(const char* format) { return FormatCache::ofThisThread().parsed(format); }
   [[noreturn]] static void mismatch();
 
   std::size_t buffered() const { return static_cast<std::size_t>(cursor_ - buffer_.get()); }
@@ -192,10 +177,6 @@ class DxfWriter {
   char* cursor_ = nullptr;
   char* end_ = nullptr;
   std::int64_t flushed_ = 0;
-  std::deque<ParsedFormat> formats_;
-  std::unique_ptr<Slot[]> slots_;
-  std::size_t slotCount_ = 0;
-  int slotShift_ = 0;
 };
 
 }  // namespace morvane

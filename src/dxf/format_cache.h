@@ -1,0 +1,49 @@
+// FormatCache: the format texts of the DXF writers parsed once for each thread, found again by
+// their addresses. A format text is a string literal, or points to one, so that its address
+// stands for it for as long as the program runs: a batch of drawings parses each text once on
+// each thread, not once for each drawing.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "base/parsed_format.h"
+
+namespace morvane {
+
+class FormatCache {
+ public:
+  FormatCache();
+
+  // The cache of the calling thread.
+  static FormatCache& ofThisThread();
+
+  const ParsedFormat& parsed(const char* format) {
+    for (std::size_t i = (reinterpret_cast<std::uintptr_t>(format) * kSlotHash) >> slotShift_;;
+         i = (i + 1) & (slotCount_ - 1)) {
+      const Slot& slot = slots_[i];
+      if (slot.key == format) return *slot.format;
+      if (!slot.key) return parse(format);
+    }
+  }
+
+ private:
+  // A format text's address and its parsed form.
+  struct Slot {
+    const char* key = nullptr;
+    const ParsedFormat* format = nullptr;
+  };
+  // The slot of a format text's address is the top bits of the address times this.
+  static constexpr std::uint64_t kSlotHash = 0x9e3779b97f4a7c15;
+
+  const ParsedFormat& parse(const char* format);
+  void place(const char* key, const ParsedFormat* format);
+
+  std::deque<ParsedFormat> formats_;
+  std::unique_ptr<Slot[]> slots_;
+  std::size_t slotCount_ = 0;
+  int slotShift_ = 0;
+};
+
+}  // namespace morvane
