@@ -10,6 +10,7 @@
 #include "base/printable_text.h"
 #include "convert/dxf_output.h"
 #include "convert/self_check.h"
+#include "convert/svg_picture.h"
 #include "translate/drawing_acceptance.h"
 #include "translate/translate_drawing.h"
 
@@ -169,6 +170,15 @@ void giveDrawingTime(const DrawingJob& job) {
                              " the modification time of its drawing: " + error.message());
 }
 
+// The picture of the partial DXF kept, marked partial. The drawing has failed and says why
+// already: a picture that cannot be written is left out, never a part of one.
+void partialPicture(const DrawingJob& job) {
+  try {
+    writeSvgPicture(job.dxfPath, svgPathOf(job.dxfPath), true);
+  } catch (const std::runtime_error&) {
+  }
+}
+
 void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared& shared, BatchProgress& progress,
                int worker, int formatThreads, DrawingOutcome& outcome) {
   const std::shared_ptr<const FileBytes> bytes = acceptedBytes(job, options, outcome);
@@ -194,6 +204,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
     translateDrawing(run, level);
   } catch (const TranslationStop& stop) {
     if (options.keepPartial && !options.toStandardOutput()) keepPartial(stop, run, output, shared, job, outcome);
+    if (options.svg && outcome.partialKept) partialPicture(job);
     throw;
   }
   outcome.level = level;
@@ -209,6 +220,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
     output.complete(shared.written, job.drawingPath);
     if (options.preserveTime && !options.toStandardOutput()) giveDrawingTime(job);
     if (options.describes() && !options.toStandardOutput()) readBack(job, options, run, outcome);
+    if (options.svg) writeSvgPicture(job.dxfPath, svgPathOf(job.dxfPath), false, formatThreads);
   }
   outcome.status = DrawingOutcome::Status::translated;
 }

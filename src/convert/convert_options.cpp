@@ -28,6 +28,7 @@ const char* const kHelpText =
     "                          with fewer drawings than N, each drawing's entity records are\n"
     "                          formatted on N / drawings threads\n"
     "      --keep-partial      keep the partial DXF of a drawing whose translation stopped\n"
+    "      --svg               draw each DXF file's picture, NAME.svg beside NAME.dxf\n"
     "      --no-clobber        skip drawings whose DXF file exists\n"
     "      --any-signature     translate files that hold no DWG signature, as morvane does\n"
     "      --follow            with -r, follow symbolic links to directories\n"
@@ -135,6 +136,8 @@ class ArgumentParser {
       flag(options_.recursive);
     else if (name == "keep-partial")
       flag(options_.keepPartial);
+    else if (name == "svg")
+      flag(options_.svg);
     else if (name == "no-clobber")
       flag(options_.noClobber);
     else if (name == "any-signature")
@@ -234,6 +237,8 @@ ConvertOptions parseOptions(const std::vector<std::string>& arguments, int cores
   if (options.paths.empty() && options.filesFrom.empty()) throw UsageError("no drawing or directory given");
   if (options.toStandardOutput() && (options.paths.size() != 1 || !options.filesFrom.empty()))
     throw UsageError("-o - writes one drawing's DXF to standard output: give exactly one drawing");
+  if (options.svg && (options.toStandardOutput() || options.info))
+    throw UsageError("--svg draws the picture of each DXF file beside it: not with -o - or --info");
   if (options.nulSeparated && options.filesFrom.empty())
     throw UsageError("-0 reads the list of --files-from: give one");
   if (options.toStandardOutput() && options.manifestPath == "-")

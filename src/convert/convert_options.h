@@ -20,6 +20,7 @@ struct ConvertOptions {
   bool recursive = false;
   bool keepPartial = false;
   bool noClobber = false;
+  bool svg = false;           // --svg: a picture of each drawing, NAME.svg beside its NAME.dxf
   bool anySignature = false;  // translate files whose first bytes are no DWG signature
   bool follow = false;        // with -r, follow symbolic links to directories
   bool quiet = false;

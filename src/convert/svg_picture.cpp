@@ -1,0 +1,745 @@
+#include "convert/svg_picture.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "base/printable_text.h"
+#include "convert/svg_palette.h"
+#include "convert/utf8_text.h"
+#include "dxf/dxf_records.h"
+#include "platform/replacement_file.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+constexpr int kDeepestInsert = 32;               // deeper nesting is a block that inserts itself
+constexpr std::size_t kFlushSize = 1 << 20;      // the picture's text goes to its sink in pieces of this size
+constexpr std::size_t kSmallestParts = 1 << 20;  // a smaller ENTITIES section is drawn on one thread
+
+using Point = DxfPoint;
+
+// An affine map of the plane: (x, y) to (a x + c y + e, b x + d y + f).
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+  Point operator()(Point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+  Point linear(Point p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
+  Affine operator*(const Affine& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
+  }
+  double determinant() const { return a * d - b * c; }
+  // Whether circles stay circles: the columns are orthogonal and of one length.
+  bool keepsCircles() const {
+    const double first = a * a + b * b, second = c * c + d * d;
+    return std::abs(first - second) <= 1e-9 * (first + second) && std::abs(a * c + b * d) <= 1e-9 * (first + second);
+  }
+  double scale() const { return std::sqrt(std::abs(determinant())); }
+};
+
+Affine translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
+Affine rotation(double degrees) {
+  const double cosine = std::cos(degrees * kDegree), sine = std::sin(degrees * kDegree);
+  return {cosine, sine, -sine, cosine, 0, 0};
+}
+Affine scaling(double x, double y) { return {x, 0, 0, y, 0, 0}; }
+
+struct Layer {
+  int colour = 7;
+  bool off = false;
+  bool frozen = false;
+  std::string_view linetype = "CONTINUOUS";
+};
+
+struct Block {
+  Point base;
+  std::vector<DxfRecord> entities;
+};
+
+// What an inserted block's entities take from their INSERT: the map to the picture, the colour
+// and linetype of BYBLOCK, and the layer of the entities on layer 0.
+struct Context {
+  Affine map;
+  int colour = 7;
+  std::string_view linetype = "CONTINUOUS";
+  std::string_view layer;
+  int depth = 0;
+};
+
+// A number of the picture, in its units (pixels): to a tenth, without a trailing zero. Written
+// from its tenths as an integer: a picture of a million entities writes several million.
+void appendNumber(std::string& out, double number) {
+  if (!(std::abs(number) < 1e15)) number = 0;
+  long long tenths = std::llround(number * 10);
+  if (tenths < 0) {
+    out += '-';
+    tenths = -tenths;
+  }
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, tenths / 10).ptr;
+  out.append(buffer, end);
+  if (tenths % 10 != 0) {
+    out += '.';
+    out += static_cast<char>('0' + tenths % 10);
+  }
+}
+
+// A drawing's text (in its code page) as SVG text: the DXF's control codes %%d, %%p and %%c as
+// the degree, plus-minus and diameter signs, and so %%127, %%128 and %%129 of the text fonts of
+// the time, %%NNN else as character NNN of ASCII, %%% as a percent sign, %%u and %%o (underline
+// and overline on and off) left out; XML's special characters as entities, and control
+// characters, which XML cannot hold at all, as U+FFFD.
+void appendText(std::string& out, std::string_view bytes, std::string_view codePage) {
+  const std::string text = utf8FromDxf(bytes, codePage);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char byte = text[i];
+    if (byte == '%' && i + 2 < text.size() && text[i + 1] == '%') {
+      const char code = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 2])));
+      int number = -1;
+      if (i + 4 < text.size() && std::isdigit(static_cast<unsigned char>(code)) &&
+          std::isdigit(static_cast<unsigned char>(text[i + 3])) &&
+          std::isdigit(static_cast<unsigned char>(text[i + 4])))
+        number = std::stoi(text.substr(i + 2, 3));
+      const char* sign = code == 'd' || number == 127   ? "\u00b0"
+                         : code == 'p' || number == 128 ? "\u00b1"
+                         : code == 'c' || number == 129 ? "\u2300"
+                         : code == '%'                  ? "%"
+                                                        : nullptr;
+      if (sign || code == 'u' || code == 'o') {
+        if (sign) out += sign;
+        i += number >= 0 ? 4 : 2;
+        continue;
+      }
+      if (number >= 32 && number < 127) {
+        appendText(out, std::string(1, static_cast<char>(number)), codePage);
+        i += 4;
+        continue;
+      }
+    }
+    switch (byte) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        if ((static_cast<unsigned char>(byte) < 0x20) || byte == 0x7f)
+          out += "\ufffd";
+        else
+          out += byte;
+    }
+  }
+}
+
+// The tables and blocks that the entities refer to, by their names, which stand in the DXF text.
+struct Tables {
+  std::unordered_map<std::string_view, Layer> layers;
+  std::unordered_map<std::string_view, int> linetypes;  // those with a dash pattern: its place
+  std::vector<std::vector<double>> dashPatterns;
+  std::unordered_map<std::string_view, Block> blocks;
+};
+
+class Picture {
+ public:
+  Picture(bool partial, const std::function<void(std::string_view)>& sink) : partial_(partial), sink_(&sink) {}
+
+  void draw(std::string_view dxf, int threads) {
+    threads_ = threads;
+    DxfRecordStream groups(dxf);
+    while (groups.more()) {
+      if (!groups.is(0, "SECTION")) {
+        groups.advance();
+        continue;
+      }
+      groups.advance();
+      const std::string_view name = groups.more() && groups.current().code == 2 ? groups.current().value : "";
+      groups.advance();
+      if (name == "HEADER")
+        readHeader(groups);
+      else if (name == "TABLES")
+        readTables(groups);
+      else if (name == "BLOCKS")
+        readBlocks(groups);
+      else if (name == "ENTITIES")
+        return drawEntities(groups, dxf);  // nothing after it is drawn
+    }
+    finish();
+  }
+
+ private:
+  // The HEADER's extents, $LTSCALE and $DWGCODEPAGE.
+  void readHeader(DxfRecordStream& groups) {
+    std::string_view variable;
+    for (; groups.more() && !groups.is(0, "ENDSEC"); groups.advance()) {
+      const DxfGroup& group = groups.current();
+      if (group.code == 9) variable = group.value;
+      if (variable == "$DWGCODEPAGE" && group.code == 3) codePage_ = group.value;
+      if (group.code != 10 && group.code != 20 && group.code != 40) continue;
+      const double number = dxfReal(group.value, 0);
+      Point* target = variable == "$EXTMIN" ? &extmin_ : variable == "$EXTMAX" ? &extmax_ : nullptr;
+      if (target && group.code == 10) target->x = number;
+      if (target && group.code == 20) {
+        target->y = number;
+        (target == &extmin_ ? haveExtmin_ : haveExtmax_) = true;
+      }
+      if (variable == "$LTSCALE" && group.code == 40 && number > 0) linetypeScale_ = number;
+    }
+  }
+
+  // The LAYER and LTYPE tables' entries.
+  void readTables(DxfRecordStream& groups) {
+    DxfRecord entry;
+    while (groups.more() && !groups.is(0, "ENDSEC")) {
+      if (groups.current().code != 0) {
+        groups.advance();
+        continue;
+      }
+      groups.readEntity(entry);
+      if (entry.kind == "LAYER") {
+        Layer& layer = tables_->layers[entry.text(2)];
+        const int colour = entry.integer(62, 7);
+        layer.off = colour < 0;
+        layer.colour = std::abs(colour);
+        layer.frozen = (entry.integer(70) & 1) != 0;
+        layer.linetype = entry.text(6, "CONTINUOUS");
+      } else if (entry.kind == "LTYPE") {
+        std::vector<double> dashes;
+        for (const DxfGroup& group : entry.groups)
+          if (group.code == 49) dashes.push_back(dxfReal(group.value, 0));
+        if (std::any_of(dashes.begin(), dashes.end(), [](double d) { return d != 0; })) {
+          tables_->linetypes[entry.text(2)] = static_cast<int>(tables_->dashPatterns.size());
+          tables_->dashPatterns.push_back(std::move(dashes));
+        }
+      }
+    }
+  }
+
+  void readBlocks(DxfRecordStream& groups) {
+    DxfRecord entity;
+    Block* block = nullptr;
+    while (groups.more() && !groups.is(0, "ENDSEC")) {
+      if (groups.current().code != 0) {
+        groups.advance();
+        continue;
+      }
+      groups.readEntity(entity);
+      if (entity.kind == "BLOCK") {
+        block = &tables_->blocks[entity.text(2)];
+        block->base = entity.point(10);
+        block->entities.clear();
+      } else if (entity.kind == "ENDBLK") {
+        block = nullptr;
+      } else if (block) {
+        block->entities.push_back(entity);
+      }
+    }
+  }
+
+  // The ENTITIES section from the current group on, then the picture's end. A large section is
+  // cut into parts (see dxfEntityParts), each drawn on a thread of its own by a copy of the picture
+  // (its tables and blocks, read-only) into a text of its own; the parts' texts follow each
+  // other in the drawing's order.
+  void drawEntities(DxfRecordStream& groups, std::string_view dxf) {
+    begin();
+    std::vector<std::string_view> parts;
+    if (groups.more() && threads_ > 1) {
+      const char* start = groups.current().value.data() - 1;  // the code line's end
+      while (start > dxf.data() && start[-1] != '\n') --start;
+      parts = dxfEntityParts(dxf.substr(static_cast<std::size_t>(start - dxf.data())), threads_, kSmallestParts);
+    }
+    if (parts.size() < 2) {
+      drawPart(groups);
+      return finish();
+    }
+    std::vector<Picture> pieces(parts.size(), *this);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      workers.emplace_back([&pieces, &parts, i]() {
+        Picture& piece = pieces[i];
+        piece.out_.clear();
+        piece.pensUsed_.clear();
+        piece.flushes_ = false;
+        DxfRecordStream part(parts[i]);
+        piece.drawPart(part);
+      });
+    for (std::thread& worker : workers) worker.join();
+    flush();
+    for (Picture& piece : pieces) {
+      pensUsed_.insert(piece.pensUsed_.begin(), piece.pensUsed_.end());
+      (*sink_)(piece.out_);
+      piece.out_ = {};
+    }
+    finish();
+  }
+
+  void drawPart(DxfRecordStream& groups) {
+    DxfRecord entity;
+    const Context top{.map = root_, .colour = 7, .linetype = "CONTINUOUS", .layer = {}, .depth = 0};
+    while (groups.more() && !groups.is(0, "ENDSEC")) {
+      if (groups.current().code != 0) {
+        groups.advance();
+        continue;
+      }
+      groups.readEntity(entity);
+      drawEntity(entity, top, false);
+      if (flushes_ && out_.size() > kFlushSize) flush();
+    }
+  }
+
+  // The SVG's opening: its size from the extents. A drawing that stores none (or a partial DXF
+  // cut off before them) has its limits' default, 12 by 9; extents of one point are a square of
+  // one drawing unit about it.
+  void begin() {
+    if (begun_) return;
+    begun_ = true;
+    const double spanX = extmax_.x - extmin_.x, spanY = extmax_.y - extmin_.y;
+    if (!haveExtmin_ || !haveExtmax_ || !(spanX >= 0 && spanY >= 0 && spanX < 1e15 && spanY < 1e15)) {
+      extmin_ = {0, 0};
+      extmax_ = {12, 9};
+    } else if (spanX == 0 && spanY == 0) {
+      extmin_ = {extmin_.x - 0.5, extmin_.y - 0.5};
+      extmax_ = {extmax_.x + 0.5, extmax_.y + 0.5};
+    }
+    const double width = extmax_.x - extmin_.x, height = extmax_.y - extmin_.y;
+    const double longest = std::max(width, height);
+    const double scale = longest > 0 ? kPictureSide / longest : 1;
+    root_ =
+        translation(kPictureMargin - extmin_.x * scale, kPictureMargin + extmax_.y * scale) * scaling(scale, -scale);
+    const double pictureWidth = width * scale + 2 * kPictureMargin, pictureHeight = height * scale + 2 * kPictureMargin;
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    appendNumber(out_, pictureWidth);
+    out_ += "\" height=\"";
+    appendNumber(out_, pictureHeight);
+    out_ += "\" viewBox=\"0 0 ";
+    appendNumber(out_, pictureWidth);
+    out_ += ' ';
+    appendNumber(out_, pictureHeight);
+    out_ +=
+        "\">\n<style>text{fill:currentColor;stroke:none;font-family:monospace;white-space:pre}"
+        "path:not([stroke-width]){vector-effect:non-scaling-stroke}"
+        ".f{fill:currentColor}</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n"
+        "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+  }
+
+  void finish() {
+    begin();
+    out_ += "</g>\n<style>";
+    for (const auto& [colour, pattern] : pensUsed_) {
+      out_ += '.';
+      appendPen(out_, colour, pattern);
+      const std::string_view hex = paletteColour(colour);
+      out_ += "{stroke:";
+      out_ += hex;
+      out_ += ";color:";
+      out_ += hex;
+      if (pattern >= 0) {
+        out_ += ";stroke-dasharray:";
+        const double scale = root_.scale() * linetypeScale_;
+        for (const double dash : tables_->dashPatterns[static_cast<std::size_t>(pattern)]) {
+          if (out_.back() != ':') out_ += ' ';
+          appendNumber(out_, std::max(std::abs(dash) * scale, 0.1));
+        }
+      }
+      out_ += "}\n";
+    }
+    out_ += "</style>\n";
+    if (partial_) out_ += "<text x=\"4\" y=\"16\" font-size=\"16\" style=\"fill:#d00000\">partial</text>\n";
+    out_ += "</svg>\n";
+    flush();
+  }
+
+  void flush() {
+    (*sink_)(out_);
+    out_.clear();
+  }
+
+  // The colour and dash pattern of the entities that follow, a class of the SVG: "c7" for
+  // colour 7 drawn solid, "c7d2" for it in the linetype table's third dash pattern. The classes
+  // are defined by the picture's last style element, once each.
+  void setPen(int colour, std::string_view linetype) {
+    const auto found = tables_->linetypes.find(linetype);
+    const std::pair<int, int> pen = {colour, found == tables_->linetypes.end() ? -1 : found->second};
+    if (pen == pen_ && !penClass_.empty()) return;
+    pen_ = pen;
+    pensUsed_.insert(pen);
+    penClass_.clear();
+    appendPen(penClass_, pen.first, pen.second);
+  }
+
+  static void appendPen(std::string& out, int colour, int pattern) {
+    out += 'c';
+    out += std::to_string(colour);
+    if (pattern >= 0) out += 'd' + std::to_string(pattern);
+  }
+
+  // An element's start with the pen's class and `classes` more: "<path class=\"c7 f\"".
+  void open(const char* element, const char* classes = "") {
+    out_ += '<';
+    out_ += element;
+    out_ += " class=\"";
+    out_ += penClass_;
+    out_ += classes;
+    out_ += '"';
+  }
+
+  void appendPoint(Point p) {
+    appendNumber(out_, p.x);
+    out_ += ' ';
+    appendNumber(out_, p.y);
+  }
+
+  // A path's commands "M x y L x y ..." through `points`, in the picture's units.
+  void path(std::initializer_list<Point> points, bool closed, const char* classes = "") {
+    open("path", classes);
+    out_ += " d=\"M";
+    for (const Point& point : points) {
+      if (&point != points.begin()) out_ += " L";
+      appendPoint(point);
+    }
+    out_ += closed ? " Z\"/>\n" : "\"/>\n";
+  }
+
+  // Adds to `points` (in the drawing's units, mapped by `map`) the arc about `centre` of `radius`
+  // from `start` through `sweep` radians (counter-clockwise when positive), its first point left
+  // out; an arc of the SVG where the map keeps circles, else short chords.
+  void arcTo(std::string& commands, const Affine& map, Point centre, double radius, double start, double sweep) {
+    const Point end = map({centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep)});
+    if (map.keepsCircles()) {
+      commands += " A";
+      appendNumber(commands, radius * map.scale());
+      commands += ' ';
+      appendNumber(commands, radius * map.scale());
+      commands += std::abs(sweep) > std::numbers::pi ? " 0 1 " : " 0 0 ";
+      commands += (sweep > 0) == (map.determinant() > 0) ? "1 " : "0 ";
+      appendNumber(commands, end.x);
+      commands += ' ';
+      appendNumber(commands, end.y);
+      return;
+    }
+    const int steps = std::max(4, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 32))));
+    for (int step = 1; step <= steps; ++step) {
+      const double angle = start + sweep * step / steps;
+      const Point p = map({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+      commands += " L";
+      appendNumber(commands, p.x);
+      commands += ' ';
+      appendNumber(commands, p.y);
+    }
+  }
+
+  void arc(const Affine& map, Point centre, double radius, double start, double sweep) {
+    const Point first = map({centre.x + radius * std::cos(start), centre.y + radius * std::sin(start)});
+    std::string commands = "M";
+    appendNumber(commands, first.x);
+    commands += ' ';
+    appendNumber(commands, first.y);
+    // An SVG arc cannot end where it starts: a full circle is two halves.
+    const bool full = std::abs(sweep) >= 2 * std::numbers::pi;
+    arcTo(commands, map, centre, radius, start, full ? std::numbers::pi : sweep);
+    if (full) arcTo(commands, map, centre, radius, start + std::numbers::pi, std::numbers::pi);
+    open("path");
+    out_ += " d=\"";
+    out_ += commands;
+    out_ += "\"/>\n";
+  }
+
+  void drawEntity(const DxfRecord& entity, const Context& context, bool inBlock) {
+    std::string_view layerName = entity.text(8, "0");
+    if (inBlock && layerName == "0") layerName = context.layer;
+    const auto found = tables_->layers.find(layerName);
+    const Layer layer = found == tables_->layers.end() ? Layer{} : found->second;
+    if (layer.frozen || (layer.off && entity.kind != "INSERT")) return;
+    int colour = entity.integer(62, 256);
+    if (colour == 256) colour = layer.colour;
+    if (colour == 0) colour = context.colour;
+    std::string_view linetype = entity.text(6, "BYLAYER");
+    if (linetype == "BYLAYER") linetype = layer.linetype;
+    if (linetype == "BYBLOCK") linetype = context.linetype;
+
+    const std::string_view kind = entity.kind;
+    if (kind == "INSERT") {
+      drawInsert(entity, context,
+                 Context{.map = context.map,
+                         .colour = colour,
+                         .linetype = linetype,
+                         .layer = layerName,
+                         .depth = context.depth + 1});
+      return;
+    }
+    if (kind == "DIMENSION") {
+      drawBlock(entity.text(2), Affine{}, false,
+                Context{.map = context.map,
+                        .colour = colour,
+                        .linetype = linetype,
+                        .layer = layerName,
+                        .depth = context.depth + 1});
+      return;
+    }
+    if (kind == "ATTDEF" && inBlock) return;  // its INSERTs' ATTRIBs stand for it
+    setPen(colour, linetype);
+    const Affine& map = context.map;
+    if (kind == "LINE" || kind == "3DLINE") {
+      path({map(entity.point(10)), map(entity.point(11))}, false);
+    } else if (kind == "POINT") {
+      const Point p = map(entity.point(10));
+      path({{p.x - 3, p.y}, {p.x + 3, p.y}}, false);
+      path({{p.x, p.y - 3}, {p.x, p.y + 3}}, false);
+    } else if (kind == "CIRCLE") {
+      arc(map, entity.point(10), entity.real(40), 0, 2 * std::numbers::pi);
+    } else if (kind == "ARC") {
+      const double start = entity.real(50), end = entity.real(51);
+      double sweep = std::fmod(end - start, 360.0);
+      if (sweep <= 0) sweep += 360;
+      arc(map, entity.point(10), entity.real(40), start * kDegree, sweep * kDegree);
+    } else if (kind == "TRACE" || kind == "SOLID") {
+      path({map(entity.point(10)), map(entity.point(11)), map(entity.point(13)), map(entity.point(12))}, true, " f");
+    } else if (kind == "3DFACE") {
+      drawFace(entity, map);
+    } else if (kind == "TEXT" || kind == "ATTRIB" || kind == "ATTDEF") {
+      if ((entity.integer(70) & 1) == 0 || kind == "TEXT") drawText(entity, map);
+    } else if (kind == "SHAPE") {
+      drawShapeMarker(entity, map);
+    } else if (kind == "POLYLINE") {
+      drawPolyline(entity, map);
+    }
+  }
+
+  void drawInsert(const DxfRecord& insert, const Context& context, const Context& inner) {
+    const int columns = std::clamp(insert.integer(70, 1), 1, 10000), rows = std::clamp(insert.integer(71, 1), 1, 10000);
+    const Point at = insert.point(10);
+    const double angle = insert.real(50);
+    const Affine scale = scaling(insert.real(41, 1), insert.real(42, 1));
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column) {
+        const Affine placed = translation(at.x, at.y) * rotation(angle) *
+                              translation(column * insert.real(44), row * insert.real(45)) * scale;
+        drawBlock(insert.text(2), placed, true, inner);
+      }
+    // The attributes stand where they are, in the coordinates of the INSERT itself.
+    for (const DxfRecord& attribute : insert.children) drawEntity(attribute, context, context.depth > 0);
+  }
+
+  // The block `name`'s entities through `placed` (the block's own coordinates to its insert's);
+  // `fromBase`: the block's base point is the insertion point (an INSERT), else (a DIMENSION)
+  // the block's entities stand where they are.
+  void drawBlock(std::string_view name, const Affine& placed, bool fromBase, Context context) {
+    const auto found = tables_->blocks.find(name);
+    if (found == tables_->blocks.end() || context.depth > kDeepestInsert) return;
+    const Block& block = found->second;
+    context.map = context.map * placed * (fromBase ? translation(-block.base.x, -block.base.y) : Affine{});
+    for (const DxfRecord& entity : block.entities) drawEntity(entity, context, true);
+  }
+
+  // The edges of a 3DFACE, those that its group 70 marks invisible left out, projected on the plan.
+  void drawFace(const DxfRecord& face, const Affine& map) {
+    const Point corners[4] = {map(face.point(10)), map(face.point(11)), map(face.point(12)), map(face.point(13))};
+    const int invisible = face.integer(70);
+    for (int edge = 0; edge < 4; ++edge)
+      if ((invisible & (1 << edge)) == 0) path({corners[edge], corners[(edge + 1) % 4]}, false);
+  }
+
+  // The text at its height, rotation and justification (group 72: 1 centred and 2 right-aligned
+  // on the alignment point, 4 centred on it in both directions; 3 aligned and 5 fitted between
+  // the two points; group 73: 1 bottom, 2 middle, 3 top).
+  void drawText(const DxfRecord& entity, const Affine& map) {
+    const std::string_view value = entity.kind == "ATTDEF" ? entity.text(2) : entity.text(1);
+    if (value.empty()) return;
+    const int horizontal = entity.integer(72), vertical = entity.integer(73);
+    const double angle = entity.real(50) * kDegree, height = entity.real(40, 1);
+    const Point first = entity.point(10), second = entity.point(11);
+    const bool onSecond = horizontal == 1 || horizontal == 2 || horizontal == 4 || vertical != 0;
+    const bool between = horizontal == 3 || horizontal == 5;
+    Point anchor = map(onSecond && !between ? second : first);
+    const Point along = map.linear({std::cos(angle), std::sin(angle)});
+    const Point up = map.linear({-std::sin(angle) * height, std::cos(angle) * height});
+    const double size = std::hypot(up.x, up.y);
+    if (!(size > 0.05)) return;                                                     // too small to see
+    double shift = horizontal == 4 || vertical == 2 ? 0.5 : vertical == 3 ? 1 : 0;  // of the height, downwards
+    anchor = {anchor.x - up.x * shift, anchor.y - up.y * shift};
+    open("text");
+    out_ += " x=\"";
+    appendNumber(out_, anchor.x);
+    out_ += "\" y=\"";
+    appendNumber(out_, anchor.y);
+    out_ += "\" font-size=\"";
+    appendNumber(out_, size * 1.4);  // the DXF's height is that of capitals, about 0.7 of a font's size
+    out_ += '"';
+    if (horizontal == 1 || horizontal == 4) out_ += " text-anchor=\"middle\"";
+    if (horizontal == 2) out_ += " text-anchor=\"end\"";
+    if (between) {
+      const Point end = map(second);
+      out_ += " textLength=\"";
+      appendNumber(out_, std::hypot(end.x - anchor.x, end.y - anchor.y));
+      out_ += "\" lengthAdjust=\"spacingAndGlyphs\"";
+    }
+    const double degrees = std::atan2(along.y, along.x) / kDegree;
+    if (std::abs(degrees) > 0.005) {
+      out_ += " transform=\"rotate(";
+      appendNumber(out_, degrees);
+      out_ += ' ';
+      appendPoint(anchor);
+      out_ += ")\"";
+    }
+    out_ += '>';
+    appendText(out_, value, codePage_);
+    out_ += "</text>\n";
+  }
+
+  // A shape's strokes are in its shape file, which the picture does not read: a square with its
+  // diagonals, of the shape's height, stands in its place.
+  void drawShapeMarker(const DxfRecord& shape, const Affine& map) {
+    const Point at = shape.point(10);
+    const double size = shape.real(40, 1);
+    const Affine placed = map * translation(at.x, at.y) * rotation(shape.real(50));
+    const Point a = placed({0, 0}), b = placed({size, 0}), c = placed({size, size}), d = placed({0, size});
+    path({a, b, c, d}, true, " shape");
+    path({a, c}, false, " shape");
+    path({b, d}, false, " shape");
+  }
+
+  // The vertices joined by lines, or by arcs where a vertex's bulge (group 42) is not 0, at the
+  // polyline's width where it has one; group 70's bit 1 closes it.
+  void drawPolyline(const DxfRecord& polyline, const Affine& map) {
+    const std::vector<DxfRecord>& vertices = polyline.children;
+    if (vertices.empty()) return;
+    const bool closed = (polyline.integer(70) & 1) != 0;
+    const double width = std::max(polyline.real(40), polyline.real(41));
+    double widest = width;
+    for (const DxfRecord& vertex : vertices)
+      widest = std::max({widest, vertex.real(40, width), vertex.real(41, width)});
+    std::string commands = "M";
+    const Point first = map(vertices.front().point(10));
+    appendNumber(commands, first.x);
+    commands += ' ';
+    appendNumber(commands, first.y);
+    const std::size_t segments = closed ? vertices.size() : vertices.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const DxfRecord& from = vertices[i];
+      const Point p = from.point(10), q = vertices[(i + 1) % vertices.size()].point(10);
+      const double bulge = from.real(42);
+      const double chord = std::hypot(q.x - p.x, q.y - p.y);
+      if (bulge == 0 || chord == 0) {
+        const Point to = map(q);
+        commands += " L";
+        appendNumber(commands, to.x);
+        commands += ' ';
+        appendNumber(commands, to.y);
+        continue;
+      }
+      // The bulge is the tangent of a quarter of the arc's angle, counter-clockwise when positive.
+      const double sweep = 4 * std::atan(bulge);
+      const double radius = chord / (2 * std::sin(std::abs(sweep) / 2));
+      const double toCentre = chord / 2 / std::tan(sweep / 2);
+      const Point centre = {(p.x + q.x) / 2 - (q.y - p.y) / chord * toCentre,
+                            (p.y + q.y) / 2 + (q.x - p.x) / chord * toCentre};
+      arcTo(commands, map, centre, radius, std::atan2(p.y - centre.y, p.x - centre.x), sweep);
+    }
+    open("path");
+    out_ += " d=\"";
+    out_ += commands;
+    if (closed) out_ += " Z";
+    out_ += '"';
+    if (widest > 0) {
+      out_ += " stroke-width=\"";
+      appendNumber(out_, std::max(widest * map.scale(), 1.0));
+      out_ += '"';
+    }
+    out_ += "/>\n";
+  }
+
+  bool partial_;
+  const std::function<void(std::string_view)>* sink_;
+  int threads_ = 1;
+  bool flushes_ = true;  // gives its text to the sink as it grows: not a part drawn on a thread
+  std::string out_;
+  bool begun_ = false;
+  Point extmin_, extmax_;
+  bool haveExtmin_ = false, haveExtmax_ = false;
+  double linetypeScale_ = 1;
+  std::string_view codePage_;
+  Affine root_;
+  // Read before the ENTITIES section, and shared by the copies that draw its parts.
+  std::shared_ptr<Tables> tables_ = std::make_shared<Tables>();
+  std::pair<int, int> pen_;  // the colour and dash pattern (-1: none) of the entities drawn
+  std::string penClass_;     // its class, empty until the first entity
+  std::set<std::pair<int, int>> pensUsed_;
+};
+
+}  // namespace
+
+void drawSvgPicture(std::string_view dxf, bool partial, const std::function<void(std::string_view)>& sink,
+                    int threads) {
+  Picture(partial, sink).draw(dxf, threads);
+}
+
+std::string svgPicture(std::string_view dxf, bool partial) {
+  std::string picture;
+  drawSvgPicture(dxf, partial, [&](std::string_view piece) { picture += piece; });
+  return picture;
+}
+
+// The DXF file's text. Read into memory that is not cleared first: the DXF of a large drawing is
+// a hundred megabytes, and the picture is written in about the DXF's own time.
+std::string_view readDxf(const std::string& dxfPath, std::unique_ptr<char[]>& text) {
+  const auto fail = [&](const std::string& why) {
+    throw std::runtime_error("cannot read " + printable(dxfPath) + " for its picture: " + why);
+  };
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(dxfPath, error);
+  if (error) fail(error.message());
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(dxfPath.c_str(), "rb"), &std::fclose);
+  if (!file) fail(std::strerror(errno));
+  text = std::make_unique_for_overwrite<char[]>(size + 1);
+  const std::size_t read = std::fread(text.get(), 1, size + 1, file.get());
+  if (std::ferror(file.get())) fail(std::strerror(errno));
+  if (read != size) fail("it changed while it was read");
+  return {text.get(), size};
+}
+
+void writeSvgPicture(const std::string& dxfPath, const std::string& svgPath, bool partial, int threads) {
+  std::unique_ptr<char[]> text;
+  const std::string_view dxf = readDxf(dxfPath, text);
+  ReplacementFile file(svgPath, ReplacementFile::Durability::renamed);
+  const auto fail = [&]() {
+    throw std::runtime_error("cannot write the picture " + printable(svgPath) + ": " + std::strerror(errno));
+  };
+  if (!file.create()) fail();
+  bool written = true;
+  drawSvgPicture(
+      dxf, partial,
+      [&](std::string_view piece) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), file.file()) == piece.size();
+      },
+      threads);
+  if (!written || !file.complete()) fail();
+}
+
+std::string svgPathOf(const std::string& dxfPath) {
+  return std::filesystem::path(dxfPath).replace_extension(".svg").string();
+}
+
+}  // namespace morvane

@@ -1,0 +1,38 @@
+// The picture of a translated drawing: an SVG file drawn from the DXF file that the translation
+// wrote, read back from its text. The drawing's model space seen from above, scaled to its stored
+// extents with a margin, on a white background: the entities of the ENTITIES section, inserts
+// with their blocks' entities transformed (nested blocks too), dimensions through their anonymous
+// blocks; colours from the drawing's colour numbers, BYLAYER and BYBLOCK resolved; the entities of
+// layers that are off or frozen left out; linetypes as dash patterns.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// The longest side of a picture and its margin, in the SVG's own units (pixels).
+inline constexpr double kPictureSide = 1000;
+inline constexpr double kPictureMargin = 20;
+
+// Draws the picture of the DXF text `dxf`, giving its text to `sink` piece by piece. `partial`:
+// the DXF is the partial one of a translation that stopped; the picture says "partial" in its
+// top left corner. A DXF text that breaks off (a partial one may end anywhere) is drawn up to
+// where it breaks off. A large ENTITIES section is drawn on `threads` threads, into the text that
+// one thread draws.
+void drawSvgPicture(std::string_view dxf, bool partial, const std::function<void(std::string_view)>& sink,
+                    int threads = 1);
+
+// The whole picture as one text.
+std::string svgPicture(std::string_view dxf, bool partial);
+
+// Writes the picture of the DXF file `dxfPath` to `svgPath`, under a temporary name that takes
+// `svgPath` only once the picture is complete. Throws std::runtime_error, saying which file and
+// why.
+void writeSvgPicture(const std::string& dxfPath, const std::string& svgPath, bool partial, int threads = 1);
+
+// `dxfPath` with its extension (".dxf") replaced by ".svg".
+std::string svgPathOf(const std::string& dxfPath);
+
+}  // namespace morvane

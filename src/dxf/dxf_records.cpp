@@ -1,0 +1,110 @@
+#include "dxf/dxf_records.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace morvane {
+
+namespace {
+
+// The line of `text` that starts at `at` (its end, CR LF or LF, left out); `at` becomes the
+// start of the next.
+std::string_view lineAt(std::string_view text, std::size_t& at) {
+  const std::size_t end = std::min(text.find('\n', at), text.size());
+  std::string_view line = text.substr(at, end - at);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  at = end + 1;
+  return line;
+}
+
+}  // namespace
+
+double dxfReal(std::string_view value, double otherwise) {
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  double number = otherwise;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  return error == std::errc() && std::isfinite(number) ? number : otherwise;
+}
+
+const DxfGroup* DxfRecord::find(int code) const {
+  for (const DxfGroup& group : groups)
+    if (group.code == code) return &group;
+  return nullptr;
+}
+
+double DxfRecord::real(int code, double otherwise) const {
+  const DxfGroup* group = find(code);
+  return group ? dxfReal(group->value, otherwise) : otherwise;
+}
+
+int DxfRecord::integer(int code, int otherwise) const {
+  const double number = real(code, otherwise);
+  return std::abs(number) < 1e9 ? static_cast<int>(number) : otherwise;
+}
+
+std::string_view DxfRecord::text(int code, std::string_view otherwise) const {
+  const DxfGroup* group = find(code);
+  return group ? group->value : otherwise;
+}
+
+void DxfRecordStream::advance() {
+  try {
+    more_ = reader_.next(current_);
+  } catch (const DxfFormatError&) {
+    more_ = false;
+  }
+}
+
+void DxfRecordStream::readEntity(DxfRecord& record) {
+  readRecord(record);
+  std::size_t count = 0;
+  const bool followed = record.kind == "POLYLINE" || (record.kind == "INSERT" && record.integer(66) == 1);
+  while (followed && more_ && current_.code == 0 && (current_.value == "VERTEX" || current_.value == "ATTRIB")) {
+    if (record.children.size() <= count) record.children.emplace_back();
+    readRecord(record.children[count++]);
+  }
+  record.children.resize(count);
+  if (followed && is(0, "SEQEND")) {
+    DxfRecord end;
+    readRecord(end);
+  }
+}
+
+void DxfRecordStream::readRecord(DxfRecord& record) {
+  record.kind = current_.value;
+  record.groups.clear();
+  for (advance(); more_ && current_.code != 0; advance()) record.groups.push_back(current_);
+}
+
+std::vector<std::string_view> dxfEntityParts(std::string_view entities, int count, std::size_t smallest) {
+  std::vector<std::string_view> parts;
+  if (entities.size() < smallest) return parts;
+  std::size_t begin = 0;
+  for (int k = 1; k < count; ++k) {
+    std::size_t at = std::max(begin + 1, entities.size() / count * k);
+    at = std::min(entities.find('\n', at), entities.size()) + 1;
+    std::size_t cut = std::string_view::npos;
+    while (at < entities.size()) {
+      const std::size_t line = at;
+      const std::string_view code = lineAt(entities, at);
+      const std::size_t digit = code.find_first_not_of(' ');
+      if (digit == std::string_view::npos || code.substr(digit) != "0") continue;
+      std::size_t next = at;
+      const std::string_view name = lineAt(entities, next);
+      if (name.empty() || name[0] < 'A' || name[0] > 'Z') continue;
+      if (name == "ENDSEC" || name == "EOF") break;
+      if (name != "VERTEX" && name != "ATTRIB" && name != "SEQEND") {
+        cut = line;
+        break;
+      }
+    }
+    if (cut == std::string_view::npos) break;
+    parts.push_back(entities.substr(begin, cut - begin));
+    begin = cut;
+  }
+  parts.push_back(entities.substr(begin));
+  return parts;
+}
+
+}  // namespace morvane

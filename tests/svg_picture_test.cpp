@@ -1,0 +1,405 @@
+// The picture of a DXF text: small DXF texts, and the SVG elements that their entities must give,
+// worked out by hand from the drawing's coordinates. Every DXF here has the extents (0,0) to
+// (10,5): the picture is 1040 x 540, a drawing unit is 100 of its units, and (x, y) stands at
+// (20 + 100 x, 520 - 100 y). And morvane-convert --svg, run as a program.
+#include "convert/svg_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "convert/svg_palette.h"
+#include "support/mixed_drawing.h"
+#include "support/program_folder.h"
+
+namespace morvane {
+namespace {
+
+using Groups = std::vector<std::pair<int, std::string>>;
+
+std::string text(const Groups& groups) {
+  std::string out;
+  for (const auto& [code, value] : groups) out += std::to_string(code) + "\n" + value + "\n";
+  return out;
+}
+
+// A DXF text with the extents (0,0) to (10,5) and `header` more, the tables' entries `tables`,
+// the block definitions `blocks` and the entities `entities`.
+std::string dxf(const Groups& entities, const Groups& tables = {}, const Groups& blocks = {},
+                const Groups& header = {}) {
+  Groups all = {{0, "SECTION"}, {2, "HEADER"},  {9, "$EXTMIN"}, {10, "0.0"},
+                {20, "0.0"},    {9, "$EXTMAX"}, {10, "10.0"},   {20, "5.0"}};
+  all.insert(all.end(), header.begin(), header.end());
+  for (const auto& [name, groups] :
+       {std::pair<const char*, const Groups*>{"TABLES", &tables}, {"BLOCKS", &blocks}, {"ENTITIES", &entities}}) {
+    all.insert(all.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, name}});
+    all.insert(all.end(), groups->begin(), groups->end());
+  }
+  all.insert(all.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  return text(all);
+}
+
+// What the picture draws: for each path and text, "COLOUR" (of the class of its pen, which the
+// picture's last style element defines), then its element as the SVG holds it without that class.
+std::vector<std::string> drawn(const std::string& svg) {
+  static const std::regex kPen(R"re(\.(c[0-9d]+)\{stroke:(#[0-9a-f]{6});)re");
+  static const std::regex kElement(R"re(<(path|text) class="(c[0-9d]+) ?([^"]*)"([^>]*>(?:[^<]*</text>)?))re");
+  std::map<std::string, std::string> colours;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kPen); it != std::sregex_iterator(); ++it)
+    colours[(*it)[1]] = (*it)[2];
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kElement); it != std::sregex_iterator(); ++it) {
+    const std::string more = (*it)[3].length() > 0 ? " class=\"" + (*it)[3].str() + "\"" : "";
+    found.push_back(colours[(*it)[2]] + " <" + (*it)[1].str() + more + (*it)[4].str());
+  }
+  return found;
+}
+
+TEST(SvgPicture, ScalesTheExtentsIntoThePictureWithItsMargin) {
+  const std::string svg = svgPicture(dxf({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "5"}}), false);
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1040\" height=\"540\" "
+                     "viewBox=\"0 0 1040 540\">"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>"), std::string::npos);
+  EXPECT_EQ(drawn(svg), (std::vector<std::string>{"#000000 <path d=\"M20 520 L1020 20\"/>"}));
+  EXPECT_EQ(svg.find("partial"), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+TEST(SvgPicture, DrawsEachKindFromItsValues) {
+  const std::vector<std::pair<Groups, std::vector<std::string>>> cases = {
+      {{{0, "POINT"}, {10, "1"}, {20, "1"}},
+       {"#000000 <path d=\"M117 420 L123 420\"/>", "#000000 <path d=\"M120 417 L120 423\"/>"}},
+      {{{0, "CIRCLE"}, {10, "2"}, {20, "2"}, {40, "1"}},
+       {"#000000 <path d=\"M320 320 A100 100 0 0 0 120 320 A100 100 0 0 0 320 320\"/>"}},
+      // Counter-clockwise from 270 to 0 degrees: a quarter from below the centre to its right.
+      {{{0, "ARC"}, {10, "2"}, {20, "2"}, {40, "1"}, {50, "270"}, {51, "0"}},
+       {"#000000 <path d=\"M220 420 A100 100 0 0 0 320 320\"/>"}},
+      {{{0, "ARC"}, {10, "2"}, {20, "2"}, {40, "1"}, {50, "0"}, {51, "270"}},
+       {"#000000 <path d=\"M320 320 A100 100 0 1 0 220 420\"/>"}},
+      // A SOLID's third and fourth corners are the far side's, in the other order.
+      {{{0, "SOLID"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"}, {13, "1"}, {23, "1"}},
+       {"#000000 <path class=\"f\" d=\"M20 520 L120 520 L120 420 L20 420 Z\"/>"}},
+      // A 3DFACE's Z is left out; its group 70 hides the second edge.
+      {{{0, "3DFACE"},
+        {10, "0"},
+        {20, "0"},
+        {30, "7"},
+        {11, "1"},
+        {21, "0"},
+        {12, "1"},
+        {22, "1"},
+        {13, "1"},
+        {23, "1"},
+        {70, "2"}},
+       {"#000000 <path d=\"M20 520 L120 520\"/>", "#000000 <path d=\"M120 420 L120 420\"/>",
+        "#000000 <path d=\"M120 420 L20 520\"/>"}},
+      {{{0, "3DLINE"}, {10, "1"}, {20, "1"}, {30, "5"}, {11, "2"}, {21, "1"}, {31, "-5"}},
+       {"#000000 <path d=\"M120 420 L220 420\"/>"}},
+      // The shape file is not read: a square with its diagonals marks the shape.
+      {{{0, "SHAPE"}, {10, "1"}, {20, "1"}, {40, "1"}, {2, "DIODE"}},
+       {"#000000 <path class=\"shape\" d=\"M120 420 L220 420 L220 320 L120 320 Z\"/>",
+        "#000000 <path class=\"shape\" d=\"M120 420 L220 320\"/>",
+        "#000000 <path class=\"shape\" d=\"M220 420 L120 320\"/>"}},
+      // A bulge of 1 is a half circle, counter-clockwise: below the chord; widths of 0.1.
+      {{{0, "POLYLINE"},
+        {66, "1"},
+        {40, "0.1"},
+        {41, "0.1"},
+        {0, "VERTEX"},
+        {10, "0"},
+        {20, "1"},
+        {42, "1"},
+        {0, "VERTEX"},
+        {10, "2"},
+        {20, "1"},
+        {0, "VERTEX"},
+        {10, "2"},
+        {20, "2"},
+        {0, "SEQEND"}},
+       {"#000000 <path d=\"M20 420 A100 100 0 0 0 220 420 L220 320\" stroke-width=\"10\"/>"}},
+      {{{0, "POLYLINE"},
+        {66, "1"},
+        {70, "1"},
+        {0, "VERTEX"},
+        {10, "0"},
+        {20, "0"},
+        {0, "VERTEX"},
+        {10, "1"},
+        {20, "0"},
+        {0, "VERTEX"},
+        {10, "1"},
+        {20, "1"},
+        {0, "SEQEND"}},
+       {"#000000 <path d=\"M20 520 L120 520 L120 420 L20 520 Z\"/>"}},
+  };
+  for (const auto& [entity, expected] : cases)
+    EXPECT_EQ(drawn(svgPicture(dxf(entity), false)), expected) << text(entity);
+}
+
+TEST(SvgPicture, PlacesTextsByHeightRotationAndJustification) {
+  const std::vector<std::pair<Groups, std::string>> cases = {
+      {{{10, "1"}, {20, "1"}, {40, "0.5"}, {1, "A"}}, "<text x=\"120\" y=\"420\" font-size=\"70\">A</text>"},
+      {{{10, "1"}, {20, "1"}, {40, "0.5"}, {1, "A"}, {50, "90"}},
+       "<text x=\"120\" y=\"420\" font-size=\"70\" transform=\"rotate(-90 120 420)\">A</text>"},
+      {{{10, "0"}, {20, "0"}, {11, "3"}, {21, "1"}, {72, "1"}, {40, "0.5"}, {1, "A"}},
+       "<text x=\"320\" y=\"420\" font-size=\"70\" text-anchor=\"middle\">A</text>"},
+      {{{10, "0"}, {20, "0"}, {11, "3"}, {21, "1"}, {72, "2"}, {40, "0.5"}, {1, "A"}},
+       "<text x=\"320\" y=\"420\" font-size=\"70\" text-anchor=\"end\">A</text>"},
+      // Middle: centred on the alignment point, half the height below it the baseline.
+      {{{10, "0"}, {20, "0"}, {11, "3"}, {21, "1"}, {72, "4"}, {40, "0.5"}, {1, "A"}},
+       "<text x=\"320\" y=\"445\" font-size=\"70\" text-anchor=\"middle\">A</text>"},
+      {{{10, "1"}, {20, "1"}, {11, "4"}, {21, "1"}, {72, "3"}, {40, "0.5"}, {1, "AB"}},
+       "<text x=\"120\" y=\"420\" font-size=\"70\" textLength=\"300\" lengthAdjust=\"spacingAndGlyphs\">AB</text>"},
+  };
+  for (const auto& [groups, expected] : cases) {
+    Groups entity = {{0, "TEXT"}};
+    entity.insert(entity.end(), groups.begin(), groups.end());
+    EXPECT_EQ(drawn(svgPicture(dxf(entity), false)), std::vector<std::string>{"#000000 " + expected}) << text(entity);
+  }
+}
+
+TEST(SvgPicture, NeverLetsADrawingsTextReachTheSvgUnescaped) {
+  const std::string value = "<script>alert(1)</script> & \"q\" 'a'\x01\x1f%%d%%p%%c%%u100%%%%%12790%%038";
+  const std::string svg = svgPicture(dxf({{0, "TEXT"},
+                                          {10, "1"},
+                                          {20, "1"},
+                                          {40, "0.5"},
+                                          {1, value},
+                                          {0, "ATTDEF"},
+                                          {10, "1"},
+                                          {20, "3"},
+                                          {40, "0.5"},
+                                          {1, ""},
+                                          {3, "PROMPT"},
+                                          {2, "</text><script>"}}),
+                                     false);
+  EXPECT_EQ(drawn(svg),
+            (std::vector<std::string>{
+                "#000000 <text x=\"120\" y=\"420\" font-size=\"70\">&lt;script&gt;alert(1)&lt;/script&gt; &amp; "
+                "&quot;q&quot; &apos;a&apos;\ufffd\ufffd\u00b0\u00b1\u2300100%\u00b090&amp;</text>",
+                "#000000 <text x=\"120\" y=\"220\" font-size=\"70\">&lt;/text&gt;&lt;script&gt;</text>"}));
+  EXPECT_EQ(svg.find("<script"), std::string::npos);
+  // A Release 9 drawing's texts are its own bytes, in code page 437: as UTF-8.
+  EXPECT_NE(svgPicture(dxf({{0, "TEXT"}, {10, "1"}, {20, "1"}, {40, "0.5"}, {1, "\x9b\xe1"}}), false)
+                .find(">\u00a2\u00df</text>"),
+            std::string::npos);
+}
+
+TEST(SvgPicture, ColoursResolveThroughLayersAndBlocksAndHiddenLayersAreLeftOut) {
+  const Groups tables = {{0, "LAYER"}, {2, "RED"}, {70, "0"}, {62, "1"},  {6, "CONTINUOUS"},
+                         {0, "LAYER"}, {2, "OFF"}, {70, "0"}, {62, "-3"}, {6, "CONTINUOUS"},
+                         {0, "LAYER"}, {2, "ICE"}, {70, "1"}, {62, "4"},  {6, "CONTINUOUS"}};
+  const Groups blocks = {{0, "BLOCK"}, {8, "0"},  {2, "C"},  {10, "0"},     {20, "0"},   {0, "LINE"}, {8, "0"},
+                         {62, "0"},    {10, "0"}, {20, "0"}, {11, "1"},     {21, "0"},   {0, "LINE"}, {8, "0"},
+                         {10, "0"},    {20, "1"}, {11, "1"}, {21, "1"},     {0, "LINE"}, {8, "ICE"},  {10, "0"},
+                         {20, "2"},    {11, "1"}, {21, "2"}, {0, "ENDBLK"}, {8, "0"}};
+  const Groups entities = {{0, "LINE"},
+                           {8, "RED"},
+                           {10, "0"},
+                           {20, "0"},
+                           {11, "1"},
+                           {21, "0"},  // BYLAYER: red
+                           {0, "LINE"},
+                           {8, "OFF"},
+                           {10, "0"},
+                           {20, "1"},
+                           {11, "1"},
+                           {21, "1"},  // off
+                           {0, "LINE"},
+                           {8, "ICE"},
+                           {10, "0"},
+                           {20, "2"},
+                           {11, "1"},
+                           {21, "2"},  // frozen
+                           {0, "LINE"},
+                           {8, "0"},
+                           {62, "3"},
+                           {10, "0"},
+                           {20, "3"},
+                           {11, "1"},
+                           {21, "3"},
+                           {0, "LINE"},
+                           {8, "0"},
+                           {62, "18"},
+                           {10, "0"},
+                           {20, "4"},
+                           {11, "1"},
+                           {21, "4"},
+                           // BYBLOCK: the insert's blue; on layer 0: the insert's layer, red; on a frozen layer: none.
+                           {0, "INSERT"},
+                           {8, "RED"},
+                           {62, "5"},
+                           {2, "C"},
+                           {10, "5"},
+                           {20, "0"},
+                           // The insert's layer is off: only the block's entities on other layers would show.
+                           {0, "INSERT"},
+                           {8, "OFF"},
+                           {2, "C"},
+                           {10, "7"},
+                           {20, "0"}};
+  EXPECT_EQ(
+      drawn(svgPicture(dxf(entities, tables, blocks), false)),
+      (std::vector<std::string>{"#ff0000 <path d=\"M20 520 L120 520\"/>", "#00ff00 <path d=\"M20 220 L120 220\"/>",
+                                "#4c0000 <path d=\"M20 120 L120 120\"/>", "#0000ff <path d=\"M520 520 L620 520\"/>",
+                                "#ff0000 <path d=\"M520 420 L620 420\"/>"}));
+}
+
+TEST(SvgPicture, InsertsPlaceTheirBlocksNestedScaledRotatedAndInArrays) {
+  // A's line, inserted in B at (2,1) turned 90 degrees, B at (3,2) twice its size about its base
+  // (1,1): from (5,2) to (5,4).
+  const Groups blocks = {{0, "BLOCK"}, {2, "A"},      {10, "0"},     {20, "0"},     {0, "LINE"},  {10, "0"},
+                         {20, "0"},    {11, "1"},     {21, "0"},     {0, "ENDBLK"}, {0, "BLOCK"}, {2, "B"},
+                         {10, "1"},    {20, "1"},     {0, "INSERT"}, {2, "A"},      {10, "2"},    {20, "1"},
+                         {50, "90"},   {0, "ENDBLK"}, {0, "BLOCK"},  {2, "*D0"},    {10, "0"},    {20, "0"},
+                         {0, "LINE"},  {10, "1"},     {20, "1"},     {11, "2"},     {21, "1"},    {0, "ENDBLK"}};
+  EXPECT_EQ(
+      drawn(svgPicture(dxf({{0, "INSERT"}, {2, "B"}, {10, "3"}, {20, "2"}, {41, "2"}, {42, "2"}}, {}, blocks), false)),
+      std::vector<std::string>{"#000000 <path d=\"M520 320 L520 120\"/>"});
+  // Two columns 3 apart and two rows 1 apart of A.
+  EXPECT_EQ(
+      drawn(svgPicture(
+          dxf({{0, "INSERT"}, {2, "A"}, {10, "1"}, {20, "1"}, {70, "2"}, {71, "2"}, {44, "3"}, {45, "1"}}, {}, blocks),
+          false)),
+      (std::vector<std::string>{"#000000 <path d=\"M120 420 L220 420\"/>", "#000000 <path d=\"M420 420 L520 420\"/>",
+                                "#000000 <path d=\"M120 320 L220 320\"/>", "#000000 <path d=\"M420 320 L520 320\"/>"}));
+  // A dimension is its anonymous block, whose entities stand where they are.
+  EXPECT_EQ(drawn(svgPicture(dxf({{0, "DIMENSION"}, {2, "*D0"}, {10, "8"}, {20, "8"}}, {}, blocks), false)),
+            std::vector<std::string>{"#000000 <path d=\"M120 420 L220 420\"/>"});
+  // A circle scaled twice as wide as high is no circle: chords, from (3,1) round to (3,1).
+  const Groups circle = {{0, "BLOCK"}, {2, "O"},  {10, "0"}, {20, "0"},    {0, "CIRCLE"},
+                         {10, "0"},    {20, "0"}, {40, "1"}, {0, "ENDBLK"}};
+  const std::vector<std::string> ellipse =
+      drawn(svgPicture(dxf({{0, "INSERT"}, {2, "O"}, {10, "1"}, {20, "1"}, {41, "2"}}, {}, circle), false));
+  ASSERT_EQ(ellipse.size(), 1u);
+  EXPECT_EQ(ellipse[0].find(" A"), std::string::npos) << ellipse[0];
+  EXPECT_EQ(ellipse[0].substr(0, 27), "#000000 <path d=\"M320 420 L");
+  EXPECT_EQ(ellipse[0].substr(ellipse[0].size() - 12), " L320 420\"/>");
+  // A block that inserts itself ends, 32 inserts deep.
+  const Groups loop = {{0, "BLOCK"}, {2, "L"},  {10, "0"},     {20, "0"}, {0, "LINE"}, {10, "0"}, {20, "0"},
+                       {11, "1"},    {21, "0"}, {0, "INSERT"}, {2, "L"},  {10, "0"},   {20, "0"}, {0, "ENDBLK"}};
+  EXPECT_EQ(drawn(svgPicture(dxf({{0, "INSERT"}, {2, "L"}, {10, "1"}, {20, "1"}}, {}, loop), false)).size(), 32u);
+}
+
+TEST(SvgPicture, LinetypesAreDashPatternsAtTheirScale) {
+  const Groups tables = {{0, "LTYPE"}, {2, "DASHED"}, {70, "0"},    {3, "__ __"}, {72, "65"}, {73, "2"}, {40, "0.75"},
+                         {49, "0.5"},  {49, "-0.25"}, {0, "LTYPE"}, {2, "DOT"},   {72, "65"}, {73, "2"}, {40, "0.25"},
+                         {49, "0.0"},  {49, "-0.25"}, {0, "LAYER"}, {2, "L"},     {70, "0"},  {62, "7"}, {6, "DASHED"}};
+  const Groups entities = {{0, "LINE"}, {8, "L"},          {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {0, "LINE"},
+                           {8, "0"},    {6, "DOT"},        {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {0, "LINE"},
+                           {8, "L"},    {6, "CONTINUOUS"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}};
+  const std::string svg = svgPicture(dxf(entities, tables, {}, {{9, "$LTSCALE"}, {40, "2"}}), false);
+  EXPECT_NE(svg.find("<style>.c7{stroke:#000000;color:#000000}\n"
+                     ".c7d0{stroke:#000000;color:#000000;stroke-dasharray:100 50}\n"
+                     ".c7d1{stroke:#000000;color:#000000;stroke-dasharray:0.1 50}\n</style>"),
+            std::string::npos)
+      << svg;
+  const std::size_t dashed = svg.find("<path class=\"c7d0\" d=\"M20 520 L120 520\"/>");
+  const std::size_t dotted = svg.find("<path class=\"c7d1\" d=\"M20 520 L120 520\"/>");
+  const std::size_t solid = svg.find("<path class=\"c7\" d=\"M20 520 L120 520\"/>");
+  EXPECT_LT(dashed, dotted);
+  EXPECT_LT(dotted, solid);
+  EXPECT_NE(solid, std::string::npos);
+}
+
+TEST(SvgPicture, APartialDxfIsDrawnUpToWhereItBreaksOffAndSaysSo) {
+  const std::string whole = dxf({{0, "LINE"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {11, "1"},
+                                 {21, "0"},
+                                 {0, "LINE"},
+                                 {10, "0"},
+                                 {20, "1"},
+                                 {11, "1"},
+                                 {21, "1"}});
+  const std::string cut = whole.substr(0, whole.find("1\n0\n21\n1"));  // in the second line's groups
+  for (const std::string& partial : {cut, cut.substr(0, cut.size() - 2) + "x", whole.substr(0, 40)}) {
+    const std::string svg = svgPicture(partial, true);
+    EXPECT_NE(svg.find("<text x=\"4\" y=\"16\" font-size=\"16\" style=\"fill:#d00000\">partial</text>\n</svg>\n"),
+              std::string::npos)
+        << svg;
+  }
+  EXPECT_EQ(drawn(svgPicture(cut, true))[0], "#000000 <path d=\"M20 520 L120 520\"/>");
+  // Extents cut off: those of an empty drawing, 12 by 9.
+  EXPECT_NE(svgPicture(whole.substr(0, 40), true).find("width=\"1040\" height=\"790\""), std::string::npos);
+}
+
+// A large ENTITIES section is cut into parts drawn on threads: the picture is the one of one
+// thread, byte for byte, polylines and attributes (whose VERTEX and ATTRIB records no cut may
+// separate) whole.
+TEST(SvgPicture, OnSeveralThreadsDrawsThePictureOfOne) {
+  const Groups blocks = {{0, "BLOCK"}, {2, "A"},  {10, "0"}, {20, "0"}, {0, "LINE"},
+                         {10, "0"},    {20, "0"}, {11, "1"}, {21, "0"}, {0, "ENDBLK"}};
+  Groups entities;
+  for (int i = 0; i < 9000; ++i) {
+    const std::string x = std::to_string(i % 10), colour = std::to_string(i % 7 + 1);
+    entities.insert(
+        entities.end(),
+        {{0, "LINE"},   {62, colour},   {10, x},       {20, "0"},    {11, "1"}, {21, "0"},     {0, "POLYLINE"},
+         {66, "1"},     {70, "     0"}, {0, "VERTEX"}, {10, x},      {20, "1"}, {0, "VERTEX"}, {10, "0"},
+         {20, "2"},     {0, "SEQEND"},  {0, "INSERT"}, {66, "1"},    {2, "A"},  {10, x},       {20, "3"},
+         {0, "ATTRIB"}, {10, x},        {20, "4"},     {40, "0.2"},  {1, "0"},  {0, "ATTRIB"}, {10, x},
+         {20, "4.5"},   {40, "0.2"},    {1, "V"},      {0, "SEQEND"}});
+  }
+  const std::string text = dxf(entities, {}, blocks);
+  ASSERT_GT(text.size(), 3u << 19);  // more than one part's megabyte
+  const std::string one = svgPicture(text, false);
+  ASSERT_EQ(drawn(one).size(), 9000u * 5);
+  for (int threads : {2, 5, 16}) {
+    std::string several;
+    drawSvgPicture(
+        text, false, [&](std::string_view piece) { several += piece; }, threads);
+    EXPECT_TRUE(several == one) << threads << " threads";
+  }
+}
+
+TEST(SvgPalette, GivesTheStandardColours) {
+  const std::vector<std::pair<int, std::string_view>> cases = {
+      {1, "#ff0000"},   {2, "#ffff00"},   {3, "#00ff00"},   {4, "#00ffff"},   {5, "#0000ff"},   {6, "#ff00ff"},
+      {7, "#000000"},   {8, "#808080"},   {9, "#c0c0c0"},   {10, "#ff0000"},  {11, "#ff7f7f"},  {12, "#cc0000"},
+      {19, "#4c2626"},  {20, "#ff3f00"},  {21, "#ff9f7f"},  {23, "#cc7f66"},  {80, "#3fff00"},  {90, "#00ff00"},
+      {140, "#00bfff"}, {170, "#0000ff"}, {249, "#4c262f"}, {250, "#333333"}, {255, "#ffffff"}, {0, "#000000"},
+      {256, "#000000"}, {-1, "#000000"}};
+  for (const auto& [number, colour] : cases) EXPECT_EQ(paletteColour(number), colour) << number;
+}
+
+class SvgConvert : public test::ProgramFolder {};
+
+TEST_F(SvgConvert, WritesThePictureBesideEachDxfAndLeavesTheDxfAsItWas) {
+  const test::MixedDrawing mixed = test::mixedDrawing(200);
+  put("in/A.dwg", mixed.bytes);
+  put("in/B.dwg", mixed.bytes);
+  ASSERT_EQ(convert("", {"-o", "plain", "in/A.dwg"}).exitCode, 0);
+  const test::ProgramRun run = convert("", {"--svg", "-o", "out", "in"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(names("out"), (std::set<std::string>{"A.dxf", "A.svg", "B.dxf", "B.svg"}));
+  EXPECT_TRUE(read("out/A.dxf") == read("plain/A.dxf")) << "--svg changed the DXF";
+  EXPECT_EQ(read("out/A.svg"), svgPicture(read("out/A.dxf"), false));
+
+  // A drawing that stops: with --keep-partial, the picture of its partial DXF, marked.
+  std::string damaged = mixed.bytes;
+  damaged.resize(damaged.size() - 100);
+  put("cut/C.dwg", damaged);
+  EXPECT_EQ(convert("", {"--svg", "--keep-partial", "cut/C.dwg"}).exitCode, 1);
+  EXPECT_EQ(read("cut/C.svg"), svgPicture(read("cut/C.dxf"), true));
+  EXPECT_NE(read("cut/C.svg").find(">partial</text>"), std::string::npos);
+  put("lost/C.dwg", damaged);
+  EXPECT_EQ(convert("", {"--svg", "lost/C.dwg"}).exitCode, 1);
+  EXPECT_EQ(names("lost"), (std::set<std::string>{"C.dwg"})) << "no picture of a DXF that is not kept";
+
+  const test::ProgramRun toOutput = convert("", {"--svg", "-o", "-", "in/A.dwg"});
+  EXPECT_EQ(toOutput.exitCode, 2);
+  EXPECT_NE(toOutput.err.find("--svg draws the picture of each DXF file beside it: not with -o - or --info"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvane
