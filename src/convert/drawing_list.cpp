@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "convert/input_list.h"
+#include "platform/native_path.h"
 
 namespace morvane {
 
@@ -26,7 +27,7 @@ class DrawingLister {
   explicit DrawingLister(const ConvertOptions& options) : options_(options) {}
 
   void addPath(const std::string& argument) {
-    const fs::path path(argument);
+    const fs::path path = nativePath(argument);
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (!fs::exists(status)) {
@@ -48,7 +49,7 @@ class DrawingLister {
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
       entries.push_back(*it);
     if (error) {
-      jobs_.push_back({directory.string(), "", "cannot read the directory: " + error.message(), 0});
+      jobs_.push_back({nameOf(directory), "", "cannot read the directory: " + error.message(), 0});
       return;
     }
     std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
@@ -60,7 +61,7 @@ class DrawingLister {
       if (options_.recursive && entry.is_directory(statusError) &&
           (options_.follow || !entry.is_symlink(statusError))) {
         if (enterDirectory(entry.path())) addDirectory(entry.path(), relative / name);
-      } else if (isDrawingName(name.string()) && entry.is_regular_file(statusError))
+      } else if (isDrawingName(nameOf(name)) && entry.is_regular_file(statusError))
         addDrawing(entry.path(), relative / name);
     }
   }
@@ -68,16 +69,16 @@ class DrawingLister {
   void addDrawing(const fs::path& drawing, const fs::path& relative) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(drawing, error);
-    jobs_.push_back({drawing.string(), dxfPathFor(drawing, relative), "", error ? 0 : static_cast<std::int64_t>(size)});
+    jobs_.push_back({nameOf(drawing), dxfPathFor(drawing, relative), "", error ? 0 : static_cast<std::int64_t>(size)});
   }
 
   // NAME.dxf after the drawing's own name: beside it, or in the output directory at the
   // drawing's relative place.
   std::string dxfPathFor(const fs::path& drawing, const fs::path& relative) const {
     if (options_.toStandardOutput()) return "-";
-    const fs::path name = drawing.stem().string() + ".dxf";
-    if (options_.outputDir.empty()) return (drawing.parent_path() / name).string();
-    return (fs::path(options_.outputDir) / relative.parent_path() / name).string();
+    const fs::path name = fs::path(drawing.stem()) += ".dxf";
+    if (options_.outputDir.empty()) return nameOf(drawing.parent_path() / name);
+    return nameOf(nativePath(options_.outputDir) / relative.parent_path() / name);
   }
 
   // Whether the directory is walked: once only, whatever links lead to it again, so that a
@@ -95,8 +96,8 @@ class DrawingLister {
 
 fs::path comparable(const std::string& path) {
   std::error_code error;
-  fs::path canonical = fs::weakly_canonical(path, error);
-  return error ? fs::path(path).lexically_normal() : canonical;
+  fs::path canonical = fs::weakly_canonical(nativePath(path), error);
+  return error ? nativePath(path).lexically_normal() : canonical;
 }
 
 // A DXF file may replace neither its own drawing nor the DXF file of a drawing listed before it.

@@ -7,6 +7,7 @@
 
 #include "base/printable_text.h"
 #include "base/translation_stop.h"
+#include "platform/native_path.h"
 
 namespace morvane {
 
@@ -32,11 +33,11 @@ void DxfOutput::open() {
     file_ = stdout;
     return;
   }
-  const fs::path directory = fs::path(dxfPath_).parent_path();
+  const fs::path directory = nativePath(dxfPath_).parent_path();
   std::error_code error;
   if (!directory.empty() && !fs::is_directory(directory, error)) {
     fs::create_directories(directory, error);
-    if (error) fail("Cannot create the directory " + printable(directory.string()) + ": " + error.message());
+    if (error) fail("Cannot create the directory " + printable(nameOf(directory)) + ": " + error.message());
   }
   replacement_.emplace(dxfPath_, ReplacementFile::Durability::renamed);
   if (!replacement_->create()) fail("Cannot create file " + printable(dxfPath_) + ": " + std::strerror(errno));

@@ -48,6 +48,8 @@ std::uint64_t freeSpace(std::string_view pattern);
 // Whether `c` ends a directory part: '/' on POSIX; '/', '\\' and a drive's ':' on Windows
 // ("A:*.DWG", "C:\DWG\*.DWG").
 bool endsDirectoryPart(char c);
+// What the system writes between a folder and a name within it: '/' on POSIX, '\\' on Windows.
+char directorySeparator();
 // The names held by `directory` ("" is the current one), hidden ones left out, in no order.
 std::vector<std::string> visibleNames(const std::string& directory);
 // `entry` filled with the size and the modification time of `path`; false when `path` is no

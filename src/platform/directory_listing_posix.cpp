@@ -19,6 +19,8 @@ struct DirectoryCloser {
 
 bool endsDirectoryPart(char c) { return c == '/'; }
 
+char directorySeparator() { return '/'; }
+
 std::vector<std::string> visibleNames(const std::string& directory) {
   std::vector<std::string> names;
   std::unique_ptr<DIR, DirectoryCloser> stream(opendir(directory.empty() ? "." : directory.c_str()));

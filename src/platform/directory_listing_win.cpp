@@ -17,6 +17,8 @@ bool attributesOf(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
 
 bool endsDirectoryPart(char c) { return c == '/' || c == '\\' || c == ':'; }
 
+char directorySeparator() { return '\\'; }
+
 // Names beginning with '.' are hidden as on POSIX, and so are those that Windows marks hidden.
 std::vector<std::string> visibleNames(const std::string& directory) {
   std::vector<std::string> names;

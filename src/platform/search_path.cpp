@@ -35,7 +35,8 @@ std::string fullPath(const fs::path& path) {
 
 std::optional<std::string> findInDirectory(const std::string& directory, const std::string& name) {
   const fs::path dir = directory.empty() ? fs::path(".") : nativePath(directory);
-  if (isOrdinaryFile(dir / nativePath(name))) return fullPath(dir / nativePath(name));
+  if (const fs::path typed = dir / nativePath(name); isOrdinaryFile(typed))
+    return fullPath(dir / nativePath(storedName(typed)));
   std::error_code error;
   std::vector<std::string> matches;
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {

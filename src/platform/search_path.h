@@ -4,6 +4,7 @@
 // finds ARC1.DWG of a DOS archive.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ std::optional<std::string> searchPath(std::string_view name, std::string_view pa
 
 // searchPath with the process's own PATH (search_path_posix.cpp, search_path_win.cpp).
 std::optional<std::string> searchPath(std::string_view name);
+
+// The name of the existing file `file` as its folder holds it: on POSIX its own last part, since
+// names that differ in case are different files there; on Windows the folder's spelling, so that
+// "arc1.dwg" finds and shows ARC1.DWG as on POSIX.
+std::string storedName(const std::filesystem::path& file);
 
 // What stands between two of PATH's entries.
 extern const char kPathListSeparator;

@@ -1,4 +1,5 @@
-// The terminal console on Windows: the console drawn with its virtual-terminal sequences, lines
+// The terminal console on Windows: the console drawn with its virtual-terminal sequences (or,
+// where the console has none, with the console API's cursor placement and filling), lines
 // read with the console's own editing, keys read as the console's input events. Texts go to and
 // come from the console as UTF-16, so that a name that is not ASCII is shown and typed as it is.
 // Where standard input or output is no console (a script, a pipe), the bytes pass as on POSIX.
@@ -6,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "platform/console_steps.h"
 #include "platform/terminal_console.h"
 #include "platform/wide_names.h"
 
@@ -24,15 +26,45 @@ bool isConsole(HANDLE handle) {
 // The modes to restore at exit, kept where the console's control handler can reach them.
 DWORD savedInputMode = 0, savedOutputMode = 0;
 bool inputModeSaved = false, outputModeSaved = false;
+// Whether the console takes virtual-terminal sequences; else they are drawn as ConsoleSteps.
+bool virtualTerminal = false;
 // The size of the console's window when it was last looked at.
 COORD knownSize = {0, 0};
+
+void writeConsoleText(std::string_view utf8) {
+  const std::wstring wide = wideText(utf8);
+  DWORD written;
+  WriteConsoleW(output(), wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+void drawStep(const ConsoleStep& step) {
+  if (step.kind == ConsoleStep::Kind::text) return writeConsoleText(step.text);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(output(), &info)) return;
+  const SMALL_RECT window = info.srWindow;
+  if (step.kind == ConsoleStep::Kind::cursor) {
+    SetConsoleCursorPosition(
+        output(), {static_cast<SHORT>(window.Left + step.column), static_cast<SHORT>(window.Top + step.row)});
+    return;
+  }
+  // The window's rows, the buffer's whole width, blank in the console's present colours.
+  const COORD start = {0, window.Top};
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(window.Bottom - window.Top + 1);
+  DWORD filled;
+  FillConsoleOutputCharacterW(output(), L' ', cells, start, &filled);
+  FillConsoleOutputAttribute(output(), info.wAttributes, cells, start, &filled);
+  SetConsoleCursorPosition(output(), {window.Left, window.Top});
+}
+
+void writeToConsole(std::string_view bytes) {
+  if (virtualTerminal) return writeConsoleText(bytes);
+  for (const ConsoleStep& step : consoleSteps(bytes)) drawStep(step);
+}
 
 void restoreConsole() {
   if (inputModeSaved) SetConsoleMode(input(), savedInputMode);
   if (outputModeSaved) {
-    static const char reset[] = "\x1b[r\x1b[0m\x1b[25;1H\n";
-    DWORD written;
-    WriteConsoleA(output(), reset, sizeof reset - 1, &written, nullptr);
+    writeToConsole("\x1b[r\x1b[0m\x1b[25;1H\n");
     SetConsoleMode(output(), savedOutputMode);
   }
   inputModeSaved = outputModeSaved = false;
@@ -69,7 +101,13 @@ TerminalConsole::TerminalConsole() : outputIsTerminal_(isConsole(output())), inp
   if (outputIsTerminal_) {
     GetConsoleMode(output(), &savedOutputMode);
     outputModeSaved = true;
-    SetConsoleMode(output(), savedOutputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    // A console older than Windows 10's refuses virtual-terminal processing.
+    virtualTerminal =
+        SetConsoleMode(output(), savedOutputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    // Without them, the last cell of the last row is written without wrapping, so that nothing
+    // scrolls, as with the sequences.
+    if (!virtualTerminal)
+      SetConsoleMode(output(), (savedOutputMode | ENABLE_PROCESSED_OUTPUT) & ~ENABLE_WRAP_AT_EOL_OUTPUT);
   }
   SetConsoleCtrlHandler(onConsoleEvent, TRUE);
   lastFlush_ = std::chrono::steady_clock::now();
@@ -83,9 +121,7 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::emit(std::string_view bytes) {
   if (!outputIsTerminal_) return writeBytes(output(), bytes);
-  const std::wstring wide = wideText(bytes);
-  DWORD written;
-  WriteConsoleW(output(), wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  writeToConsole(bytes);
 }
 
 bool TerminalConsole::sizeChangePending() const {

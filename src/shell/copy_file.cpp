@@ -5,6 +5,7 @@
 
 #include "base/printable_text.h"
 #include "platform/directory_listing.h"
+#include "platform/native_path.h"
 #include "shell/main_menu.h"
 
 namespace morvane {
@@ -15,16 +16,16 @@ namespace {
 std::string targetPath(const std::string& source, const std::string& destination) {
   const bool slash = endsDirectoryPart(destination.back());
   if (!slash && !isFolder(destination)) return destination;
-  return (slash ? destination : destination + '/') + source.substr(patternDirectory(source).size());
+  return (slash ? destination : destination + directorySeparator()) + source.substr(patternDirectory(source).size());
 }
 
 // The file that a copy onto `target` writes: a symbolic link's final target, as cp writes
 // through a link.
 std::string writtenPath(const std::string& target) {
   std::error_code error;
-  if (!std::filesystem::is_symlink(target, error)) return target;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
-  return error ? target : resolved.string();
+  if (!std::filesystem::is_symlink(nativePath(target), error)) return target;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(nativePath(target), error);
+  return error ? target : nameOf(resolved);
 }
 
 // Copies as the user asked, asking before a file is replaced, and tells how it went.
@@ -43,7 +44,7 @@ void copyAsAsked(Console& console, const std::string& source, const std::string&
   }
   const std::string target = targetPath(source, destination);
   const std::string written = writtenPath(target);
-  if (std::error_code error; std::filesystem::exists(written, error)) {
+  if (std::error_code error; std::filesystem::exists(nativePath(written), error)) {
     if (const std::string why = refusal(source, written); !why.empty()) {
       console.writeText("\nCopy failed: %s", why);
       return;

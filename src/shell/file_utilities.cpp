@@ -63,11 +63,13 @@ bool nextPage(Console& console) {
 void explainEmptyListing(Console& console, const std::string& typed, const std::string& pattern, ListingKind kind) {
   const std::string shown = printable(typed);
   const std::string directory = patternDirectory(pattern);
-  if (!typed.empty() && typed.back() != '/' && isFolder(typed)) {
+  if (!typed.empty() && !endsDirectoryPart(typed.back()) && isFolder(typed)) {
+    // The folder as the system writes one: "DWG/" on POSIX, "C:\DWG\" on Windows.
+    const std::string folder = shown + directorySeparator();
     if (kind == ListingKind::drawingFiles)
-      console.writeText("\n%s is a folder: type %s/ to list its drawings", shown, shown);
+      console.writeText("\n%s is a folder: type %s to list its drawings", shown, folder);
     else
-      console.writeText("\n%s is a folder: type %s/* to list its files", shown, shown);
+      console.writeText("\n%s is a folder: type %s* to list its files", shown, folder);
   } else if (!directory.empty() && !isFolder(directory)) {
     console.writeText("\nno such folder: %s", printable(directory.substr(0, directory.size() - 1)));
   }

@@ -5,6 +5,9 @@
 #include <string>
 #include <system_error>
 
+#include "platform/directory_listing.h"
+#include "platform/native_path.h"
+#include "platform/search_path.h"
 #include "shell/file_utilities.h"
 
 namespace fs = std::filesystem;
@@ -13,13 +16,14 @@ namespace morvane {
 
 namespace {
 
-// The absolute, normalised form of `directory`, without a final '/' ("" is the current one).
+// The absolute, normalised form of `directory`, without a final separator unless it is a root
+// ("/", "C:\"); "" is the current one.
 std::string fullDirectory(const std::string& directory) {
   std::error_code error;
-  const fs::path absolute = fs::absolute(directory.empty() ? fs::path(".") : fs::path(directory), error);
-  std::string full = (error ? fs::path(directory) : absolute).lexically_normal().string();
-  while (full.size() > 1 && full.back() == '/') full.pop_back();
-  return full;
+  const fs::path absolute = fs::absolute(directory.empty() ? fs::path(".") : nativePath(directory), error);
+  fs::path full = (error ? nativePath(directory) : absolute).lexically_normal();
+  if (full.has_relative_path() && !full.has_filename()) full = full.parent_path();
+  return nameOf(full);
 }
 
 class FileSearch {
@@ -43,7 +47,7 @@ class FileSearch {
     const std::string full = fullDirectory(directory);
     if (stopped_ || !searched_.insert(full).second) return;
     for (DirectoryEntry& entry : matchingFiles(full, name_)) {
-      entry.name = (full == "/" ? full : full + '/') + entry.name;
+      entry.name = (!full.empty() && endsDirectoryPart(full.back()) ? full : full + directorySeparator()) + entry.name;
       hits_.push_back(std::move(entry));
     }
     if (progress_ && !progress_(searched_.size())) stopped_ = true;
@@ -67,7 +71,7 @@ std::vector<DirectoryEntry> findFiles(std::string_view name, std::string_view pa
   search.searchTree("");
   std::size_t start = 0;
   while (start <= pathVariable.size()) {
-    std::size_t end = pathVariable.find(':', start);
+    std::size_t end = pathVariable.find(kPathListSeparator, start);
     if (end == std::string_view::npos) end = pathVariable.size();
     search.searchDirectory(std::string(pathVariable.substr(start, end - start)));
     start = end + 1;

@@ -1,6 +1,7 @@
 // The Windows parts of the platform layer, run under Wine: the names of DOS (drive letters,
 // backslashes, PATH split at ';'), names that are not ASCII, files written with exactly their
-// bytes, the code pages' tables, the system's SHA-256 and the copy of a file.
+// bytes, the code pages' tables, the system's SHA-256, the copy of a file, and the console's
+// drawing where it has no virtual-terminal sequences.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,15 +11,19 @@
 #include <iterator>
 #include <string>
 
+#include "convert/drawing_list.h"
 #include "convert/sha256.h"
 #include "convert/written_files.h"
 #include "platform/code_page.h"
+#include "platform/console_steps.h"
 #include "platform/directory_listing.h"
 #include "platform/file_bytes.h"
 #include "platform/replacement_file.h"
 #include "platform/search_path.h"
 #include "platform/wide_names.h"
 #include "shell/copy_file.h"
+#include "shell/file_utilities.h"
+#include "shell/find_file.h"
 
 namespace morvane {
 namespace {
@@ -89,7 +94,8 @@ TEST_F(WindowsFolder, SearchPathTakesTheOwnPlaceThenPathSplitAtSemicolons) {
   fs::create_directory(root / "p2");
   write("p2\\ARC1.DWG", "x");
   const std::string pathVariable = path + "p1;" + path + "p2";
-  EXPECT_EQ(searchPath("arc1.dwg", pathVariable), path + "p2\\arc1.dwg");
+  // The name as the folder holds it, whatever its case as typed, as on POSIX.
+  EXPECT_EQ(searchPath("arc1.dwg", pathVariable), path + "p2\\ARC1.DWG");
   write("p1\\ARC1.DWG", "x");
   EXPECT_EQ(searchPath("ARC1.DWG", pathVariable), path + "p1\\ARC1.DWG");
   EXPECT_EQ(searchPath(path + "p2\\ARC1.DWG", ""), path + "p2\\ARC1.DWG");
@@ -125,6 +131,19 @@ TEST_F(WindowsFolder, NamesThatAreNotAsciiKeepTheirCharacters) {
   ASSERT_TRUE(loaded.bytes) << loaded.reason;
   EXPECT_EQ(loaded.bytes->size(), 12u);
   EXPECT_TRUE(searchPath(path + name, "").has_value());
+  // The C library's narrow names are UTF-8 too: the manifest's code page.
+  EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
+  std::FILE* file = std::fopen((path + name).c_str(), "rb");
+  EXPECT_NE(file, nullptr);
+  if (file) std::fclose(file);
+  // The converter's list: the drawing and its DXF file beside it, named as the folder names them.
+  ConvertOptions options;
+  options.paths = {path};
+  const std::vector<DrawingJob> jobs = listDrawings(options);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].problem, "");
+  EXPECT_EQ(jobs[0].drawingPath, path + name);
+  EXPECT_EQ(jobs[0].dxfPath, path + "Zeichnung-\xc3\xa4\xe2\x82\xac-\xd0\x96.dxf");
   std::pair<std::uint64_t, std::uint64_t> a, b;
   ASSERT_TRUE(fileIdentity(path + name, a));
   ASSERT_TRUE(fileIdentity(path + "." + "\\" + name, b));
@@ -152,6 +171,60 @@ TEST_F(WindowsFolder, CopyKeepsTheBytesAndRefusesTheSameFile) {
   SetFileAttributesW(wideText(path + "b.dwg").c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_NE(refusal(path + "a.dwg", path + "b.dwg").find("it is read-only"), std::string::npos);
   SetFileAttributesW(wideText(path + "b.dwg").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Find file: the folders of PATH split at ';', the names found joined with backslashes.
+TEST_F(WindowsFolder, FindFileJoinsNamesWithBackslashes) {
+  fs::create_directories(root / "tree" / "SUB");
+  fs::create_directory(root / "onpath");
+  write("tree\\SUB\\ARC1.DWG", "x");
+  write("onpath\\arc1.dwg", "x");
+  const fs::path before = fs::current_path();
+  fs::current_path(root / "tree");
+  const std::vector<DirectoryEntry> found = findFiles("arc1.dwg", "Q:\\none;" + path + "onpath");
+  fs::current_path(before);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].name, path + "tree\\SUB\\ARC1.DWG");
+  EXPECT_EQ(found[1].name, path + "onpath\\arc1.dwg");
+}
+
+// The shell's texts name folders as Windows writes them: with a backslash.
+TEST_F(WindowsFolder, ShellTextsWriteFoldersWithBackslashes) {
+  fs::create_directory(root / "DWG");
+  write("a.dwg", "12345");
+  const std::string folder = path + "DWG";
+  const struct {
+    ListingKind kind;
+    std::string hint;
+  } cases[] = {
+      {ListingKind::drawingFiles, folder + " is a folder: type " + folder + "\\ to list its drawings"},
+      {ListingKind::userFiles, folder + " is a folder: type " + folder + "\\* to list its files"},
+  };
+  for (const auto& each : cases) {
+    ScreenConsole console({""});
+    listFiles(console, folder, each.kind);
+    EXPECT_NE(console.output().find(each.hint), std::string::npos) << console.output();
+  }
+  ScreenConsole console({path + "a.dwg", folder, ""});
+  copyFile(console);
+  EXPECT_NE(console.output().find("5 bytes copied to " + folder + "\\a.dwg"), std::string::npos) << console.output();
+  EXPECT_EQ(read("DWG\\a.dwg"), "12345");
+}
+
+// The terminal console's sequences as the console API's steps.
+TEST(WindowsConsole, SequencesBecomeConsoleSteps) {
+  using Kind = ConsoleStep::Kind;
+  const struct {
+    const char* bytes;
+    std::vector<ConsoleStep> steps;
+  } cases[] = {
+      {"\x1b[0m\x1b[1;25r\x1b[H\x1b[2J", {{Kind::cursor, "", 0, 0}, {Kind::clearWindow, ""}}},
+      {"\x1b[3;12HMain Menu\x1b[25;80H",
+       {{Kind::cursor, "", 2, 11}, {Kind::text, "Main Menu"}, {Kind::cursor, "", 24, 79}}},
+      {"Zeichnung-\xc3\xa4\n\x1b[r", {{Kind::text, "Zeichnung-\xc3\xa4\n"}}},
+      {"a\x1b[K\x1b[12;", {{Kind::text, "a"}}},  // another kind of sequence, and one cut off
+  };
+  for (const auto& each : cases) EXPECT_EQ(consoleSteps(each.bytes), each.steps) << each.bytes;
 }
 
 // The bytes that the C library's tables give on POSIX: the DXF is the same on both systems.
