@@ -308,3 +308,28 @@ TEST_F(ConvertManifest, TheSlurmRecipeEqualsOnePlainRun) {
 
 }  // namespace
 }  // namespace morvane
+
+namespace morvane {
+namespace {
+
+// --index writes index.html in the output folder from the batch's manifest (a temporary one when
+// none is asked for), with the pictures it implies; a later batch adds its drawings.
+TEST_F(ConvertManifest, IndexOfTheOutputFolderGrowsWithEachBatch) {
+  put("A.DWG", test::mixedDrawing(5).bytes);
+  put("B.DWG", test::mixedDrawing(6).bytes);
+  const ProgramRun first = convert("", {"--index", "-o", "out", "A.DWG"});
+  EXPECT_EQ(first.exitCode, 0) << first.out << first.err;
+  EXPECT_TRUE(exists("out/A.svg")) << "--index draws the pictures";
+  EXPECT_NE(read("out/index.html").find("<h1>1 drawing"), std::string::npos) << read("out/index.html");
+  const ProgramRun second = convert("", {"--index", "--manifest", "second.jsonl", "-o", "out", "B.DWG"});
+  EXPECT_EQ(second.exitCode, 0) << second.out << second.err;
+  const std::string page = read("out/index.html");
+  EXPECT_NE(page.find("<h1>2 drawings"), std::string::npos) << page;
+  EXPECT_NE(page.find(">A.DWG</a>"), std::string::npos);
+  EXPECT_NE(page.find(">B.DWG</a>"), std::string::npos);
+  EXPECT_TRUE(exists("second.jsonl")) << "the manifest asked for stays";
+  EXPECT_EQ(convert("", {"--index", "A.DWG"}).exitCode, 2) << "--index needs -o DIR";
+}
+
+}  // namespace
+}  // namespace morvane

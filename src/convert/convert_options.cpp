@@ -25,10 +25,12 @@ const char* const kHelpText =
     "                          drawing to standard output\n"
     "  -r, --recursive         take the drawings of each directory's whole tree\n"
     "  -j, --jobs N            translate N drawings in parallel (default: the number of cores);\n"
-    "                          with fewer drawings than N, each drawing's entity records are\n"
-    "                          formatted on N / drawings threads\n"
+    "                          with fewer drawings than N, the entity records of a drawing\n"
+    "                          of 768 KiB or more are formatted on up to N / drawings threads\n"
     "      --keep-partial      keep the partial DXF of a drawing whose translation stopped\n"
     "      --svg               draw each DXF file's picture, NAME.svg beside NAME.dxf\n"
+    "      --index             write index.html in the output folder: a row per drawing with\n"
+    "                          its picture (--index implies --svg); a later batch adds its rows\n"
     "      --no-clobber        skip drawings whose DXF file exists\n"
     "      --any-signature     translate files that hold no DWG signature, as morvane does\n"
     "      --follow            with -r, follow symbolic links to directories\n"
@@ -138,6 +140,8 @@ class ArgumentParser {
       flag(options_.keepPartial);
     else if (name == "svg")
       flag(options_.svg);
+    else if (name == "index")
+      flag(options_.index);
     else if (name == "no-clobber")
       flag(options_.noClobber);
     else if (name == "any-signature")
@@ -237,6 +241,11 @@ ConvertOptions parseOptions(const std::vector<std::string>& arguments, int cores
   if (options.paths.empty() && options.filesFrom.empty()) throw UsageError("no drawing or directory given");
   if (options.toStandardOutput() && (options.paths.size() != 1 || !options.filesFrom.empty()))
     throw UsageError("-o - writes one drawing's DXF to standard output: give exactly one drawing");
+  if (options.index &&
+      (options.outputDir.empty() || options.toStandardOutput() || options.info || options.manifestPath == "-"))
+    throw UsageError(
+        "--index writes index.html in the output folder: give -o DIR, and neither --info nor --manifest -");
+  options.svg = options.svg || options.index;
   if (options.svg && (options.toStandardOutput() || options.info))
     throw UsageError("--svg draws the picture of each DXF file beside it: not with -o - or --info");
   if (options.nulSeparated && options.filesFrom.empty())

@@ -21,6 +21,7 @@ struct ConvertOptions {
   bool keepPartial = false;
   bool noClobber = false;
   bool svg = false;           // --svg: a picture of each drawing, NAME.svg beside its NAME.dxf
+  bool index = false;         // --index: index.html of the batch in the output folder (with --svg)
   bool anySignature = false;  // translate files whose first bytes are no DWG signature
   bool follow = false;        // with -r, follow symbolic links to directories
   bool quiet = false;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "convert/batch_index.h"
 #include "convert/batch_outputs.h"
 #include "convert/batch_progress.h"
 #include "convert/batch_report.h"
@@ -37,6 +38,23 @@ int formatThreadsFor(const morvane::DrawingJob& job, int spareThreads) {
 int usageError(const std::string& message) {
   std::fprintf(stderr, "morvane-convert: %s\nTry 'morvane-convert --help' for the options.\n", message.c_str());
   return kUsageExitCode;
+}
+
+// With --index and no manifest of the user's, the batch's manifest goes to a temporary file
+// that the index is built from.
+std::string temporaryManifest() {
+  return (std::filesystem::temp_directory_path() / ("morvane-index-" + std::to_string(::getpid()) + ".jsonl")).string();
+}
+
+// Writes the batch's index from its manifest; false, having said why, when it cannot.
+bool writeIndex(const morvane::ConvertOptions& options) {
+  try {
+    morvane::writeBatchIndex(options.outputDir, options.manifestPath);
+    return true;
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "morvane-convert: %s\n", error.what());
+    return false;
+  }
 }
 
 int convert(const morvane::ConvertOptions& options) {
@@ -85,13 +103,16 @@ int convert(const morvane::ConvertOptions& options) {
   const int signal = interruptSignal();
   reporter.finish(signal);
   outputs->finish(reporter.counts());
-  if (!outputs->failure().empty()) std::fprintf(stderr, "morvane-convert: %s\n", outputs->failure().c_str());
+  const std::string outputsFailure = outputs->failure();
+  if (!outputsFailure.empty()) std::fprintf(stderr, "morvane-convert: %s\n", outputsFailure.c_str());
+  outputs.reset();  // the manifest complete and closed, as the index reads it
+  const bool indexed = !options.index || (outputsFailure.empty() && writeIndex(options));
   if (!reporter.written()) {
     std::fprintf(stderr, "morvane-convert: cannot write the report: %s\n", std::strerror(reporter.writeError()));
     if (signal != 0) std::fprintf(stderr, "morvane-convert: %s\n", interruptedLine(reporter.counts(), signal).c_str());
   }
   if (signal != 0) return 128 + signal;
-  return reporter.counts().clean() && reporter.written() && outputs->failure().empty() ? 0 : 1;
+  return reporter.counts().clean() && reporter.written() && outputsFailure.empty() && indexed ? 0 : 1;
 }
 
 }  // namespace
@@ -123,5 +144,9 @@ int main(int argc, char** argv) {
   std::error_code error;
   if (options.toStandardOutput() && std::filesystem::is_directory(options.paths.front(), error))
     return usageError("-o - writes one drawing's DXF to standard output: " + options.paths.front() + " is a directory");
-  return convert(options);
+  if (!options.index || !options.manifestPath.empty()) return convert(options);
+  options.manifestPath = temporaryManifest();
+  const int exitCode = convert(options);
+  std::remove(options.manifestPath.c_str());
+  return exitCode;
 }
