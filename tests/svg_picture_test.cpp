@@ -183,7 +183,7 @@ TEST(SvgPicture, NeverLetsADrawingsTextReachTheSvgUnescaped) {
   EXPECT_EQ(drawn(svg),
             (std::vector<std::string>{
                 "#000000 <text x=\"120\" y=\"420\" font-size=\"70\">&lt;script&gt;alert(1)&lt;/script&gt; &amp; "
-                "&quot;q&quot; &apos;a&apos;\ufffd\ufffd\u00b0\u00b1\u2300100%\u00b090&amp;</text>",
+                "&quot;q&quot; &#39;a&#39;\ufffd\ufffd\u00b0\u00b1\u2300100%\u00b090&amp;</text>",
                 "#000000 <text x=\"120\" y=\"220\" font-size=\"70\">&lt;/text&gt;&lt;script&gt;</text>"}));
   EXPECT_EQ(svg.find("<script"), std::string::npos);
   // A Release 9 drawing's texts are its own bytes, in code page 437: as UTF-8.

@@ -13,4 +13,8 @@ namespace morvane {
 // well-formed UTF-8 character. Anything else, backslashes too, stays as it is.
 std::string printable(std::string_view text);
 
+// Appends `c` as XML and HTML read it: "&", "<", ">", '"' and "'" as their entities ("&#39;" for
+// the last, which both know), any other character as it is.
+void appendMarkup(std::string& out, char c);
+
 }  // namespace morvane

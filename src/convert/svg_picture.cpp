@@ -130,28 +130,10 @@ void appendText(std::string& out, std::string_view bytes, std::string_view codeP
         continue;
       }
     }
-    switch (byte) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        if ((static_cast<unsigned char>(byte) < 0x20) || byte == 0x7f)
-          out += "\ufffd";
-        else
-          out += byte;
-    }
+    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f)
+      out += "\ufffd";
+    else
+      appendMarkup(out, byte);
   }
 }
 
