@@ -94,19 +94,35 @@ class DrawingLister {
   std::set<fs::path> walked_;
 };
 
-fs::path comparable(const std::string& path) {
-  std::error_code error;
-  fs::path canonical = fs::weakly_canonical(nativePath(path), error);
-  return error ? nativePath(path).lexically_normal() : canonical;
-}
+// Paths made comparable: the folder resolved (its links, "." and ".."), once for each folder of
+// the batch, and the name. A file's own link is left as it is: a DXF is never written through
+// one, and two DXF paths that reach one file otherwise are found as the batch writes them.
+class ComparablePaths {
+ public:
+  fs::path of(const std::string& path) {
+    const fs::path native = nativePath(path);
+    const auto [folder, added] = folders_.try_emplace(native.parent_path());
+    if (added) {
+      std::error_code error;
+      const fs::path place = folder->first.empty() ? fs::path(".") : folder->first;
+      const fs::path canonical = fs::weakly_canonical(place, error);
+      folder->second = error ? place.lexically_normal() : canonical;
+    }
+    return folder->second / native.filename();
+  }
+
+ private:
+  std::map<fs::path, fs::path> folders_;
+};
 
 // A DXF file may replace neither its own drawing nor the DXF file of a drawing listed before it.
 void markClashes(std::vector<DrawingJob>& jobs) {
   std::map<fs::path, const DrawingJob*> owners;
+  ComparablePaths comparable;
   for (DrawingJob& job : jobs) {
     if (!job.problem.empty() || job.dxfPath == "-") continue;
-    const fs::path target = comparable(job.dxfPath);
-    if (target == comparable(job.drawingPath)) {
+    const fs::path target = comparable.of(job.dxfPath);
+    if (target == comparable.of(job.drawingPath)) {
       job.problem = "its DXF file " + job.dxfPath + " would replace the drawing itself";
       continue;
     }
