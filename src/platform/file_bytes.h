@@ -18,8 +18,8 @@ class FileBytes {
   // The largest drawing: its offsets are unsigned 32-bit numbers.
   static constexpr std::uint64_t kLargestFile = std::uint64_t{1} << 32;
 
-  // Bytes held in memory.
-  explicit FileBytes(std::vector<std::uint8_t> bytes);
+  // A copy of bytes held in memory.
+  explicit FileBytes(const std::vector<std::uint8_t>& bytes);
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
@@ -36,12 +36,17 @@ class FileBytes {
   // kLargestFile, or it changed while it was read.
   static Loaded load(const std::string& path);
 
-  std::span<const std::uint8_t> span() const { return {bytes_.data(), bytes_.size()}; }
-  const std::uint8_t* data() const { return bytes_.data(); }
-  std::size_t size() const { return bytes_.size(); }
+  std::span<const std::uint8_t> span() const { return {bytes_.get(), size_}; }
+  const std::uint8_t* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  // The first `size` bytes of memory that a read filled; load() takes it uncleared, since
+  // clearing a large drawing's memory costs more than reading the drawing.
+  FileBytes(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size);
+
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t size_;
 };
 
 }  // namespace morvane

@@ -39,12 +39,12 @@ bool unchanged(const struct stat& before, const struct stat& after) {
          sameTime(before.st_ctim, after.st_ctim);
 }
 
-// Reads up to `bytes.size()` bytes; gives the count read, which is short at the file's end, or
-// -1 with errno set.
-ssize_t readUpTo(int descriptor, std::vector<std::uint8_t>& bytes) {
+// Reads up to `size` bytes into `bytes`; gives the count read, which is short at the file's end,
+// or -1 with errno set.
+ssize_t readUpTo(int descriptor, std::uint8_t* bytes, std::size_t size) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t count = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    const ssize_t count = ::read(descriptor, bytes + done, size - done);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return -1;
     if (count == 0) break;
@@ -54,8 +54,6 @@ ssize_t readUpTo(int descriptor, std::vector<std::uint8_t>& bytes) {
 }
 
 }  // namespace
-
-FileBytes::FileBytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
 FileBytes::Loaded FileBytes::load(const std::string& path) {
   using Problem = Loaded::Problem;
@@ -70,14 +68,15 @@ FileBytes::Loaded FileBytes::load(const std::string& path) {
   if (static_cast<std::uint64_t>(before.st_size) > kLargestFile)
     return {nullptr, Problem::tooLarge, "it is larger than the 4 GiB that a drawing's offsets can address"};
   // One byte more than the size, to see a file that grows.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(before.st_size) + 1);
-  const ssize_t count = readUpTo(file.descriptor, bytes);
+  const std::size_t room = static_cast<std::size_t>(before.st_size) + 1;
+  std::unique_ptr<std::uint8_t[]> bytes = std::make_unique_for_overwrite<std::uint8_t[]>(room);
+  const ssize_t count = readUpTo(file.descriptor, bytes.get(), room);
   if (count < 0) return {nullptr, Problem::cannotRead, std::strerror(errno)};
   struct stat after {};
   if (::fstat(file.descriptor, &after) != 0 || !unchanged(before, after) || count != before.st_size)
     return {nullptr, Problem::changed, "the drawing changed while it was read"};
-  bytes.resize(static_cast<std::size_t>(count));
-  return {std::make_shared<const FileBytes>(std::move(bytes)), Problem::none, ""};
+  return {std::shared_ptr<const FileBytes>(new FileBytes(std::move(bytes), static_cast<std::size_t>(count))),
+          Problem::none, ""};
 }
 
 }  // namespace morvane

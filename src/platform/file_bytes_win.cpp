@@ -37,8 +37,6 @@ FileBytes::Loaded cannotRead() {
 
 }  // namespace
 
-FileBytes::FileBytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
-
 FileBytes::Loaded FileBytes::load(const std::string& path) {
   using Problem = Loaded::Problem;
   // Others may go on reading and writing the file; a write is seen below. A folder is opened too
@@ -54,20 +52,20 @@ FileBytes::Loaded FileBytes::load(const std::string& path) {
   if (sizeOf(before) > kLargestFile)
     return {nullptr, Problem::tooLarge, "it is larger than the 4 GiB that a drawing's offsets can address"};
   // One byte more than the size, to see a file that grows.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(sizeOf(before)) + 1);
+  const std::size_t room = static_cast<std::size_t>(sizeOf(before)) + 1;
+  std::unique_ptr<std::uint8_t[]> bytes = std::make_unique_for_overwrite<std::uint8_t[]>(room);
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+  while (done < room) {
+    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(room - done, 1u << 30));
     DWORD count = 0;
-    if (!ReadFile(file.handle, bytes.data() + done, ask, &count, nullptr)) return cannotRead();
+    if (!ReadFile(file.handle, bytes.get() + done, ask, &count, nullptr)) return cannotRead();
     if (count == 0) break;
     done += count;
   }
   BY_HANDLE_FILE_INFORMATION after;
   if (!GetFileInformationByHandle(file.handle, &after) || !unchanged(before, after) || done != sizeOf(before))
     return {nullptr, Problem::changed, "the drawing changed while it was read"};
-  bytes.resize(done);
-  return {std::make_shared<const FileBytes>(std::move(bytes)), Problem::none, ""};
+  return {std::shared_ptr<const FileBytes>(new FileBytes(std::move(bytes), done)), Problem::none, ""};
 }
 
 }  // namespace morvane
