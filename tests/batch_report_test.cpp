@@ -93,6 +93,8 @@ TEST(BatchReport, EachFormOfTheReportLine) {
        "translated B.dwg -> out/B.dxf: 2.6x, 7 entity records, 0 deleted"},
       {"translated, no entity records", job("EMPTY.DWG", "EMPTY.dxf"), translated(OutputLevel::release9, 0, 0),
        "translated EMPTY.DWG -> EMPTY.dxf: Release 9, 0 entity records, 0 deleted"},
+      {"translated, one entity record", job("ONE.DWG", "ONE.dxf"), translated(OutputLevel::release9, 1, 0),
+       "translated ONE.DWG -> ONE.dxf: Release 9, 1 entity record, 0 deleted"},
       {"translated, more records than 32 bits count", job("BIG.DWG", "BIG.dxf"),
        translated(OutputLevel::release26, 5000000000LL, 2147483647),
        "translated BIG.DWG -> BIG.dxf: 2.6x, 5000000000 entity records, 2147483647 deleted"},

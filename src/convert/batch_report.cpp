@@ -28,9 +28,9 @@ std::string release12Part(const DrawingOutcome& outcome) {
 std::string dxfName(const DrawingJob& job) { return job.dxfPath == "-" ? "standard output" : printable(job.dxfPath); }
 
 std::string translatedLine(const char* prefix, const DrawingJob& job, const DrawingOutcome& outcome) {
-  std::string line = formatText("%s %s -> %s: %s, %ld entity records, %ld deleted", prefix, printable(job.drawingPath),
+  std::string line = formatText("%s %s -> %s: %s, %ld entity record%s, %ld deleted", prefix, printable(job.drawingPath),
                                 dxfName(job), levelName(outcome.level), static_cast<long long>(outcome.records),
-                                static_cast<long long>(outcome.deleted));
+                                outcome.records == 1 ? "" : "s", static_cast<long long>(outcome.deleted));
   if (outcome.level == OutputLevel::release12) line += release12Part(outcome);
   if (!outcome.signatureTaken.empty()) line += "; " + outcome.signatureTaken;
   if (outcome.warnings == 0) return line;
