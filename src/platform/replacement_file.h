@@ -1,7 +1,9 @@
 // ReplacementFile: a new file written under a hidden temporary name beside its target
-// (".NAME.PID-N.tmp", NAME cut to keep the whole within 255 bytes), which takes the target's name, replacing a file of
-// that name, only once it is complete: no file under the target's name is ever a part-written one. A replacement that
-// is not completed is removed. The system's part is in replacement_file_posix.cpp.
+// (".NAME.PID-N.tmp", NAME cut to keep the whole within 255 bytes), which takes the target's
+// name, replacing a file of that name, only once it is complete: no file under the target's name
+// is ever a part-written one. A replacement that is not completed is removed. The system's parts
+// (creating, writing out, renaming, removing a file) are in replacement_file_posix.cpp and
+// replacement_file_win.cpp.
 #pragma once
 
 #include <cstdio>
@@ -34,6 +36,18 @@ class ReplacementFile {
   void discard();
 
  private:
+  // The system's parts; each sets errno where it fails.
+  // A new file at `path`, which must not exist, open for writing in binary mode; nullptr if none.
+  static std::FILE* openNew(const std::string& path, unsigned mode);
+  // Waits until the bytes handed to `file` are on the disk.
+  static bool writeOut(std::FILE* file);
+  // Gives the closed file `temporary` the name `target` in one step, replacing a file of that name.
+  static bool takeName(const std::string& temporary, const std::string& target, Durability durability);
+  static void remove(const std::string& path);
+  static int processId();
+
+  std::string temporaryPath() const;
+
   std::string target_;
   Durability durability_;
   std::string temporary_;

@@ -1,0 +1,68 @@
+#include "platform/replacement_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+
+#include "base/format_text.h"
+#include "platform/native_path.h"
+
+namespace morvane {
+
+namespace {
+
+// The longest name that a directory entry may have on the file systems in use.
+constexpr std::size_t kLongestName = 255;
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(std::string target, Durability durability)
+    : target_(std::move(target)), durability_(durability) {}
+
+// ".NAME.PID-N.tmp" beside the target: hidden, and not ending in the target's extension. NAME is
+// cut where the whole would be longer than a name may be, so that every name that can be a
+// target has a temporary name too.
+std::string ReplacementFile::temporaryPath() const {
+  static std::atomic<unsigned> sequence{0};
+  const std::filesystem::path path = nativePath(target_);
+  const std::string suffix = formatText(".%d-%d.tmp", processId(), static_cast<int>(sequence.fetch_add(1)));
+  const std::string name = nameOf(path.filename());
+  const std::string temporary = "." + name.substr(0, kLongestName - 1 - suffix.size()) + suffix;
+  return nameOf(path.parent_path() / nativePath(temporary));
+}
+
+bool ReplacementFile::create(unsigned mode) {
+  temporary_ = temporaryPath();
+  file_ = openNew(temporary_, mode);
+  if (!file_) temporary_.clear();
+  return file_ != nullptr;
+}
+
+bool ReplacementFile::complete() {
+  // A write that failed before leaves its mark on the stream even where nothing is left to flush.
+  bool written = !std::ferror(file_);
+  if (!written) errno = EIO;
+  if (written) written = std::fflush(file_) == 0;
+  if (written && durability_ == Durability::synced) written = writeOut(file_);
+  int error = errno;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (written && !closed) error = errno;
+  if (written && closed && takeName(temporary_, target_, durability_)) {
+    temporary_.clear();
+    return true;
+  }
+  if (written && closed) error = errno;
+  discard();
+  errno = error;
+  return false;
+}
+
+void ReplacementFile::discard() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  if (!temporary_.empty()) remove(temporary_);
+  temporary_.clear();
+}
+
+}  // namespace morvane
