@@ -195,12 +195,7 @@ class Picture {
   // The LAYER and LTYPE tables' entries.
   void readTables(DxfRecordStream& groups) {
     DxfRecord entry;
-    while (groups.more() && !groups.is(0, "ENDSEC")) {
-      if (groups.current().code != 0) {
-        groups.advance();
-        continue;
-      }
-      groups.readEntity(entry);
+    while (groups.nextInSection(entry)) {
       if (entry.kind == "LAYER") {
         Layer& layer = tables_->layers[entry.text(2)];
         const int colour = entry.integer(62, 7);
@@ -223,12 +218,7 @@ class Picture {
   void readBlocks(DxfRecordStream& groups) {
     DxfRecord entity;
     Block* block = nullptr;
-    while (groups.more() && !groups.is(0, "ENDSEC")) {
-      if (groups.current().code != 0) {
-        groups.advance();
-        continue;
-      }
-      groups.readEntity(entity);
+    while (groups.nextInSection(entity)) {
       if (entity.kind == "BLOCK") {
         block = &tables_->blocks[entity.text(2)];
         block->base = entity.point(10);
@@ -281,12 +271,7 @@ class Picture {
   void drawPart(DxfRecordStream& groups) {
     DxfRecord entity;
     const Context top{.map = root_, .colour = 7, .linetype = "CONTINUOUS", .layer = {}, .depth = 0};
-    while (groups.more() && !groups.is(0, "ENDSEC")) {
-      if (groups.current().code != 0) {
-        groups.advance();
-        continue;
-      }
-      groups.readEntity(entity);
+    while (groups.nextInSection(entity)) {
       drawEntity(entity, top, false);
       if (flushes_ && out_.size() > kFlushSize) flush();
     }

@@ -56,6 +56,13 @@ void DxfRecordStream::advance() {
   }
 }
 
+bool DxfRecordStream::nextInSection(DxfRecord& record) {
+  while (more_ && current_.code != 0) advance();
+  if (!more_ || is(0, "ENDSEC")) return false;
+  readEntity(record);
+  return true;
+}
+
 void DxfRecordStream::readEntity(DxfRecord& record) {
   readRecord(record);
   std::size_t count = 0;

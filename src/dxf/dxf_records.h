@@ -47,6 +47,9 @@ class DxfRecordStream {
   // SEQEND when it has any (a POLYLINE, an INSERT whose group 66 is 1). `record`'s storage is
   // used again.
   void readEntity(DxfRecord& record);
+  // The section's next record (readEntity's), passing over groups that begin none; false at the
+  // section's ENDSEC or the text's end.
+  bool nextInSection(DxfRecord& record);
 
  private:
   void readRecord(DxfRecord& record);
