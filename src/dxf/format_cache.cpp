@@ -16,11 +16,6 @@ FormatCache::FormatCache()
       slotCount_(kFirstSlots),
       slotShift_(64 - std::countr_zero(kFirstSlots)) {}
 
-FormatCache& FormatCache::ofThisThread() {
-  thread_local FormatCache cache;
-  return cache;
-}
-
 const ParsedFormat& FormatCache::parse(const char* format) {
   const ParsedFormat& parsed = formats_.emplace_back(std::string_view(format));
   if (2 * formats_.size() > slotCount_) {

@@ -16,8 +16,11 @@ class FormatCache {
  public:
   FormatCache();
 
-  // The cache of the calling thread.
-  static FormatCache& ofThisThread();
+  // The cache of the calling thread; inline, as every write of a DXF value looks it up.
+  static FormatCache& ofThisThread() {
+    thread_local FormatCache cache;
+    return cache;
+  }
 
   const ParsedFormat& parsed(const char* format) {
     for (std::size_t i = (reinterpret_cast<std::uintptr_t>(format) * kSlotHash) >> slotShift_;;
