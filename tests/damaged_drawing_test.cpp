@@ -155,14 +155,16 @@ TEST(DamagedDrawing, OffsetsWithTheTopBitSetLieBeyondTheFile) {
     std::string reason;
     long long offset;
   };
-  const Bytes emptyBlock = Bytes().raw(entityRecord(12, 0, 0, Bytes().f64(0).f64(0))).raw(entityRecord(13, 0, 0, Bytes()));
+  const Bytes emptyBlock =
+      Bytes().raw(entityRecord(12, 0, 0, Bytes().f64(0).f64(0))).raw(entityRecord(13, 0, 0, Bytes()));
   std::vector<Case> cases;
   cases.push_back({"entity section start", DrawingBuilder().patch(20, Bytes().u32(0x800003eeu)),
                    "T.DWG: the entity section begins at offset 2147484654, past its end at offset 1006", 2147484654});
   cases.push_back({"layer table start",
                    DrawingBuilder().layers(37, {Bytes().u8(0).field("WALLS", 32)}).patch(60, Bytes().u32(0x80000000u)),
                    "T.DWG ends at offset 1043: 1 bytes needed at offset 2147483648", 2147483648});
-  cases.push_back({"block definitions start", DrawingBuilder().block(0, "OPEN", emptyBlock).patch(28, Bytes().u32(0x80000000u)),
+  cases.push_back({"block definitions start",
+                   DrawingBuilder().block(0, "OPEN", emptyBlock).patch(28, Bytes().u32(0x80000000u)),
                    "T.DWG: the definition of block 0 (OPEN) begins at offset 2147483648, outside the file (1075 bytes)",
                    2147483648});
   for (Case& c : cases) {
@@ -186,7 +188,9 @@ TEST(DamagedDrawing, FuzzFindingsStopNamingTheDrawingAndTheOffset) {
       // A deleted record whose length leads far past the end of the file, inside a block
       // definition: the stop names that record, not the end of the file.
       {"deleted record in a block running past the file",
-       DrawingBuilder().block(0, "OPEN", Bytes().raw(blockHead).raw(entityRecord(0x81, 0, 0, Bytes(), {}, 64000))).build(),
+       DrawingBuilder()
+           .block(0, "OPEN", Bytes().raw(blockHead).raw(entityRecord(0x81, 0, 0, Bytes(), {}, 64000)))
+           .build(),
        "T.DWG: the block definition at offset 1043 has no ENDBLK record: the entity record at offset 1067 runs to "
        "offset 65067, past the end of the file (1075 bytes)",
        1067},
@@ -241,22 +245,22 @@ TEST(DamagedDrawingProgram, LeavesNoFileOpenAndNoMemoryAfterARunOrAStop) {
     const char* dxf;
     const char* dxfEnd;
   };
-  const std::string morvane = shellQuoted(MORVANE_BINARY);
+  const std::string morvane = shellQuoted(MORVANE_VALGRIND_BINARY);
   std::vector<Case> cases = {
       {morvane, "1\nrich\n2\n\n1\nrich\n1\n\n0\n", 0, "rich.dxf", "\r\nENDSEC\r\n  0\r\nEOF"},
       {morvane, "1\nunknown\n2\n", 1, "unknown.dxf", "\r\nENDSEC\r\n  0\r\nEOF"},
       {morvane, "1\ncut\n2\n", 1, "cut.dxf", "\r\n  0\r\nENDTAB"},
   };
   // The converter over all three, two at a time, keeping the partial DXF files.
-  cases.push_back({shellQuoted(MORVANE_CONVERT_BINARY) + " -j 2 --keep-partial rich.dwg unknown.dwg cut.dwg", "", 1,
-                   "unknown.dxf", "\r\nENDSEC\r\n  0\r\nEOF"});
+  cases.push_back({shellQuoted(MORVANE_VALGRIND_CONVERT_BINARY) + " -j 2 --keep-partial rich.dwg unknown.dwg cut.dwg",
+                   "", 1, "unknown.dxf", "\r\nENDSEC\r\n  0\r\nEOF"});
   for (const Case& c : cases) {
     writeFile(work.file("input"), c.input);
-    const CommandResult result = runCommand(
-        "cd " + shellQuoted(work.path()) +
-        " && timeout 120 valgrind --track-fds=yes --leak-check=full --errors-for-leak-kinds=definite "
-        "--error-exitcode=99 --log-file=valgrind.log " +
-        c.command + " <input >/dev/null 2>&1");
+    const CommandResult result =
+        runCommand("cd " + shellQuoted(work.path()) +
+                   " && timeout 120 valgrind --track-fds=yes --leak-check=full --errors-for-leak-kinds=definite "
+                   "--error-exitcode=99 --log-file=valgrind.log " +
+                   c.command + " <input >/dev/null 2>&1");
     const std::string log = readFile(work.file("valgrind.log"));
     EXPECT_EQ(result.exitCode, c.exitCode) << c.command << " " << c.input << log;
     EXPECT_EQ(descriptorsLeftOpen(log), std::vector<std::string>()) << log;

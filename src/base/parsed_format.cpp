@@ -1,36 +1,32 @@
 #include "base/parsed_format.h"
 
+#include <algorithm>
+
 namespace morvane {
 
-ParsedFormat::ParsedFormat(std::string_view format) {
-  std::vector<std::size_t> ends;
-  std::vector<FormatConversion> conversions;
+ParsedFormat::ParsedFormat(std::string_view format)
+    // Each literal byte takes at most two (a "\n" as CR LF), and every conversion starts with
+    // a '%': the room of both is known before the walk, which then allocates nothing.
+    : text_(std::make_unique_for_overwrite<char[]>(2 * format.size() + kOvercopy)),
+      pieces_(std::make_unique_for_overwrite<Piece[]>(
+          static_cast<std::size_t>(std::count(format.begin(), format.end(), '%')) + 1)) {
+  char* start = text_.get();
+  char* end = start;
+  const auto endPiece = [&](const FormatConversion& conversion) {
+    pieces_[conversionCount_] = Piece{start, static_cast<std::uint32_t>(end - start), conversion};
+    start = end;
+  };
   scanFormat(
-      format,
-      [&](std::string_view literal) {
-        const std::size_t start = text_.size();
-        text_.resize(start + 2 * literal.size());
-        text_.resize(static_cast<std::size_t>(copyText(text_.data() + start, literal, true) - text_.data()));
-      },
+      format, [&](std::string_view literal) { end = copyText(end, literal, true); },
       [&](const FormatConversion& conversion) {
-        ends.push_back(text_.size());
-        conversions.push_back(conversion);
+        endPiece(conversion);
+        kinds_ |= valueKindBits(conversion.kind(), conversionCount_);
+        room_ += conversion.room();
+        ++conversionCount_;
       });
-  ends.push_back(text_.size());
-  text_.resize(text_.size() + kOvercopy, '\0');
-
-  room_ = text_.size();  // the literal parts and the overcopy
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < ends.size(); ++i) {
-    Piece piece{text_.data() + start, static_cast<std::uint32_t>(ends[i] - start), FormatConversion{}};
-    if (i < conversions.size()) {
-      piece.conversion = conversions[i];
-      kinds_ |= valueKindBits(piece.conversion.kind(), i);
-      room_ += piece.conversion.room();
-    }
-    pieces_.push_back(piece);
-    start = ends[i];
-  }
+  endPiece(FormatConversion{});
+  std::memset(end, 0, kOvercopy);
+  room_ += static_cast<std::size_t>(end - text_.get()) + kOvercopy;  // the literal parts and the overcopy
 }
 
 }  // namespace morvane

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "base/format_conversion.h"
 
@@ -35,9 +35,9 @@ class ParsedFormat {
   ParsedFormat(const ParsedFormat&) = delete;
   ParsedFormat& operator=(const ParsedFormat&) = delete;
 
-  std::size_t conversionCount() const { return pieces_.size() - 1; }
+  std::size_t conversionCount() const { return conversionCount_; }
   // conversionCount() + 1 pieces.
-  const Piece* pieces() const { return pieces_.data(); }
+  const Piece* pieces() const { return pieces_.get(); }
   // The conversions' kinds, as valueKindBits gives them.
   std::uint64_t kinds() const { return kinds_; }
   // The most bytes one write of the text takes, its texts' own bytes aside (they take twice
@@ -45,8 +45,9 @@ class ParsedFormat {
   std::size_t room() const { return room_; }
 
  private:
-  std::vector<char> text_;  // the literal parts one after another, then kOvercopy NULs
-  std::vector<Piece> pieces_;
+  std::unique_ptr<char[]> text_;  // the literal parts one after another, then kOvercopy NULs
+  std::unique_ptr<Piece[]> pieces_;
+  std::size_t conversionCount_ = 0;
   std::uint64_t kinds_ = 0;
   std::size_t room_ = 0;
 };

@@ -1,8 +1,8 @@
 // CodePage: the DOS or Windows code page that a drawing's texts were written in, and how they
 // are written in a Release 12 DXF, whose $DWGCODEPAGE is ANSI_1252: every character that
 // Windows-1252 holds as its byte, every other one as \U+XXXX, the escape that Release 12
-// readers decode. The conversion tables are the system's (the C library's iconv on POSIX,
-// MultiByteToWideChar on Windows), read once per code page.
+// readers decode. The conversion tables are the system's (on POSIX the C library's iconv, taken
+// when the programs are built; MultiByteToWideChar on Windows), read once per code page.
 #pragma once
 
 #include <array>

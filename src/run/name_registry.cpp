@@ -11,7 +11,12 @@ void NameRegistry::set(int slot, std::string_view name, std::string_view failure
   if (slot < 0 || slot >= kSlots) return;
   try {
     if (obtainStorage) obtainStorage();
-    slots_[slot].emplace(name);
+    if (places_[slot] != 0) {
+      names_[places_[slot] - 1u] = name;
+    } else {
+      names_.emplace_back(name);
+      places_[slot] = static_cast<std::uint16_t>(names_.size());
+    }
   } catch (const std::bad_alloc&) {
     const std::string reason = failure.empty() ? "memory request failed : " + storageName_ : std::string(failure);
     throw TranslationStop(TranslationStop::Kind::outOfMemory, "\nerror : " + reason, reason);
@@ -19,7 +24,7 @@ void NameRegistry::set(int slot, std::string_view name, std::string_view failure
 }
 
 std::string_view NameRegistry::name(int slot) const {
-  if (holds(slot)) return *slots_[slot];
+  if (holds(slot)) return names_[places_[slot] - 1u];
   placeholder_ = placeholder(slot);
   return placeholder_;
 }

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -28,7 +29,7 @@ class NameRegistry {
   void set(int slot, std::string_view name, std::string_view failure = {});
   // The name in `slot`; an index outside the registry or an empty slot gives placeholder(slot).
   std::string_view name(int slot) const;
-  bool holds(int slot) const { return slot >= 0 && slot < kSlots && slots_[slot].has_value(); }
+  bool holds(int slot) const { return slot >= 0 && slot < kSlots && places_[slot] != 0; }
 
   // "MISSING_<index>": the name written for an index that names no entry, one that DXF readers
   // accept and that shows the fault.
@@ -40,7 +41,10 @@ class NameRegistry {
 
  private:
   std::string storageName_;
-  std::array<std::optional<std::string>, kSlots> slots_;
+  // Where each slot's name stands in names_, counted from 1; 0 for an empty slot. A drawing has
+  // four registries, most of whose slots stay empty: this keeps them small to set up.
+  std::array<std::uint16_t, kSlots> places_{};
+  std::vector<std::string> names_;
   mutable std::string placeholder_;
 };
 
