@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -74,6 +75,28 @@ TEST(ReplacementFile, ADirectoryOfTheNameStaysAndTheReplacementFails) {
   EXPECT_FALSE(replace(scratch.file("A.dxf"), "new"));
   EXPECT_EQ(test::readFile(scratch.file("A.dxf/INSIDE")), "kept");
   EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"A.dxf"});
+}
+
+TEST(ReplacementFile, WithoutReplacingAFileThatTookTheNameStaysAndTheNewOneWaits) {
+  test::ScratchDirectory scratch;
+  ReplacementFile file(scratch.file("A.dxf"), ReplacementFile::Durability::renamed);
+  ASSERT_TRUE(file.create());
+  std::fputs("new", file.file());
+  test::writeFile(scratch.file("A.dxf"), "came meanwhile");
+  errno = 0;
+  EXPECT_FALSE(file.complete(/*mayReplace=*/false));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(test::readFile(scratch.file("A.dxf")), "came meanwhile");
+  ASSERT_TRUE(file.complete(/*mayReplace=*/true));
+  EXPECT_EQ(test::readFile(scratch.file("A.dxf")), "new");
+  EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"A.dxf"});
+
+  ReplacementFile second(scratch.file("B.dxf"), ReplacementFile::Durability::renamed);
+  ASSERT_TRUE(second.create());
+  std::fputs("second", second.file());
+  ASSERT_TRUE(second.complete(/*mayReplace=*/false));
+  EXPECT_EQ(test::readFile(scratch.file("B.dxf")), "second");
+  EXPECT_EQ(namesIn(scratch.path()), (std::set<std::string>{"A.dxf", "B.dxf"}));
 }
 
 TEST(ReplacementFile, AReaderSeesTheOldFileOrTheWholeNewOne) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/drawing_builder.h"
@@ -14,25 +16,68 @@
 namespace morvane {
 namespace {
 
+// Writes "new" under `path` as a drawing's DXF file does: a file under a temporary name first,
+// whose identity the claim is given, then renamed (replacing, or not, as the claim asks).
+struct NewFile {
+  std::string path;
+  int* writes;
+  std::string temporary = path + ".tmp";
+  FileIdentity identity() {
+    test::writeFile(temporary, "new");
+    FileIdentity key;
+    EXPECT_TRUE(fileIdentity(temporary, key));
+    return key;
+  }
+  std::function<bool(bool)> write() {
+    return [this](bool mayReplace) {
+      ++*writes;
+      if (!mayReplace && std::filesystem::exists(path)) {
+        errno = EEXIST;
+        return false;
+      }
+      std::filesystem::rename(temporary, path);
+      return true;
+    };
+  }
+};
+
 TEST(WrittenFiles, ASecondNameOfAWrittenFileIsAClash) {
   test::ScratchDirectory scratch;
   test::writeFile(scratch.file("OLD.dxf"), "from an earlier run");
   WrittenFiles written;
   int writes = 0;
-  const auto write = [&](const std::string& path) {
-    return [&, path] {
-      ++writes;
-      test::writeFile(path, "new");
-      return true;
-    };
+  const auto claim = [&](const std::string& name, const std::string& drawing) {
+    NewFile file{scratch.file(name), &writes};
+    return written.claim(file.path, drawing, file.identity(), file.write());
   };
-  EXPECT_EQ(written.claim(scratch.file("OLD.dxf"), "A.DWG", write(scratch.file("OLD.dxf"))), "");
+  EXPECT_EQ(claim("OLD.dxf", "A.DWG"), "");
   std::filesystem::create_hard_link(scratch.file("OLD.dxf"), scratch.file("old.dxf"));
   std::filesystem::create_symlink("OLD.dxf", scratch.file("LINK.dxf"));
-  EXPECT_EQ(written.claim(scratch.file("old.dxf"), "B.DWG", write(scratch.file("old.dxf"))), "A.DWG");
-  EXPECT_EQ(written.claim(scratch.file("LINK.dxf"), "C.DWG", write(scratch.file("LINK.dxf"))), "A.DWG");
-  EXPECT_EQ(written.claim(scratch.file("OTHER.dxf"), "D.DWG", write(scratch.file("OTHER.dxf"))), "");
+  EXPECT_EQ(claim("old.dxf", "B.DWG"), "A.DWG");
+  EXPECT_EQ(claim("LINK.dxf", "C.DWG"), "A.DWG");
+  EXPECT_EQ(claim("OTHER.dxf", "D.DWG"), "");
   EXPECT_EQ(writes, 2) << "the clashing drawings wrote nothing";
+}
+
+// Two drawings whose new DXF files take one name at the same time: the first one named keeps it,
+// and the second one, finding it there when its rename refuses to replace it, is a clash.
+TEST(WrittenFiles, ANameTakenByAnotherDrawingMeanwhileIsAClash) {
+  test::ScratchDirectory scratch;
+  WrittenFiles written;
+  int writes = 0;
+  NewFile first{scratch.file("A.dxf"), &writes, scratch.file("first.tmp")};
+  NewFile second{scratch.file("A.dxf"), &writes, scratch.file("second.tmp")};
+  const FileIdentity firstIdentity = first.identity();
+  const std::function<bool(bool)> writeFirst = first.write();
+  // The second drawing looks at the name before the first one's file takes it.
+  const std::string owner = written.claim(second.path, "B.DWG", second.identity(), [&](bool mayReplace) {
+    EXPECT_FALSE(mayReplace) << "no file stood under the name";
+    EXPECT_EQ(written.claim(first.path, "A.DWG", firstIdentity, writeFirst), "");
+    return second.write()(mayReplace);
+  });
+  EXPECT_EQ(owner, "A.DWG");
+  EXPECT_EQ(test::readFile(scratch.file("A.dxf")), "new");
+  EXPECT_TRUE(std::filesystem::exists(second.temporary)) << "the second file did not take the name";
 }
 
 }  // namespace

@@ -44,19 +44,18 @@ class DrawingLister {
  private:
   // `relative` is the directory's path below the directory named on the command line.
   void addDirectory(const fs::path& directory, const fs::path& relative) {
-    std::vector<fs::directory_entry> entries;
+    // Each entry beside its name, which the sort compares.
+    std::vector<std::pair<fs::path, fs::directory_entry>> entries;
     std::error_code error;
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
-      entries.push_back(*it);
+      entries.emplace_back(it->path().filename(), *it);
     if (error) {
       jobs_.push_back({nameOf(directory), "", "cannot read the directory: " + error.message(), 0});
       return;
     }
-    std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
-      return a.path().filename().native() < b.path().filename().native();
-    });
-    for (const fs::directory_entry& entry : entries) {
-      const fs::path name = entry.path().filename();
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first.native() < b.first.native(); });
+    for (const auto& [name, entry] : entries) {
       std::error_code statusError;
       if (options_.recursive && entry.is_directory(statusError) &&
           (options_.follow || !entry.is_symlink(statusError))) {
@@ -99,29 +98,30 @@ class DrawingLister {
 // one, and two DXF paths that reach one file otherwise are found as the batch writes them.
 class ComparablePaths {
  public:
-  fs::path of(const std::string& path) {
+  // Compared as texts: a folder's resolved path ends without a separator unless it is the root.
+  fs::path::string_type of(const std::string& path) {
     const fs::path native = nativePath(path);
-    const auto [folder, added] = folders_.try_emplace(native.parent_path());
+    const auto [folder, added] = folders_.try_emplace(native.parent_path().native());
     if (added) {
       std::error_code error;
-      const fs::path place = folder->first.empty() ? fs::path(".") : folder->first;
+      const fs::path place = folder->first.empty() ? fs::path(".") : fs::path(folder->first);
       const fs::path canonical = fs::weakly_canonical(place, error);
-      folder->second = error ? place.lexically_normal() : canonical;
+      folder->second = ((error ? place.lexically_normal() : canonical) / "").native();
     }
-    return folder->second / native.filename();
+    return folder->second + native.filename().native();
   }
 
  private:
-  std::map<fs::path, fs::path> folders_;
+  std::map<fs::path::string_type, fs::path::string_type> folders_;
 };
 
 // A DXF file may replace neither its own drawing nor the DXF file of a drawing listed before it.
 void markClashes(std::vector<DrawingJob>& jobs) {
-  std::map<fs::path, const DrawingJob*> owners;
+  std::map<fs::path::string_type, const DrawingJob*> owners;
   ComparablePaths comparable;
   for (DrawingJob& job : jobs) {
     if (!job.problem.empty() || job.dxfPath == "-") continue;
-    const fs::path target = comparable.of(job.dxfPath);
+    const fs::path::string_type target = comparable.of(job.dxfPath);
     if (target == comparable.of(job.drawingPath)) {
       job.problem = "its DXF file " + job.dxfPath + " would replace the drawing itself";
       continue;

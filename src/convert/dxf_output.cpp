@@ -33,14 +33,22 @@ void DxfOutput::open() {
     file_ = stdout;
     return;
   }
-  const fs::path directory = nativePath(dxfPath_).parent_path();
-  std::error_code error;
-  if (!directory.empty() && !fs::is_directory(directory, error)) {
-    fs::create_directories(directory, error);
-    if (error) fail("Cannot create the directory " + printable(nameOf(directory)) + ": " + error.message());
-  }
   replacement_.emplace(dxfPath_, ReplacementFile::Durability::renamed);
-  if (!replacement_->create()) fail("Cannot create file " + printable(dxfPath_) + ": " + std::strerror(errno));
+  if (!replacement_->create()) {
+    int error = errno;
+    const fs::path directory = nativePath(dxfPath_).parent_path();
+    if (error == ENOENT && !directory.empty()) {
+      // The first DXF file of its directory: the directory is made (unless a drawing translated
+      // at the same time has just made it), and the file created in it.
+      std::error_code made;
+      fs::create_directories(directory, made);
+      if (made) fail("Cannot create the directory " + printable(nameOf(directory)) + ": " + made.message());
+      error = replacement_->create() ? 0 : errno;
+    }
+    if (error != 0) fail("Cannot create file " + printable(dxfPath_) + ": " + std::strerror(error));
+  }
+  // The DXF writer hands the file whole blocks and flushes each: the stream keeps no buffer.
+  std::setvbuf(replacement_->file(), nullptr, _IONBF, 0);
   file_ = replacement_->file();
 }
 
@@ -51,10 +59,13 @@ void DxfOutput::complete(WrittenFiles& written, const std::string& drawingPath) 
     return;
   }
   file_ = nullptr;
+  FileIdentity identity;
+  if (!fileIdentity(replacement_->file(), identity))
+    fail("cannot write " + printable(dxfPath_) + ": " + std::strerror(errno));
   bool completed = false;
   int error = 0;
-  const std::string owner = written.claim(dxfPath_, drawingPath, [&] {
-    completed = replacement_->complete();
+  const std::string owner = written.claim(dxfPath_, drawingPath, identity, [&](bool mayReplace) {
+    completed = replacement_->complete(mayReplace);
     error = errno;
     return completed;
   });

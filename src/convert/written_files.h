@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -12,21 +13,28 @@
 
 namespace morvane {
 
+// A file's identity: (device, inode) on POSIX, (volume serial number, file index) on Windows.
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
+
 // The system's part (written_files_posix.cpp, written_files_win.cpp): the identity of the file
-// at `path`, (device, inode) on POSIX, (volume serial number, file index) on Windows; false
-// when there is no such file.
-bool fileIdentity(const std::string& path, std::pair<std::uint64_t, std::uint64_t>& key);
+// at `path`, false when there is no such file; and that of the open file `file`.
+bool fileIdentity(const std::string& path, FileIdentity& key);
+bool fileIdentity(std::FILE* file, FileIdentity& key);
 
 class WrittenFiles {
  public:
-  // Calls `write` unless `path` is a file that this batch wrote already, whose drawing it then
-  // gives; `write` names the new file, and returns whether it did. Calls are taken one at a
-  // time, so two drawings cannot both find the same file unwritten.
-  std::string claim(const std::string& path, const std::string& drawingPath, const std::function<bool()>& write);
+  // Calls `write` unless `path` names a file that this batch wrote, or is writing, for another
+  // drawing, whose path it then gives. `written` is the identity of the new file, which `write`
+  // names `path`: write(true) replaces a file that stands under the name, write(false) fails
+  // with EEXIST where one does (one that came after the name was looked at); `write` returns
+  // whether it named the file, errno set where it did not. Only the look-ups are taken one at a
+  // time: the writes of several drawings go on side by side.
+  std::string claim(const std::string& path, const std::string& drawingPath, FileIdentity written,
+                    const std::function<bool(bool mayReplace)>& write);
 
  private:
   std::mutex mutex_;
-  std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> drawings_;  // (device, inode): drawing
+  std::map<FileIdentity, std::string> drawings_;  // each file written, or being replaced: its drawing
 };
 
 }  // namespace morvane

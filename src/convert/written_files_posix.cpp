@@ -4,9 +4,16 @@
 
 namespace morvane {
 
-bool fileIdentity(const std::string& path, std::pair<std::uint64_t, std::uint64_t>& key) {
+bool fileIdentity(const std::string& path, FileIdentity& key) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return false;
+  key = {status.st_dev, status.st_ino};
+  return true;
+}
+
+bool fileIdentity(std::FILE* file, FileIdentity& key) {
+  struct stat status {};
+  if (::fstat(::fileno(file), &status) != 0) return false;
   key = {status.st_dev, status.st_ino};
   return true;
 }

@@ -1,3 +1,4 @@
+#include <io.h>
 #include <windows.h>
 
 #include "convert/written_files.h"
@@ -5,16 +6,29 @@
 
 namespace morvane {
 
-// The file's identity: its volume's serial number and its index on the volume.
-bool fileIdentity(const std::string& path, std::pair<std::uint64_t, std::uint64_t>& key) {
+namespace {
+
+// The identity of the open file `file`: its volume's serial number and its index on the volume.
+bool handleIdentity(HANDLE file, FileIdentity& key) {
+  BY_HANDLE_FILE_INFORMATION facts;
+  if (GetFileInformationByHandle(file, &facts) == 0) return false;
+  key = {facts.dwVolumeSerialNumber, (std::uint64_t{facts.nFileIndexHigh} << 32) | facts.nFileIndexLow};
+  return true;
+}
+
+}  // namespace
+
+bool fileIdentity(const std::string& path, FileIdentity& key) {
   const HANDLE file = CreateFileW(wideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION facts;
-  const bool known = GetFileInformationByHandle(file, &facts) != 0;
+  const bool known = handleIdentity(file, key);
   CloseHandle(file);
-  if (known) key = {facts.dwVolumeSerialNumber, (std::uint64_t{facts.nFileIndexHigh} << 32) | facts.nFileIndexLow};
   return known;
+}
+
+bool fileIdentity(std::FILE* file, FileIdentity& key) {
+  return handleIdentity(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), key);
 }
 
 }  // namespace morvane

@@ -13,20 +13,17 @@ namespace morvane {
 
 namespace {
 
-// Room beyond the hard limit for the write that reaches it; the first buffer without a file.
-constexpr std::size_t kSlack = std::size_t{64} << 10;
-// A file's buffer is taken whole at the start: the system gives it memory only as far as the
-// writes reach, which is about a block when flushIfFull is called between records.
-constexpr std::size_t kFileCapacity = DxfWriter::kHardLimit + kSlack;
+// The first buffer, which the writes of a small drawing never outgrow; it doubles as they need.
+constexpr std::size_t kFirstCapacity = std::size_t{64} << 10;
 
 }  // namespace
 
 DxfWriter::DxfWriter(std::FILE* file, std::string fileName)
     : file_(file),
       fileName_(std::move(fileName)),
-      buffer_(std::make_unique_for_overwrite<char[]>(file ? kFileCapacity : kSlack)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kFirstCapacity)),
       cursor_(buffer_.get()),
-      end_(buffer_.get() + (file ? kFileCapacity : kSlack)) {}
+      end_(buffer_.get() + kFirstCapacity) {}
 
 void DxfWriter::writeFailed() {
   writeFailure_ = "cannot write " + fileName_ + ": " + std::strerror(errno);
@@ -69,8 +66,10 @@ void DxfWriter::makeRoom(std::size_t room) {
   const std::size_t size = buffered();
   const std::size_t capacity = static_cast<std::size_t>(end_ - buffer_.get());
   if (capacity - size >= room) return;
-  // In memory the buffer doubles; a file's grows only for a write that the slack cannot hold.
-  const std::size_t grown = std::max(file_ ? capacity : 2 * capacity, size + room);
+  // The buffer doubles; a file's stops at the hard limit and as much again as the first buffer,
+  // past which write() hands it to the file.
+  std::size_t grown = std::max(2 * capacity, size + room);
+  if (file_) grown = std::max(std::min(grown, kHardLimit + kFirstCapacity), size + room);
   std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(grown);
   std::memcpy(buffer.get(), buffer_.get(), size);
   buffer_ = std::move(buffer);

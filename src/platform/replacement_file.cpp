@@ -32,35 +32,60 @@ std::string ReplacementFile::temporaryPath() const {
 }
 
 bool ReplacementFile::create(unsigned mode) {
+  file_ = openUnnamed(nameOf(nativePath(target_).parent_path()), mode);
+  unnamed_ = file_ != nullptr;
+  if (unnamed_ || errno != EOPNOTSUPP) return unnamed_;
   temporary_ = temporaryPath();
   file_ = openNew(temporary_, mode);
   if (!file_) temporary_.clear();
   return file_ != nullptr;
 }
 
-bool ReplacementFile::complete() {
-  // A write that failed before leaves its mark on the stream even where nothing is left to flush.
-  bool written = !std::ferror(file_);
-  if (!written) errno = EIO;
-  if (written) written = std::fflush(file_) == 0;
-  if (written && durability_ == Durability::synced) written = writeOut(file_);
-  int error = errno;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (written && !closed) error = errno;
-  if (written && closed && takeName(temporary_, target_, durability_)) {
+bool ReplacementFile::complete(bool mayReplace) {
+  if (file_) {
+    // A write that failed before leaves its mark on the stream even where nothing is left to flush.
+    bool written = !std::ferror(file_);
+    if (!written) errno = EIO;
+    if (written) written = std::fflush(file_) == 0;
+    if (written && durability_ == Durability::synced) written = writeOut(file_);
+    if (written && unnamed_) {
+      // Where no file stands under the target's name, the new file takes it at once; to replace
+      // one it takes a temporary name first, as a named one does.
+      if (mayReplace) temporary_ = temporaryPath();
+      written = nameUnnamed(file_, mayReplace ? temporary_ : target_);
+      if (!written) {
+        temporary_.clear();
+        if (!mayReplace && errno == EEXIST) return false;
+      }
+      unnamed_ = !written;
+    }
+    int error = errno;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (written && !closed) error = errno;
+    if (written && closed && temporary_.empty()) return true;  // named the target's name
+    if (!written || !closed) {
+      // A file that took the target's name itself and then failed to close is removed from it.
+      if (written && temporary_.empty()) remove(target_);
+      discard();
+      errno = error;
+      return false;
+    }
+  }
+  if (takeName(temporary_, target_, durability_, mayReplace)) {
     temporary_.clear();
     return true;
   }
-  if (written && closed) error = errno;
-  discard();
+  const int error = errno;
+  if (mayReplace || error != EEXIST) discard();
   errno = error;
   return false;
 }
 
 void ReplacementFile::discard() {
-  if (file_) std::fclose(file_);
+  if (file_) std::fclose(file_);  // a file of no name goes with it
   file_ = nullptr;
+  unnamed_ = false;
   if (!temporary_.empty()) remove(temporary_);
   temporary_.clear();
 }

@@ -1,9 +1,11 @@
-// ReplacementFile: a new file written under a hidden temporary name beside its target
-// (".NAME.PID-N.tmp", NAME cut to keep the whole within 255 bytes), which takes the target's
-// name, replacing a file of that name, only once it is complete: no file under the target's name
-// is ever a part-written one. A replacement that is not completed is removed. The system's parts
-// (creating, writing out, renaming, removing a file) are in replacement_file_posix.cpp and
-// replacement_file_win.cpp.
+// ReplacementFile: a new file that takes its target's name, replacing a file of that name, only
+// once it is complete: no file under the target's name is ever a part-written one. It is
+// written as a file of no name in the target's directory where the system offers one (Linux's
+// O_TMPFILE), which nothing is left of when the program ends before it is complete; elsewhere
+// under a hidden temporary name beside its target (".NAME.PID-N.tmp", NAME cut to keep the whole
+// within 255 bytes). A replacement that is not completed is removed. The system's parts
+// (creating, naming, writing out, renaming, removing a file) are in replacement_file_posix.cpp
+// and replacement_file_win.cpp.
 #pragma once
 
 #include <cstdio>
@@ -25,24 +27,32 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile() { discard(); }
 
-  // Creates the temporary file with the permission bits `mode` (less the umask); false, with
-  // errno set, when it cannot be created.
+  // Creates the new file with the permission bits `mode` (less the umask); false, with errno
+  // set, when it cannot be created.
   bool create(unsigned mode = 0666);
   std::FILE* file() const { return file_; }
-  // Writes out, closes and renames the temporary file to the target's name; false, with errno
-  // set, when any of it fails, and the temporary file is then removed.
-  bool complete();
-  // Closes and removes the temporary file.
+  // Writes out and closes the new file and gives it the target's name, replacing a file of that
+  // name; false, with errno set, when any of it fails, and the new file is then removed.
+  // Without `mayReplace`, a file under the name fails it with EEXIST and the new file is kept,
+  // for another complete() to name it (or discard() to remove it).
+  bool complete(bool mayReplace = true);
+  // Closes and removes the new file.
   void discard();
 
  private:
   // The system's parts; each sets errno where it fails.
   // A new file at `path`, which must not exist, open for writing in binary mode; nullptr if none.
   static std::FILE* openNew(const std::string& path, unsigned mode);
+  // A new file of no name in `directory` ("" for the working one), open for writing in binary
+  // mode; nullptr if none, errno EOPNOTSUPP where the system or its file system offers none.
+  static std::FILE* openUnnamed(const std::string& directory, unsigned mode);
+  // Gives the file of no name `file` the name `path`, which no file may hold (EEXIST).
+  static bool nameUnnamed(std::FILE* file, const std::string& path);
   // Waits until the bytes handed to `file` are on the disk.
   static bool writeOut(std::FILE* file);
-  // Gives the closed file `temporary` the name `target` in one step, replacing a file of that name.
-  static bool takeName(const std::string& temporary, const std::string& target, Durability durability);
+  // Gives the closed file `temporary` the name `target` in one step, replacing a file of that name
+  // if `mayReplace`, else failing with EEXIST where one stands.
+  static bool takeName(const std::string& temporary, const std::string& target, Durability durability, bool mayReplace);
   static void remove(const std::string& path);
   static int processId();
 
@@ -50,8 +60,9 @@ class ReplacementFile {
 
   std::string target_;
   Durability durability_;
-  std::string temporary_;
+  std::string temporary_;  // the new file's name while it has one other than the target's
   std::FILE* file_ = nullptr;
+  bool unnamed_ = false;  // the new file has no name yet
 };
 
 }  // namespace morvane

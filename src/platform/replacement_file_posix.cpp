@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "platform/replacement_file.h"
 
@@ -22,6 +23,36 @@ std::FILE* ReplacementFile::openNew(const std::string& path, unsigned mode) {
   return nullptr;
 }
 
+// A file of no name (O_TMPFILE), which takes a name through its entry in /proc/self/fd: where
+// either is missing (another system, an older kernel, a file system without it, no /proc), the
+// new file is made under a temporary name instead.
+std::FILE* ReplacementFile::openUnnamed(const std::string& directory, unsigned mode) {
+#ifdef O_TMPFILE
+  static const bool namesFiles = ::access("/proc/self/fd", X_OK) == 0;
+  const int descriptor =
+      namesFiles ? ::open(directory.empty() ? "." : directory.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, mode) : -1;
+  if (descriptor < 0) {
+    if (!namesFiles || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) errno = EOPNOTSUPP;
+    return nullptr;
+  }
+  if (std::FILE* file = ::fdopen(descriptor, "wb")) return file;
+  const int error = errno;
+  ::close(descriptor);
+  errno = error;
+  return nullptr;
+#else
+  (void)directory;
+  (void)mode;
+  errno = EOPNOTSUPP;
+  return nullptr;
+#endif
+}
+
+bool ReplacementFile::nameUnnamed(std::FILE* file, const std::string& path) {
+  const std::string entry = "/proc/self/fd/" + std::to_string(::fileno(file));
+  return ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 bool ReplacementFile::writeOut(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
 
 // Gives `temporary` the name `target`, replacing a file of that name in one step: a reader of
@@ -30,8 +61,17 @@ bool ReplacementFile::writeOut(std::FILE* file) { return ::fsync(::fileno(file))
 // ext4 writes out the whole data of a new file that is renamed over an existing one before the
 // rename returns, and does not for an exchange. Where the exchange is not offered (another file
 // system, no file of that name, a link or a directory under the name), the new file is renamed
-// over the target.
-bool ReplacementFile::takeName(const std::string& temporary, const std::string& target, Durability) {
+// over the target. Without `mayReplace`, the rename takes no name that a file holds; where the
+// file system does not offer that, a second link to the new file, which takes no such name
+// either, is made, and the temporary one removed.
+bool ReplacementFile::takeName(const std::string& temporary, const std::string& target, Durability, bool mayReplace) {
+  if (!mayReplace) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(temporary.c_str(), target.c_str()) != 0) return false;
+    ::unlink(temporary.c_str());
+    return true;
+  }
   struct stat existing {};
   if (::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
       ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
@@ -47,6 +87,9 @@ bool ReplacementFile::takeName(const std::string& temporary, const std::string& 
 
 void ReplacementFile::remove(const std::string& path) { std::remove(path.c_str()); }
 
-int ReplacementFile::processId() { return static_cast<int>(::getpid()); }
+int ReplacementFile::processId() {
+  static const int id = static_cast<int>(::getpid());  // neither program forks
+  return id;
+}
 
 }  // namespace morvane

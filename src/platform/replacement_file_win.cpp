@@ -35,17 +35,29 @@ std::FILE* ReplacementFile::openNew(const std::string& path, unsigned) {
   return nullptr;
 }
 
+// Windows has no file of no name that can be given one: the new file has a temporary name.
+std::FILE* ReplacementFile::openUnnamed(const std::string&, unsigned) {
+  errno = EOPNOTSUPP;
+  return nullptr;
+}
+
+bool ReplacementFile::nameUnnamed(std::FILE*, const std::string&) {
+  errno = EOPNOTSUPP;
+  return false;
+}
+
 bool ReplacementFile::writeOut(std::FILE* file) {
   if (FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) return true;
   errno = errnoFromWindows(GetLastError());
   return false;
 }
 
-// The new file takes the target's name in one step (MoveFileExW with MOVEFILE_REPLACE_EXISTING):
-// a reader of the name sees the old file or the new one, never a part.
-bool ReplacementFile::takeName(const std::string& temporary, const std::string& target, Durability durability) {
-  const DWORD flags =
-      MOVEFILE_REPLACE_EXISTING | (durability == Durability::synced ? MOVEFILE_WRITE_THROUGH : DWORD{0});
+// The new file takes the target's name in one step (MoveFileExW, with MOVEFILE_REPLACE_EXISTING
+// if `mayReplace`): a reader of the name sees the old file or the new one, never a part.
+bool ReplacementFile::takeName(const std::string& temporary, const std::string& target, Durability durability,
+                               bool mayReplace) {
+  const DWORD flags = (mayReplace ? MOVEFILE_REPLACE_EXISTING : DWORD{0}) |
+                      (durability == Durability::synced ? MOVEFILE_WRITE_THROUGH : DWORD{0});
   if (MoveFileExW(wideText(temporary).c_str(), wideText(target).c_str(), flags)) return true;
   errno = errnoFromWindows(GetLastError());
   return false;
