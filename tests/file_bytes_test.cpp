@@ -48,5 +48,22 @@ TEST(FileBytes, ReadsARegularFileWholeAndRefusesTheRest) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(plan.bytes->data()), plan.bytes->size()), "AC1004 and more");
 }
 
+// A file large enough to be read in parts on several threads holds each byte in its place,
+// whatever the number of threads asked for, and the sizes around a part's end read whole too.
+TEST(FileBytes, ALargeFileReadInPartsHoldsEveryByteInItsPlace) {
+  test::ScratchDirectory scratch;
+  for (const std::size_t size : {std::size_t{9} << 20, (std::size_t{12} << 20) - 1, std::size_t{12} << 20}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7919) >> 3);
+    test::writeFile(scratch.file("LARGE.DWG"), bytes);
+    for (const int readers : {1, 2, 3, 64}) {
+      const FileBytes::Loaded loaded = FileBytes::load(scratch.file("LARGE.DWG"), readers);
+      ASSERT_EQ(loaded.problem, Problem::none) << loaded.reason;
+      EXPECT_TRUE(std::string(reinterpret_cast<const char*>(loaded.bytes->data()), loaded.bytes->size()) == bytes)
+          << size << " bytes on " << readers << " threads";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvane

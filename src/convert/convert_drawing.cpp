@@ -57,9 +57,9 @@ OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
 }
 
 // The drawing's bytes, once its signature and size allow its translation.
-std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const ConvertOptions& options,
+std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const ConvertOptions& options, int readers,
                                                DrawingOutcome& outcome) {
-  FileBytes::Loaded loaded = FileBytes::load(job.drawingPath);
+  FileBytes::Loaded loaded = FileBytes::load(job.drawingPath, readers);
   switch (loaded.problem) {
     case FileBytes::Loaded::Problem::none:
       break;
@@ -124,9 +124,9 @@ void keepPartial(const TranslationStop& stop, const TranslationRun& run, DxfOutp
 // The DXF file as it stands on the disk once written: its facts, what it holds and, with
 // --verify, whether it holds the entities that the run wrote. A DXF file that the reader cannot
 // read, or that holds other entities, fails its drawing; the file stays as written.
-void readBack(const DrawingJob& job, const ConvertOptions& options, const TranslationRun& run,
+void readBack(const DrawingJob& job, const ConvertOptions& options, const TranslationRun& run, int readers,
               DrawingOutcome& outcome) {
-  const FileBytes::Loaded loaded = FileBytes::load(job.dxfPath);
+  const FileBytes::Loaded loaded = FileBytes::load(job.dxfPath, readers);
   if (!loaded.bytes) throw std::runtime_error("cannot read back " + printable(job.dxfPath) + ": " + loaded.reason);
   const std::string_view text(reinterpret_cast<const char*>(loaded.bytes->data()), loaded.bytes->size());
   outcome.dxf = DxfFile{job.dxfPath, dxfFileFacts(job.dxfPath, text), "", false};
@@ -181,7 +181,7 @@ void partialPicture(const DrawingJob& job) {
 
 void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared& shared, BatchProgress& progress,
                int worker, int formatThreads, DrawingOutcome& outcome) {
-  const std::shared_ptr<const FileBytes> bytes = acceptedBytes(job, options, outcome);
+  const std::shared_ptr<const FileBytes> bytes = acceptedBytes(job, options, formatThreads, outcome);
   const std::string_view signature(reinterpret_cast<const char*>(bytes->data()), 6);
   const OutputLevel level = chosenLevel(options.level, classifyVersion(signature));
 
@@ -219,7 +219,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   } else {
     output.complete(shared.written, job.drawingPath);
     if (options.preserveTime && !options.toStandardOutput()) giveDrawingTime(job);
-    if (options.describes() && !options.toStandardOutput()) readBack(job, options, run, outcome);
+    if (options.describes() && !options.toStandardOutput()) readBack(job, options, run, formatThreads, outcome);
     if (options.svg) writeSvgPicture(job.dxfPath, svgPathOf(job.dxfPath), false, formatThreads);
   }
   outcome.status = DrawingOutcome::Status::translated;

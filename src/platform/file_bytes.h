@@ -33,8 +33,10 @@ class FileBytes {
 
   // The whole file at `path`, or the problem: it cannot be opened or read, it is no regular file
   // (a FIFO, a device, a socket or a directory, none of which is read), it is larger than
-  // kLargestFile, or it changed while it was read.
-  static Loaded load(const std::string& path);
+  // kLargestFile, or it changed while it was read. A large file is read on up to `readers`
+  // threads at once, a part each: the memory that a read fills for the first time costs the
+  // system far more than the bytes it copies, and threads fill it side by side.
+  static Loaded load(const std::string& path, int readers = 1);
 
   std::span<const std::uint8_t> span() const { return {bytes_.get(), size_}; }
   const std::uint8_t* data() const { return bytes_.get(); }

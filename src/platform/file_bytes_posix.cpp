@@ -2,8 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "platform/file_bytes.h"
 
@@ -39,12 +42,15 @@ bool unchanged(const struct stat& before, const struct stat& after) {
          sameTime(before.st_ctim, after.st_ctim);
 }
 
-// Reads up to `size` bytes into `bytes`; gives the count read, which is short at the file's end,
-// or -1 with errno set.
-ssize_t readUpTo(int descriptor, std::uint8_t* bytes, std::size_t size) {
+// One part of the file is read on each thread for each this many bytes, up to load's readers.
+constexpr std::size_t kBytesForEachReader = std::size_t{4} << 20;
+
+// Reads up to `size` bytes at `offset` into `bytes`; gives the count read, which is short at the
+// file's end, or -1 with errno set.
+ssize_t readUpTo(int descriptor, std::uint8_t* bytes, std::size_t size, off_t offset) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t count = ::read(descriptor, bytes + done, size - done);
+    const ssize_t count = ::pread(descriptor, bytes + done, size - done, offset + static_cast<off_t>(done));
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return -1;
     if (count == 0) break;
@@ -53,9 +59,39 @@ ssize_t readUpTo(int descriptor, std::uint8_t* bytes, std::size_t size) {
   return static_cast<ssize_t>(done);
 }
 
+// Reads up to `room` bytes from the file's start into `bytes`, in parts side by side on up to
+// `readers` threads; gives the count read up to the first part that came short (at the file's
+// end), or -1 with errno set.
+ssize_t readParts(int descriptor, std::uint8_t* bytes, std::size_t room, int readers) {
+  const std::size_t parts = std::clamp<std::size_t>(room / kBytesForEachReader, 1, static_cast<std::size_t>(readers));
+  const std::size_t part = (room + parts - 1) / parts;
+  std::vector<ssize_t> counts(parts);
+  std::vector<int> errors(parts);
+  const auto readPart = [&](std::size_t i) {
+    const std::size_t from = i * part;
+    counts[i] = readUpTo(descriptor, bytes + from, std::min(part, room - from), static_cast<off_t>(from));
+    errors[i] = errno;
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < parts; ++i) threads.emplace_back(readPart, i);
+    readPart(0);
+  }
+  ssize_t total = 0;
+  for (std::size_t i = 0; i < parts; ++i) {
+    if (counts[i] < 0) {
+      errno = errors[i];
+      return -1;
+    }
+    total += counts[i];
+    if (static_cast<std::size_t>(counts[i]) < std::min(part, room - i * part)) break;
+  }
+  return total;
+}
+
 }  // namespace
 
-FileBytes::Loaded FileBytes::load(const std::string& path) {
+FileBytes::Loaded FileBytes::load(const std::string& path, int readers) {
   using Problem = Loaded::Problem;
   // Without blocking, so that opening a FIFO does not wait for a writer; the type is tested
   // before anything is read.
@@ -70,7 +106,7 @@ FileBytes::Loaded FileBytes::load(const std::string& path) {
   // One byte more than the size, to see a file that grows.
   const std::size_t room = static_cast<std::size_t>(before.st_size) + 1;
   std::unique_ptr<std::uint8_t[]> bytes = std::make_unique_for_overwrite<std::uint8_t[]>(room);
-  const ssize_t count = readUpTo(file.descriptor, bytes.get(), room);
+  const ssize_t count = readParts(file.descriptor, bytes.get(), room, readers);
   if (count < 0) return {nullptr, Problem::cannotRead, std::strerror(errno)};
   struct stat after {};
   if (::fstat(file.descriptor, &after) != 0 || !unchanged(before, after) || count != before.st_size)

@@ -37,7 +37,8 @@ FileBytes::Loaded cannotRead() {
 
 }  // namespace
 
-FileBytes::Loaded FileBytes::load(const std::string& path) {
+// Read on one thread: `readers` is not used.
+FileBytes::Loaded FileBytes::load(const std::string& path, int) {
   using Problem = Loaded::Problem;
   // Others may go on reading and writing the file; a write is seen below. A folder is opened too
   // (FILE_FLAG_BACKUP_SEMANTICS), to be told apart.

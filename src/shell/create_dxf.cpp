@@ -94,7 +94,9 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
   console.writeText("\nCurrent drawing: %s", shownPath);
   const std::string dxfName = drawing.typedName + ".dxf";
 
-  FileBytes::Loaded loaded = FileBytes::load(drawing.drawingPath);
+  // The drawing is read, and its entity records formatted, on every core.
+  const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  FileBytes::Loaded loaded = FileBytes::load(drawing.drawingPath, threads);
   const std::shared_ptr<const FileBytes> bytes = std::move(loaded.bytes);
   if (!bytes) {
     console.writeText("\n\nCannot open file %s", shownPath);
@@ -137,7 +139,7 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
                       printable(acceptance.signature.text));
   ConsoleObserver observer(console);
   TranslationRun run(DrawingReader(bytes, shownPath), dxfFile.file(), observer, printable(dxfName));
-  run.formatThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  run.formatThreads = threads;
   readPrologue(run);
   const OutputLevel level = chooseOutputLevel(shell, classifyVersion(run.header.signature()));
   if (level == OutputLevel::mainMenu) return;
