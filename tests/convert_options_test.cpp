@@ -299,7 +299,7 @@ TEST(ConvertOptions, HelpTextNamesEveryOptionAndTheExitCodes) {
       "\n  -o, --output DIR        write the DXF files into DIR",
       "-o - writes the DXF of a single\n                          drawing to standard output\n",
       "\n  -r, --recursive         take the drawings of each directory's whole tree\n",
-      "\n  -j, --jobs N            translate N drawings in parallel (default: the number of cores);\n",
+      "\n  -j, --jobs N            translate N drawings in parallel (default: the number of cores\n",
       "\n      --keep-partial      keep the partial DXF of a drawing whose translation stopped\n",
       "\n      --no-clobber        skip drawings whose DXF file exists\n",
       "\n      --any-signature     translate files that hold no DWG signature, as morvane does\n",

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "convert/batch_index.h"
@@ -21,6 +20,7 @@
 #include "convert/drawing_list.h"
 #include "convert/input_list.h"
 #include "convert/job_pool.h"
+#include "platform/cores.h"
 #include "platform/interrupt_signals.h"
 
 namespace {
@@ -120,8 +120,7 @@ int convert(const morvane::ConvertOptions& options) {
 int main(int argc, char** argv) {
   morvane::ConvertOptions options;
   try {
-    options = morvane::parseOptions(std::vector<std::string>(argv + 1, argv + argc),
-                                    static_cast<int>(std::thread::hardware_concurrency()));
+    options = morvane::parseOptions(std::vector<std::string>(argv + 1, argv + argc), morvane::availableCores());
   } catch (const morvane::UsageError& error) {
     return usageError(error.what());
   }

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "base/printable_text.h"
+#include "platform/cores.h"
 #include "platform/directory_listing.h"
 #include "platform/replacement_file.h"
 #include "platform/search_path.h"
@@ -95,7 +95,7 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
   const std::string dxfName = drawing.typedName + ".dxf";
 
   // The drawing is read, and its entity records formatted, on every core.
-  const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = availableCores();
   FileBytes::Loaded loaded = FileBytes::load(drawing.drawingPath, threads);
   const std::shared_ptr<const FileBytes> bytes = std::move(loaded.bytes);
   if (!bytes) {
