@@ -4,6 +4,7 @@
 #include "platform/replacement_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cerrno>
@@ -97,6 +98,21 @@ TEST(ReplacementFile, WithoutReplacingAFileThatTookTheNameStaysAndTheNewOneWaits
   ASSERT_TRUE(second.complete(/*mayReplace=*/false));
   EXPECT_EQ(test::readFile(scratch.file("B.dxf")), "second");
   EXPECT_EQ(namesIn(scratch.path()), (std::set<std::string>{"A.dxf", "B.dxf"}));
+}
+
+// Room taken for more than is written is given back: the file holds its bytes and no more, on
+// the disk too.
+TEST(ReplacementFile, RoomReservedAndNotWrittenIsGivenBack) {
+  test::ScratchDirectory scratch;
+  ReplacementFile file(scratch.file("A.dxf"), ReplacementFile::Durability::renamed);
+  ASSERT_TRUE(file.create());
+  file.reserve(std::int64_t{64} << 20);
+  std::fputs("  0\r\nEOF\r\n", file.file());
+  ASSERT_TRUE(file.complete());
+  EXPECT_EQ(test::readFile(scratch.file("A.dxf")), "  0\r\nEOF\r\n");
+  struct stat status {};
+  ASSERT_EQ(::stat(scratch.file("A.dxf").c_str(), &status), 0);
+  EXPECT_LT(status.st_blocks * 512, std::int64_t{1} << 20) << "the reserved room stays taken";
 }
 
 TEST(ReplacementFile, AReaderSeesTheOldFileOrTheWholeNewOne) {

@@ -187,7 +187,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
 
   // With --info the DXF is held in memory and read there.
   DxfOutput output(job.dxfPath);
-  if (!options.info) output.open();
+  if (!options.info) output.open(job.size);
   BatchObserver observer(progress, worker, outcome);
   TranslationRun run(DrawingReader(bytes, printable(job.drawingPath)), output.file(), observer, printable(job.dxfPath));
   run.formatThreads = formatThreads;

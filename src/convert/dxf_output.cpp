@@ -17,6 +17,12 @@ namespace fs = std::filesystem;
 
 bool isStandardOutput(const std::string& path) { return path == "-"; }
 
+// A drawing from this size on has the room of its DXF file taken at once; its DXF file holds
+// about this many times its bytes (2.45 for a drawing of every entity kind).
+constexpr std::int64_t kReservedFrom = std::int64_t{1} << 20;
+constexpr std::int64_t kDxfBytesPerDrawingByte = 5;
+constexpr std::int64_t kDxfBytesPerDrawingByteDivisor = 2;
+
 }  // namespace
 
 DxfOutput::DxfOutput(std::string dxfPath) : dxfPath_(std::move(dxfPath)) {}
@@ -28,7 +34,7 @@ void DxfOutput::fail(const std::string& reason) {
   throw TranslationStop(TranslationStop::Kind::dxfNotWritten, "\nerror : " + reason, reason);
 }
 
-void DxfOutput::open() {
+void DxfOutput::open(std::int64_t drawingBytes) {
   if (isStandardOutput(dxfPath_)) {
     file_ = stdout;
     return;
@@ -49,6 +55,8 @@ void DxfOutput::open() {
   }
   // The DXF writer hands the file whole blocks and flushes each: the stream keeps no buffer.
   std::setvbuf(replacement_->file(), nullptr, _IONBF, 0);
+  if (drawingBytes >= kReservedFrom)
+    replacement_->reserve(drawingBytes * kDxfBytesPerDrawingByte / kDxfBytesPerDrawingByteDivisor);
   file_ = replacement_->file();
 }
 

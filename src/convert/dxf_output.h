@@ -3,6 +3,7 @@
 // ever a partial one unless it is meant to be.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -21,8 +22,9 @@ class DxfOutput {
   // A temporary file that has not been named is removed.
   ~DxfOutput();
 
-  // Creates the DXF file's directory and the temporary file. Throws TranslationStop.
-  void open();
+  // Creates the DXF file's directory and the temporary file, with room on the disk for the DXF
+  // of a large drawing of `drawingBytes` bytes. Throws TranslationStop.
+  void open(std::int64_t drawingBytes = 0);
   std::FILE* file() const { return file_; }
   // Closes the temporary file and gives it the DXF file's name, replacing a file of that name
   // unless this batch wrote that file for another drawing (`written`). Throws TranslationStop;

@@ -4,6 +4,19 @@ namespace morvane {
 
 EntityHeader readEntityHeader(DrawingReader& drawing) {
   EntityHeader head;
+  if (drawing.canRead(kRecordHeadSize)) {
+    // The whole head at once, as every record but one cut by the drawing's end has it.
+    const std::string_view bytes = drawing.bytes(kRecordHeadSize);
+    const auto byte = [&](int i) { return static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)]); };
+    const auto word = [&](int i) { return static_cast<std::uint16_t>(byte(i) | byte(i + 1) << 8); };
+    head.entityType = byte(0);
+    head.flags = byte(1);
+    head.recordLength = word(2);
+    head.layerIndex = word(4);
+    head.optionBits = word(6);
+    return head;
+  }
+  // Field by field, so that a head cut short stops at the field that the drawing's end cuts.
   head.entityType = drawing.u8();
   head.flags = drawing.u8();
   head.recordLength = drawing.u16();

@@ -262,9 +262,8 @@ void EntityWalk::noteJump(std::int64_t target) {
   walkedAhead_ = ahead == walkedRuns_.end() ? kNothingAhead : ahead->first;
 }
 
-void EntityWalk::checkArea() const {
+void EntityWalk::areaLeft() const {
   const long long position = drawing_.position();
-  if (position < area_.end) return;
   const std::string& name = drawing_.name();
   const long long from = record_.offset;
   switch (area_.kind) {
@@ -295,9 +294,8 @@ void EntityWalk::checkArea() const {
   }
 }
 
-void EntityWalk::checkBytesRead() const {
+void EntityWalk::readTooMuch() const {
   const long long read = drawing_.bytesRead() - readBefore_ + bytesHopped_;
-  if (read <= drawing_.size()) return;
   stop(formatText("%s: the entity records walked from offset %ld have read %ld bytes by the end of the record at "
                   "offset %ld, more than the %ld bytes of the file: the walk goes over the same bytes again",
                   drawing_.name(), static_cast<long long>(start_), read, static_cast<long long>(record_.offset),

@@ -101,7 +101,10 @@ class EntityWalk {
   bool atEnd() const { return drawing_.position() == entitiesEnd_ && area_.kind != RecordArea::Kind::extraSection; }
   void passOver(const char* what);
   // Stops when the position has left the area the walk is in.
-  void checkArea() const;
+  void checkArea() const {
+    if (drawing_.position() >= area_.end) areaLeft();
+  }
+  void areaLeft() const;
   // Whether `offset` lies among the records walked so far (a record's start counts as walked).
   bool walked(std::int64_t offset) const;
   // Notes the records walked one after another up to the jump record at the position's record,
@@ -110,7 +113,10 @@ class EntityWalk {
   // Stops when the walk has read more bytes than the file holds. A sound walk reads each record
   // once; jumps into records out of step with each other could make it read the same bytes
   // again and again without meeting a jump twice.
-  void checkBytesRead() const;
+  void checkBytesRead() const {
+    if (drawing_.bytesRead() - readBefore_ + bytesHopped_ > drawing_.size()) readTooMuch();
+  }
+  [[noreturn]] void readTooMuch() const;
   // The unrecognised-kind report; in a block definition it ends the block and returns, in the
   // ENTITIES section it stops.
   void unrecognisedKind();

@@ -41,12 +41,18 @@ bool ReplacementFile::create(unsigned mode) {
   return file_ != nullptr;
 }
 
+void ReplacementFile::reserve(std::int64_t bytes) {
+  if (file_ && !reserved_) reserved_ = allocate(file_, bytes);
+}
+
 bool ReplacementFile::complete(bool mayReplace) {
   if (file_) {
     // A write that failed before leaves its mark on the stream even where nothing is left to flush.
     bool written = !std::ferror(file_);
     if (!written) errno = EIO;
     if (written) written = std::fflush(file_) == 0;
+    // The room that reserve() took and the writes did not use is given back.
+    if (written && reserved_) written = cutTo(file_, static_cast<std::int64_t>(std::ftell(file_)));
     if (written && durability_ == Durability::synced) written = writeOut(file_);
     if (written && unnamed_) {
       // Where no file stands under the target's name, the new file takes it at once; to replace
@@ -86,6 +92,7 @@ void ReplacementFile::discard() {
   if (file_) std::fclose(file_);  // a file of no name goes with it
   file_ = nullptr;
   unnamed_ = false;
+  reserved_ = false;
   if (!temporary_.empty()) remove(temporary_);
   temporary_.clear();
 }

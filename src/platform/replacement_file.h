@@ -8,6 +8,7 @@
 // and replacement_file_win.cpp.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -31,6 +32,12 @@ class ReplacementFile {
   // set, when it cannot be created.
   bool create(unsigned mode = 0666);
   std::FILE* file() const { return file_; }
+  // Takes room on the disk for `bytes` bytes of the new file at once, where the system offers it
+  // (Linux's fallocate): the file system then allocates its blocks in one step instead of as
+  // each write comes, which makes writing a large file about a quarter faster. The file keeps
+  // only what was written: complete() gives back the room not used. Nothing fails for want of
+  // it: without the room the writes take theirs as usual.
+  void reserve(std::int64_t bytes);
   // Writes out and closes the new file and gives it the target's name, replacing a file of that
   // name; false, with errno set, when any of it fails, and the new file is then removed.
   // Without `mayReplace`, a file under the name fails it with EEXIST and the new file is kept,
@@ -50,6 +57,11 @@ class ReplacementFile {
   static bool nameUnnamed(std::FILE* file, const std::string& path);
   // Waits until the bytes handed to `file` are on the disk.
   static bool writeOut(std::FILE* file);
+  // Allocates `bytes` bytes of `file` from its start, making it that long; false where the
+  // system or the disk does not.
+  static bool allocate(std::FILE* file, std::int64_t bytes);
+  // Makes `file` `bytes` long.
+  static bool cutTo(std::FILE* file, std::int64_t bytes);
   // Gives the closed file `temporary` the name `target` in one step, replacing a file of that name
   // if `mayReplace`, else failing with EEXIST where one stands.
   static bool takeName(const std::string& temporary, const std::string& target, Durability durability, bool mayReplace);
@@ -62,7 +74,8 @@ class ReplacementFile {
   Durability durability_;
   std::string temporary_;  // the new file's name while it has one other than the target's
   std::FILE* file_ = nullptr;
-  bool unnamed_ = false;  // the new file has no name yet
+  bool unnamed_ = false;   // the new file has no name yet
+  bool reserved_ = false;  // the new file was made longer than its bytes by reserve()
 };
 
 }  // namespace morvane

@@ -53,6 +53,21 @@ bool ReplacementFile::nameUnnamed(std::FILE* file, const std::string& path) {
   return ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
+bool ReplacementFile::allocate(std::FILE* file, std::int64_t bytes) {
+#ifdef __linux__
+  return ::fallocate(::fileno(file), 0, 0, static_cast<off_t>(bytes)) == 0;
+#else
+  // posix_fallocate writes the room out where the file system cannot allocate it: no gain.
+  (void)file;
+  (void)bytes;
+  return false;
+#endif
+}
+
+bool ReplacementFile::cutTo(std::FILE* file, std::int64_t bytes) {
+  return ::ftruncate(::fileno(file), static_cast<off_t>(bytes)) == 0;
+}
+
 bool ReplacementFile::writeOut(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
 
 // Gives `temporary` the name `target`, replacing a file of that name in one step: a reader of

@@ -46,6 +46,11 @@ bool ReplacementFile::nameUnnamed(std::FILE*, const std::string&) {
   return false;
 }
 
+// The file takes its room as it is written.
+bool ReplacementFile::allocate(std::FILE*, std::int64_t) { return false; }
+
+bool ReplacementFile::cutTo(std::FILE* file, std::int64_t bytes) { return _chsize_s(_fileno(file), bytes) == 0; }
+
 bool ReplacementFile::writeOut(std::FILE* file) {
   if (FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) return true;
   errno = errnoFromWindows(GetLastError());
