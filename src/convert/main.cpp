@@ -22,6 +22,7 @@
 #include "convert/job_pool.h"
 #include "platform/cores.h"
 #include "platform/interrupt_signals.h"
+#include "platform/memory_reuse.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ int convert(const morvane::ConvertOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  morvane::keepFreedMemoryForReuse();
   morvane::ConvertOptions options;
   try {
     options = morvane::parseOptions(std::vector<std::string>(argv + 1, argv + argc), morvane::availableCores());
