@@ -25,13 +25,6 @@ EntityHeader readEntityHeader(DrawingReader& drawing) {
   return head;
 }
 
-void readCommonFields(DrawingReader& drawing, EntityCommon& common) {
-  if (common.hasColour()) common.colour = drawing.i8();
-  if (common.hasLinetype()) common.linetypeIndex = drawing.u8();
-  if (common.hasElevation()) common.elevation = drawing.f64();
-  if (common.hasThickness()) common.thickness = drawing.f64();
-}
-
 EntityCommon readEntityCommon(DrawingReader& drawing) {
   EntityCommon common;
   common.offset = drawing.position();

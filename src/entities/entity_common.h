@@ -37,8 +37,14 @@ struct EntityCommon {
 
 // Reads the 8-byte head at the drawing's position.
 EntityHeader readEntityHeader(DrawingReader& drawing);
-// Reads the optional common fields that `common.head.flags` announce.
-void readCommonFields(DrawingReader& drawing, EntityCommon& common);
+// Reads the optional common fields that `common.head.flags` announce; inline, as every record
+// of the walk reads them.
+inline void readCommonFields(DrawingReader& drawing, EntityCommon& common) {
+  if (common.hasColour()) common.colour = drawing.i8();
+  if (common.hasLinetype()) common.linetypeIndex = drawing.u8();
+  if (common.hasElevation()) common.elevation = drawing.f64();
+  if (common.hasThickness()) common.thickness = drawing.f64();
+}
 // Reads the head and the optional common fields.
 EntityCommon readEntityCommon(DrawingReader& drawing);
 

@@ -59,7 +59,7 @@ bool EntityWalk::step() {
   run_.dxf.flushIfFull();
   const std::int64_t recordMark = run_.dxf.mark();
   if (mode_ == EntityStreamMode::entitiesSection) {
-    run_.observer.recordNumber(progressCount_, drawing_.position());
+    if (!hopping_) run_.observer.recordNumber(progressCount_, drawing_.position());  // a hop tells no one
     ++progressCount_;
     ++run_.entityRecords;
   }

@@ -154,8 +154,10 @@ void ParallelWalk::find() {
   EntityWalk walk(finder_, start_, EntityStreamMode::entitiesSection);
   walk.hopOverRecords();
   try {
-    for (std::int64_t records = 1; walk.step(); ++records) {
-      if (records % run_.segmentRecords != 0) continue;
+    // Counted down rather than divided: the hop over one record takes only a few times a division.
+    for (std::int64_t untilPoint = run_.segmentRecords; walk.step();) {
+      if (--untilPoint != 0) continue;
+      untilPoint = run_.segmentRecords;
       {
         const std::lock_guard lock(mutex_);
         if (abandoned_) break;
