@@ -10,7 +10,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "base/translation_stop.h"
 #include "support/scratch_file.h"
 
 namespace morvane {
@@ -203,6 +205,30 @@ TEST(DxfWriter, WriteFlushesItselfOnlyPastTheHardLimit) {
   EXPECT_GT(std::ftell(file.get()), 0);
   out.flush();
   EXPECT_EQ(fileText(file.get()), lines(count));
+}
+
+// Pieces formatted elsewhere follow what the writer holds, in order, in one write; a file that
+// takes none of them (a full disk) stops the run with the system's reason.
+TEST(DxfWriter, FormattedPiecesFollowInOrderOrStopTheRun) {
+  const File file = scratchFile();
+  DxfWriter out(file.get());
+  out.write("\n  0\nSECTION");
+  const std::string large(3 << 20, 'x');
+  const std::string_view pieces[] = {"\r\n  0\r\nLINE", "", large, "\r\nEND"};
+  out.writeFormatted(pieces);
+  EXPECT_EQ(out.bytesWritten(), static_cast<std::int64_t>(14 + 11 + large.size() + 5));
+  EXPECT_TRUE(fileText(file.get()) == "\r\n  0\r\nSECTION\r\n  0\r\nLINE" + large + "\r\nEND");
+
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  DxfWriter stopped(full, "FULL.dxf");
+  try {
+    stopped.writeFormatted(pieces);
+    ADD_FAILURE() << "a full disk took the pieces";
+  } catch (const TranslationStop& stop) {
+    EXPECT_EQ(stop.reason(), "cannot write FULL.dxf: No space left on device");
+  }
+  std::fclose(full);
 }
 
 }  // namespace

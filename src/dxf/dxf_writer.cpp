@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/translation_stop.h"
+#include "platform/gathered_write.h"
 
 namespace morvane {
 
@@ -42,17 +43,25 @@ void DxfWriter::flush() {
   if (written != size || std::fflush(file_) != 0) writeFailed();
 }
 
-void DxfWriter::writeFormatted(std::string_view bytes) {
+void DxfWriter::writeFormatted(std::span<const std::string_view> pieces) {
   if (!file_) {
-    std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
-    cursor_ += bytes.size();
+    for (const std::string_view piece : pieces) {
+      std::memcpy(reserve(piece.size()), piece.data(), piece.size());
+      cursor_ += piece.size();
+    }
     return;
   }
   flush();
-  const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file_);
+  std::size_t written = writeGathered(file_, pieces);
   flushed_ += static_cast<std::int64_t>(written);
-  if (form_.codePage) highBytesFlushed_ += CodePage::highBytes(bytes.substr(0, written));
-  if (written != bytes.size() || std::fflush(file_) != 0) writeFailed();
+  bool whole = true;
+  for (const std::string_view piece : pieces) {
+    const std::size_t taken = std::min(written, piece.size());
+    if (form_.codePage) highBytesFlushed_ += CodePage::highBytes(piece.substr(0, taken));
+    whole = whole && taken == piece.size();
+    written -= taken;
+  }
+  if (!whole) writeFailed();
 }
 
 void DxfWriter::rollback(std::int64_t mark) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,7 +72,10 @@ class DxfWriter {
   }
   // Writes `bytes` as they stand: DXF text that another writer has formatted. With a file, the
   // buffer is flushed and the bytes go to the file straight away.
-  void writeFormatted(std::string_view bytes);
+  void writeFormatted(std::string_view bytes) { writeFormatted(std::span<const std::string_view>(&bytes, 1)); }
+  // The same for several pieces, one after another, which go to the file in one write where
+  // the system allows.
+  void writeFormatted(std::span<const std::string_view> pieces);
   // From now on write() writes nothing: a walk that only finds where the records lie.
   void discardWrites() { discarding_ = true; }
   // From now on the values are written in `form`.

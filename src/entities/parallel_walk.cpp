@@ -6,6 +6,8 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -63,6 +65,9 @@ struct Slot {
   WalkPoint end;                // where its walk stood after them
   std::vector<WalkJump> jumps;  // the jumps it took
 };
+
+// The most stretches that the calling thread writes in one write of the file (about 1.5 MB).
+constexpr std::size_t kMostStretchesWrittenAtOnce = 8;
 
 // Where the calling thread's own walk goes on: a point and the jumps taken before it.
 struct Resumption {
@@ -220,35 +225,51 @@ void ParallelWalk::formatStretch(std::unique_ptr<Slot>& slotHeld, const WalkPoin
 }
 
 Resumption ParallelWalk::writeStretches() {
+  std::vector<Slot*> ready;
+  std::vector<std::string_view> texts;
   std::unique_lock lock(mutex_);
-  for (std::size_t stretch = 0;; ++stretch) {
-    const auto formatted = [&] { return stretch < formatted_.size() && formatted_[stretch]; };
-    stretchDone_.wait(lock, [&] { return formatted() || (found_ && stretch + 1 >= points_.size()); });
-    const WalkPoint& from = points_[stretch];
-    if (!formatted()) return {from, jumpsBefore(from)};
-    const std::unique_ptr<Slot>& held = slots_[stretch % slots_.size()];
-    if (!held || !held->completed) return {from, jumpsBefore(from)};
-    Slot& slot = *held;
-    const WalkPoint& to = points_[stretch + 1];
-    // The finder hopped by record lengths; the stretch's walk read the records. Where they part,
-    // the stretch stands (it began at a point they agreed on) and the rest is walked here.
-    const bool agreed = slot.end == to && std::equal(slot.jumps.begin(), slot.jumps.end(),
-                                                     jumps_.begin() + static_cast<std::ptrdiff_t>(from.jumpCount),
-                                                     jumps_.begin() + static_cast<std::ptrdiff_t>(to.jumpCount));
-    Resumption resumption;
-    if (!agreed) {
-      resumption = {slot.end, jumpsBefore(from)};
-      resumption.jumps.insert(resumption.jumps.end(), slot.jumps.begin(), slot.jumps.end());
+  for (std::size_t stretch = 0;;) {
+    const auto formatted = [&](std::size_t i) { return i < formatted_.size() && formatted_[i]; };
+    stretchDone_.wait(lock, [&] { return formatted(stretch) || (found_ && stretch + 1 >= points_.size()); });
+    // The stretches formatted from here on are written together, as long as each one's walk
+    // ended where the finder's next point stands. The finder hopped by record lengths; a
+    // stretch's walk read the records. Where they part, that stretch stands (it began at a
+    // point they agreed on) and the rest is walked here.
+    ready.clear();
+    std::optional<Resumption> resumption;
+    for (std::size_t next = stretch; ready.size() < kMostStretchesWrittenAtOnce; ++next) {
+      Slot* slot = formatted(next) ? slots_[next % slots_.size()].get() : nullptr;
+      if (!slot || !slot->completed) {
+        if (ready.empty()) resumption = Resumption{points_[next], jumpsBefore(points_[next])};
+        break;
+      }
+      ready.push_back(slot);
+      const WalkPoint& from = points_[next];
+      const WalkPoint& to = points_[next + 1];
+      const bool agreed = slot->end == to && std::equal(slot->jumps.begin(), slot->jumps.end(),
+                                                        jumps_.begin() + static_cast<std::ptrdiff_t>(from.jumpCount),
+                                                        jumps_.begin() + static_cast<std::ptrdiff_t>(to.jumpCount));
+      if (!agreed) {
+        resumption = Resumption{slot->end, jumpsBefore(from)};
+        resumption->jumps.insert(resumption->jumps.end(), slot->jumps.begin(), slot->jumps.end());
+        break;
+      }
     }
     lock.unlock();
-    slot.observer.retell(run_.observer);
-    run_.dxf.writeFormatted(slot.run.dxf.text());
-    for (const auto& [kind, count] : slot.run.entitiesWritten) run_.entitiesWritten[kind] += count;
-    if (!agreed) return resumption;
+    texts.clear();
+    for (Slot* slot : ready) {
+      slot->observer.retell(run_.observer);
+      texts.push_back(slot->run.dxf.text());
+    }
+    run_.dxf.writeFormatted(texts);
+    for (const Slot* slot : ready)
+      for (const auto& [kind, count] : slot->run.entitiesWritten) run_.entitiesWritten[kind] += count;
+    if (resumption) return *resumption;
+    stretch += ready.size();
     lock.lock();
-    written_ = stretch + 1;
+    written_ = stretch;
     lock.unlock();
-    stretchFree_.notify_one();
+    stretchFree_.notify_all();
     lock.lock();
   }
 }
