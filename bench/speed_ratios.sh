@@ -84,8 +84,9 @@ for records in 3000 20000 100000; do
   drawing=$work/sizes/D$records.DWG
   mkdir -p "$work/sizes"
   "$generate" "$records" "$drawing" > /dev/null
-  # In turns, each first every other time, so that neither gains from its place.
-  for run in $(seq "$folder_runs"); do
+  # In turns, each first every other time, so that neither gains from its place; as many runs
+  # as for the small drawing, since the two differ by a few percent at most.
+  for run in $(seq "$small_runs"); do
     for options in $(if [ $((run % 2)) = 0 ]; then echo "default one"; else echo "one default"; fi); do
       jobs=(); [ "$options" = one ] && jobs=(-j 1)
       time_case "$options$records" "rm -f '${drawing%.DWG}.dxf'" "$convert" -q "${jobs[@]}" "$drawing"
