@@ -308,6 +308,25 @@ TEST_F(Convert, NeverWritesOneDxfFileForTwoDrawings) {
                                }));
 }
 
+// A drawing named like its DXF file, alone or beside others, through any path to it, is not
+// written over; one whose DXF file only shares its folder is translated.
+TEST_F(Convert, NeverWritesADxfFileOverItsOwnDrawing) {
+  const MixedDrawing drawing = mixedDrawing(10);
+  put("dir/plan.dxf", drawing.bytes);
+  put("dir/B.DWG", drawing.bytes);
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"dir/plan.dxf"},
+                                                    {"dir/./plan.dxf", "dir/B.DWG"},
+                                                    {"-o", "dir", "dir/../dir/plan.dxf"}}) {
+    const ProgramRun result = convert("", arguments);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.out.find("its DXF file " + std::string(arguments.size() == 3 ? "dir/plan.dxf" : arguments[0]) +
+                              " would replace the drawing itself"),
+              std::string::npos)
+        << result.out;
+    EXPECT_TRUE(read("dir/plan.dxf") == drawing.bytes);
+  }
+}
+
 TEST_F(Convert, UsageErrorsEndWithExitCode2) {
   put("dir/A.DWG", mixedDrawing(10).bytes);
   put("dir/B.DWG", mixedDrawing(10).bytes);

@@ -115,18 +115,30 @@ class ComparablePaths {
   std::map<fs::path::string_type, fs::path::string_type> folders_;
 };
 
+// Whether two paths end in one name, but for the case of its letters (a file system may ignore it).
+bool sameName(const std::string& a, const std::string& b) {
+  const fs::path::string_type nameA = nativePath(a).filename().native();
+  const fs::path::string_type nameB = nativePath(b).filename().native();
+  return std::equal(nameA.begin(), nameA.end(), nameB.begin(), nameB.end(), [](auto x, auto y) {
+    const auto lower = [](auto c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return lower(x) == lower(y);
+  });
+}
+
 // A DXF file may replace neither its own drawing nor the DXF file of a drawing listed before it.
+// Only paths that end in one name can name one directory entry: the folders, resolved at some
+// cost of the system's, are compared only then, and only where there are other drawings.
 void markClashes(std::vector<DrawingJob>& jobs) {
   std::map<fs::path::string_type, const DrawingJob*> owners;
   ComparablePaths comparable;
   for (DrawingJob& job : jobs) {
     if (!job.problem.empty() || job.dxfPath == "-") continue;
-    const fs::path::string_type target = comparable.of(job.dxfPath);
-    if (target == comparable.of(job.drawingPath)) {
+    if (sameName(job.dxfPath, job.drawingPath) && comparable.of(job.dxfPath) == comparable.of(job.drawingPath)) {
       job.problem = "its DXF file " + job.dxfPath + " would replace the drawing itself";
       continue;
     }
-    const auto [owner, added] = owners.emplace(target, &job);
+    if (jobs.size() == 1) continue;
+    const auto [owner, added] = owners.emplace(comparable.of(job.dxfPath), &job);
     if (!added) job.problem = "its DXF file " + job.dxfPath + " is already that of " + owner->second->drawingPath;
   }
 }
