@@ -1,19 +1,12 @@
 #include "base/parsed_format.h"
 
-#include <algorithm>
-
 namespace morvane {
 
-ParsedFormat::ParsedFormat(std::string_view format)
-    // Each literal byte takes at most two (a "\n" as CR LF), and every conversion starts with
-    // a '%': the room of both is known before the walk, which then allocates nothing.
-    : text_(std::make_unique_for_overwrite<char[]>(2 * format.size() + kOvercopy)),
-      pieces_(std::make_unique_for_overwrite<Piece[]>(
-          static_cast<std::size_t>(std::count(format.begin(), format.end(), '%')) + 1)) {
-  char* start = text_.get();
+ParsedFormat::ParsedFormat(std::string_view format, char* text, Piece* pieces) : text_(text), pieces_(pieces) {
+  char* start = text;
   char* end = start;
   const auto endPiece = [&](const FormatConversion& conversion) {
-    pieces_[conversionCount_] = Piece{start, static_cast<std::uint32_t>(end - start), conversion};
+    pieces[conversionCount_] = Piece{start, static_cast<std::uint32_t>(end - start), conversion};
     start = end;
   };
   scanFormat(
@@ -26,7 +19,7 @@ ParsedFormat::ParsedFormat(std::string_view format)
       });
   endPiece(FormatConversion{});
   std::memset(end, 0, kOvercopy);
-  room_ += static_cast<std::size_t>(end - text_.get()) + kOvercopy;  // the literal parts and the overcopy
+  room_ += static_cast<std::size_t>(end - text) + kOvercopy;  // the literal parts and the overcopy
 }
 
 }  // namespace morvane

@@ -2,10 +2,10 @@
 // each with every "\n" already as CR LF, and the conversion after each part.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "base/format_conversion.h"
@@ -29,15 +29,24 @@ class ParsedFormat {
   // How many bytes copyLiteral may copy, and write, beyond a short literal's length.
   static constexpr std::size_t kOvercopy = 16;
 
-  // Throws std::logic_error for a conversion that FormatConversion does not write.
-  explicit ParsedFormat(std::string_view format);
-  // The pieces point into the parsed text: a ParsedFormat stays where it was made.
+  // The memory that a parse of `format` takes: the bytes of its literal parts (each byte takes
+  // at most two, a "\n" as CR LF) and the overcopy, and its pieces (every conversion starts
+  // with a '%').
+  static std::size_t textRoom(std::string_view format) { return 2 * format.size() + kOvercopy; }
+  static std::size_t mostPieces(std::string_view format) {
+    return static_cast<std::size_t>(std::count(format.begin(), format.end(), '%')) + 1;
+  }
+
+  // Parses `format` into `text` and `pieces`, which have the room above and outlast the parse:
+  // the caller keeps the memory of many parses together. Throws std::logic_error for a
+  // conversion that FormatConversion does not write.
+  ParsedFormat(std::string_view format, char* text, Piece* pieces);
   ParsedFormat(const ParsedFormat&) = delete;
   ParsedFormat& operator=(const ParsedFormat&) = delete;
 
   std::size_t conversionCount() const { return conversionCount_; }
   // conversionCount() + 1 pieces.
-  const Piece* pieces() const { return pieces_.get(); }
+  const Piece* pieces() const { return pieces_; }
   // The conversions' kinds, as valueKindBits gives them.
   std::uint64_t kinds() const { return kinds_; }
   // The most bytes one write of the text takes, its texts' own bytes aside (they take twice
@@ -45,8 +54,8 @@ class ParsedFormat {
   std::size_t room() const { return room_; }
 
  private:
-  std::unique_ptr<char[]> text_;  // the literal parts one after another, then kOvercopy NULs
-  std::unique_ptr<Piece[]> pieces_;
+  const char* text_;  // the literal parts one after another, then kOvercopy NULs
+  const Piece* pieces_;
   std::size_t conversionCount_ = 0;
   std::uint64_t kinds_ = 0;
   std::size_t room_ = 0;

@@ -4,9 +4,10 @@
 // each thread, not once for each drawing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <vector>
 
 #include "base/parsed_format.h"
 
@@ -42,8 +43,16 @@ class FormatCache {
 
   const ParsedFormat& parse(const char* format);
   void place(const char* key, const ParsedFormat* format);
+  // `count` objects' room of the memory of the parses, which the cache keeps to its end.
+  template <typename T>
+  T* take(std::size_t count);
 
-  std::deque<ParsedFormat> formats_;
+  // The parses, each with its text and pieces, in blocks of memory taken one after another: a
+  // block holds many of them (a small drawing's run takes one), all trivially destroyed.
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::byte* free_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t formatCount_ = 0;
   std::unique_ptr<Slot[]> slots_;
   std::size_t slotCount_ = 0;
   int slotShift_ = 0;
