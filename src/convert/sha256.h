@@ -1,6 +1,5 @@
 // SHA-256 digests of files' bytes, as the manifest and the catalogue identify drawings and DXF
-// files by them. OpenSSL's libcrypto computes them on POSIX, the system's CNG (bcrypt.dll) on
-// Windows.
+// files by them. Nettle computes them on POSIX, the system's CNG (bcrypt.dll) on Windows.
 #pragma once
 
 #include <array>

@@ -1,21 +1,18 @@
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
-#include <stdexcept>
+#include <nettle/sha2.h>
 
 #include "convert/sha256.h"
 
 namespace morvane {
 
+// Nettle's SHA-256, which uses the processor's SHA instructions where it has them; it takes
+// nothing at the program's start, where linking libcrypto costs every run a tenth of a
+// millisecond.
 std::array<std::uint8_t, 32> sha256Digest(std::span<const std::uint8_t> bytes) {
+  sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, bytes.size(), bytes.data());
   std::array<std::uint8_t, 32> digest;
-  unsigned int length = 0;
-  // The digest is libcrypto's own: the system's OpenSSL configuration, which may name modules to
-  // load at run time, is not read (the programs are linked static, without a dynamic loader).
-  static const bool initialised = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
-  if (!initialised || EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1 ||
-      length != digest.size())
-    throw std::runtime_error("the SHA-256 digest could not be computed");
+  sha256_digest(&context, digest.size(), digest.data());
   return digest;
 }
 
