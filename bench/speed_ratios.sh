@@ -5,7 +5,9 @@
 #   1. one small drawing (the corpus's r2.6_entities.dwg), default options and -j 1, against an
 #      empty statically linked C program; default options against -j 1 on larger drawings;
 #   2. the corpus into a new folder against cp -r of the folder of DXF files it wrote;
-#   3. the same run replacing the DXF files that it wrote, against the run into a new folder;
+#   3. the same run replacing the DXF files that it wrote, against the run into a new folder (and
+#      cp -r over the files of its copy against cp -r into a new folder, what replacing costs
+#      the file system itself);
 #   4. a drawing of 1,000,000 records against cp of its DXF; -j 8 against -j 1 over 64 drawings;
 #   5. the instructions of one small drawing's whole process (valgrind --tool=callgrind).
 # Before each timed run the files that it writes are removed (or, to replace them, kept) and the
@@ -102,6 +104,7 @@ out=$work/corpus-dxf
 for _ in $(seq "$folder_runs"); do
   time_case folder "rm -rf '$out'" "$convert" -q -r -o "$out" "$corpus"
   time_case copy "rm -rf '$out-copy'" /bin/cp -r "$out" "$out-copy"
+  time_case copyover "" /bin/cp -r "$out/." "$out-copy/"
   time_case replace "" "$convert" -q -r -o "$out" "$corpus"
 done
 drawings=$(find "$out" -name '*.dxf' | wc -l)
@@ -111,6 +114,10 @@ echo "2. the corpus ($drawings drawings) into a new folder, one process, medians
   "$(median_ms folder) ms, cp -r of its DXF folder $(median_ms copy) ms: ${r2} x (limit 1.5: $(verdict "$r2" 1.5 '<='))"
 echo "3. the same run replacing its DXF files $(median_ms replace) ms, against the run into a new folder:" \
   "${r3} x (limit 1.2: $(verdict "$r3" 1.2 '<='))"
+# What replacing costs the file system itself: cp -r over the files of its copy, which truncates
+# each in place (not atomic), against cp -r into a new folder.
+echo "   cp -r over the files of its copy $(median_ms copyover) ms: $(ratio "$(median_ms copyover)" "$(median_ms copy)") x" \
+  "cp -r into a new folder; the replacing run takes $(ratio "$(median_ms replace)" "$(median_ms copyover)") x cp -r over"
 
 # 4. A large drawing against cp of its DXF, and 64 drawings on 8 jobs against one.
 big=$work/big/BIG.DWG
