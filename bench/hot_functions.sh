@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lists the functions that morvane-convert runs to translate one small drawing (the corpus's
-# r2.6_entities.dwg), start and end of the process included, one symbol a line, as valgrind's
+# r2.6_entities.dwg) with default options, start, report and end of the process included, one
+# symbol a line, as valgrind's
 # callgrind names them: the programs' link places these first in their code
 # (cmake/hot_functions.txt), so that the system maps the code of a small drawing's run in a few
 # blocks. Run it again after a change of the translation's path to keep the list true; a
@@ -20,7 +21,7 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 ninja -C "$build" morvane-convert > /dev/null
 cp "$corpus/reference/r2.6_entities.dwg" "$work/"
 valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/profile" \
-  "$build/morvane-convert" -q "$work/r2.6_entities.dwg" 2> /dev/null
+  "$build/morvane-convert" "$work/r2.6_entities.dwg" > /dev/null 2>&1
 # Every function named in the profile, once; callgrind's own entries (addresses without a
 # name, "(below main)", recursion levels "NAME'2") left out.
 sed -nE 's/^c?fn=\([0-9]+\) (.*)$/\1/p' "$work/profile" | grep -vE "^0x|^\(below main\)|'[0-9]+$" |
