@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Lists the functions that morvane-convert runs to translate one small drawing (the corpus's
 # r2.6_entities.dwg) with default options, start, report and end of the process included, one
-# symbol a line, as valgrind's
-# callgrind names them: the programs' link places these first in their code
-# (cmake/hot_functions.txt), so that the system maps the code of a small drawing's run in a few
-# blocks. Run it again after a change of the translation's path to keep the list true; a
+# symbol a line, as valgrind's callgrind names them: the programs' link places these first in
+# their code (cmake/hot_functions.txt), so that the system maps the code of a small drawing's
+# run in a few blocks. Run it again after a change of the translation's path to keep the list true; a
 # function that the list names and the programs no longer have is passed over.
 # Usage: bench/hot_functions.sh [OUTPUT]   (default cmake/hot_functions.txt)
 # Settings: BUILD_DIR (default build-bench), CORPUS (default ../shared/corpus beside the checkout).
