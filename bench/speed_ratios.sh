@@ -68,11 +68,20 @@ echo
 small=$work/small/r2.6_entities.dwg
 mkdir -p "$work/small"
 cp "$corpus/reference/r2.6_entities.dwg" "$small"
-for _ in $(seq "$small_runs"); do
-  time_case empty "" "$work/empty-static"
-  time_case iostream "" "$work/empty-iostream"
-  time_case default "rm -f '${small%.dwg}.dxf'" "$convert" "$small"
-  time_case one "rm -f '${small%.dwg}.dxf'" "$convert" -j 1 "$small"
+# The four in four orders, so that each comes after each other one: a program run right after
+# another of the four finds more or less of itself in the processor's caches.
+small_case() {
+  case $1 in
+    empty) time_case empty "" "$work/empty-static" ;;
+    iostream) time_case iostream "" "$work/empty-iostream" ;;
+    default) time_case default "rm -f '${small%.dwg}.dxf'" "$convert" "$small" ;;
+    one) time_case one "rm -f '${small%.dwg}.dxf'" "$convert" -j 1 "$small" ;;
+  esac
+}
+small_orders=("empty iostream default one" "one default iostream empty" "default empty one iostream"
+  "iostream one empty default")
+for run in $(seq "$small_runs"); do
+  for name in ${small_orders[run % 4]}; do small_case "$name"; done
 done
 empty=$(median_ms empty)
 r1=$(ratio "$(median_ms default)" "$empty")
