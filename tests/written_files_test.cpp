@@ -59,6 +59,21 @@ TEST(WrittenFiles, ASecondNameOfAWrittenFileIsAClash) {
   EXPECT_EQ(writes, 2) << "the clashing drawings wrote nothing";
 }
 
+// A DXF path that names the drawing itself (here through a second link; on a file system that
+// ignores case, a name that differs from the drawing's in case) is not written over it.
+TEST(WrittenFiles, TheDrawingItselfIsNotWrittenOver) {
+  test::ScratchDirectory scratch;
+  test::writeFile(scratch.file("PLAN.DWG"), "the drawing");
+  std::filesystem::create_hard_link(scratch.file("PLAN.DWG"), scratch.file("PLAN.dxf"));
+  WrittenFiles written;
+  int writes = 0;
+  NewFile file{scratch.file("PLAN.dxf"), &writes};
+  EXPECT_EQ(written.claim(file.path, scratch.file("PLAN.DWG"), file.identity(), file.write()),
+            scratch.file("PLAN.DWG"));
+  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(test::readFile(scratch.file("PLAN.DWG")), "the drawing");
+}
+
 // Two drawings whose new DXF files take one name at the same time: the first one named keeps it,
 // and the second one, finding it there when its rename refuses to replace it, is a clash.
 TEST(WrittenFiles, ANameTakenByAnotherDrawingMeanwhileIsAClash) {

@@ -77,6 +77,7 @@ void DxfOutput::complete(WrittenFiles& written, const std::string& drawingPath) 
     error = errno;
     return completed;
   });
+  if (owner == drawingPath) fail("its DXF file " + printable(dxfPath_) + " would replace the drawing itself");
   if (!owner.empty())
     fail("its DXF file " + printable(dxfPath_) + " is the file written for " + printable(owner) +
          ": the two DXF files clash, and the first one is kept");

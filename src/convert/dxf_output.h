@@ -27,7 +27,8 @@ class DxfOutput {
   void open(std::int64_t drawingBytes = 0);
   std::FILE* file() const { return file_; }
   // Closes the temporary file and gives it the DXF file's name, replacing a file of that name
-  // unless this batch wrote that file for another drawing (`written`). Throws TranslationStop;
+  // unless this batch wrote that file for another drawing (`written`) or it is the drawing
+  // itself. Throws TranslationStop;
   // the temporary file is then removed.
   void complete(WrittenFiles& written, const std::string& drawingPath);
   // Closes and removes the temporary file.

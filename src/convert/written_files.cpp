@@ -16,6 +16,8 @@ std::string WrittenFiles::claim(const std::string& path, const std::string& draw
   for (int look = 0; look < kLooks; ++look) {
     FileIdentity old;
     const bool exists = fileIdentity(path, old);
+    FileIdentity drawing;
+    if (exists && fileIdentity(drawingPath, drawing) && drawing == old) return drawingPath;
     {
       const std::lock_guard lock(mutex_);
       if (exists) {
