@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "base/letter_case.h"
 #include "convert/input_list.h"
 #include "platform/native_path.h"
 
@@ -17,9 +18,7 @@ namespace fs = std::filesystem;
 
 bool isDrawingName(const std::string& name) {
   constexpr std::string_view kExtension = ".dwg";
-  if (name.size() <= kExtension.size()) return false;
-  return std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
-                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+  return name.size() > kExtension.size() && endsWithIgnoringCase(name, kExtension);
 }
 
 class DrawingLister {
@@ -117,12 +116,7 @@ class ComparablePaths {
 
 // Whether two paths end in one name, but for the case of its letters (a file system may ignore it).
 bool sameName(const std::string& a, const std::string& b) {
-  const fs::path::string_type nameA = nativePath(a).filename().native();
-  const fs::path::string_type nameB = nativePath(b).filename().native();
-  return std::equal(nameA.begin(), nameA.end(), nameB.begin(), nameB.end(), [](auto x, auto y) {
-    const auto lower = [](auto c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-    return lower(x) == lower(y);
-  });
+  return equalsIgnoringCase(nameOf(nativePath(a).filename()), nameOf(nativePath(b).filename()));
 }
 
 // A DXF file may replace neither its own drawing nor the DXF file of a drawing listed before it.

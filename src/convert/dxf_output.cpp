@@ -20,8 +20,7 @@ bool isStandardOutput(const std::string& path) { return path == "-"; }
 // A drawing from this size on has the room of its DXF file taken at once; its DXF file holds
 // about this many times its bytes (2.45 for a drawing of every entity kind).
 constexpr std::int64_t kReservedFrom = std::int64_t{1} << 20;
-constexpr std::int64_t kDxfBytesPerDrawingByte = 5;
-constexpr std::int64_t kDxfBytesPerDrawingByteDivisor = 2;
+constexpr double kDxfBytesPerDrawingByte = 2.5;
 
 }  // namespace
 
@@ -56,7 +55,7 @@ void DxfOutput::open(std::int64_t drawingBytes) {
   // The DXF writer hands the file whole blocks and flushes each: the stream keeps no buffer.
   std::setvbuf(replacement_->file(), nullptr, _IONBF, 0);
   if (drawingBytes >= kReservedFrom)
-    replacement_->reserve(drawingBytes * kDxfBytesPerDrawingByte / kDxfBytesPerDrawingByteDivisor);
+    replacement_->reserve(static_cast<std::int64_t>(static_cast<double>(drawingBytes) * kDxfBytesPerDrawingByte));
   file_ = replacement_->file();
 }
 

@@ -448,22 +448,17 @@ class Picture {
     if (linetype == "BYBLOCK") linetype = context.linetype;
 
     const std::string_view kind = entity.kind;
+    // What a block drawn for an INSERT or a DIMENSION takes as BYBLOCK from the entity.
+    const auto inside = [&] {
+      return Context{
+          .map = context.map, .colour = colour, .linetype = linetype, .layer = layerName, .depth = context.depth + 1};
+    };
     if (kind == "INSERT") {
-      drawInsert(entity, context,
-                 Context{.map = context.map,
-                         .colour = colour,
-                         .linetype = linetype,
-                         .layer = layerName,
-                         .depth = context.depth + 1});
+      drawInsert(entity, context, inside());
       return;
     }
     if (kind == "DIMENSION") {
-      drawBlock(entity.text(2), Affine{}, false,
-                Context{.map = context.map,
-                        .colour = colour,
-                        .linetype = linetype,
-                        .layer = layerName,
-                        .depth = context.depth + 1});
+      drawBlock(entity.text(2), Affine{}, false, inside());
       return;
     }
     if (kind == "ATTDEF" && inBlock) return;  // its INSERTs' ATTRIBs stand for it

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "convert/written_files.h"
+#include "platform/open_file.h"
 #include "platform/wide_names.h"
 
 namespace morvane {
@@ -19,12 +20,9 @@ bool handleIdentity(HANDLE file, FileIdentity& key) {
 }  // namespace
 
 bool fileIdentity(const std::string& path, FileIdentity& key) {
-  const HANDLE file = CreateFileW(wideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const bool known = handleIdentity(file, key);
-  CloseHandle(file);
-  return known;
+  const OpenFile file(CreateFileW(wideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return file.handle != INVALID_HANDLE_VALUE && handleIdentity(file.handle, key);
 }
 
 bool fileIdentity(std::FILE* file, FileIdentity& key) {

@@ -1,15 +1,12 @@
 #include "platform/directory_listing.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/letter_case.h"
 
 namespace morvane {
 
 namespace {
-
-bool sameLetter(char a, char b) {
-  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
 
 std::string joinPath(const std::string& directory, const std::string& name) {
   if (directory.empty()) return name;

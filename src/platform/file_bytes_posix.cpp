@@ -9,19 +9,11 @@
 #include <vector>
 
 #include "platform/file_bytes.h"
+#include "platform/open_file.h"
 
 namespace morvane {
 
 namespace {
-
-// Closes the file descriptor it holds.
-struct OpenFile {
-  explicit OpenFile(int descriptor) : descriptor(descriptor) {}
-  ~OpenFile() {
-    if (descriptor >= 0) ::close(descriptor);
-  }
-  int descriptor;
-};
 
 // Why a file of this type is not read, or nullptr for a regular file.
 const char* notRegular(mode_t mode) {
@@ -97,7 +89,7 @@ FileBytes::Loaded FileBytes::load(const std::string& path, int readers) {
   // before anything is read.
   const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat before {};
-  if (file.descriptor < 0 || ::fstat(file.descriptor, &before) != 0) {
+  if (file.handle < 0 || ::fstat(file.handle, &before) != 0) {
     return {nullptr, Problem::cannotRead, std::strerror(errno)};
   }
   if (const char* why = notRegular(before.st_mode)) return {nullptr, Problem::notRegularFile, why};
@@ -106,10 +98,10 @@ FileBytes::Loaded FileBytes::load(const std::string& path, int readers) {
   // One byte more than the size, to see a file that grows.
   const std::size_t room = static_cast<std::size_t>(before.st_size) + 1;
   std::unique_ptr<std::uint8_t[]> bytes = std::make_unique_for_overwrite<std::uint8_t[]>(room);
-  const ssize_t count = readParts(file.descriptor, bytes.get(), room, readers);
+  const ssize_t count = readParts(file.handle, bytes.get(), room, readers);
   if (count < 0) return {nullptr, Problem::cannotRead, std::strerror(errno)};
   struct stat after {};
-  if (::fstat(file.descriptor, &after) != 0 || !unchanged(before, after) || count != before.st_size)
+  if (::fstat(file.handle, &after) != 0 || !unchanged(before, after) || count != before.st_size)
     return {nullptr, Problem::changed, "the drawing changed while it was read"};
   return {std::shared_ptr<const FileBytes>(new FileBytes(std::move(bytes), static_cast<std::size_t>(count))),
           Problem::none, ""};

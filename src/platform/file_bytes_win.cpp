@@ -5,20 +5,12 @@
 #include <cstring>
 
 #include "platform/file_bytes.h"
+#include "platform/open_file.h"
 #include "platform/wide_names.h"
 
 namespace morvane {
 
 namespace {
-
-// Closes the handle it holds.
-struct OpenHandle {
-  explicit OpenHandle(HANDLE handle) : handle(handle) {}
-  ~OpenHandle() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-  HANDLE handle;
-};
 
 std::uint64_t sizeOf(const BY_HANDLE_FILE_INFORMATION& facts) {
   return (std::uint64_t{facts.nFileSizeHigh} << 32) | facts.nFileSizeLow;
@@ -42,9 +34,9 @@ FileBytes::Loaded FileBytes::load(const std::string& path, int) {
   using Problem = Loaded::Problem;
   // Others may go on reading and writing the file; a write is seen below. A folder is opened too
   // (FILE_FLAG_BACKUP_SEMANTICS), to be told apart.
-  const OpenHandle file(CreateFileW(wideText(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const OpenFile file(CreateFileW(wideText(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION before;
   if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &before)) return cannotRead();
   if (before.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)

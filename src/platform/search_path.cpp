@@ -1,11 +1,11 @@
 #include "platform/search_path.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "base/letter_case.h"
 #include "platform/native_path.h"
 
 namespace fs = std::filesystem;
@@ -17,12 +17,6 @@ namespace {
 bool isOrdinaryFile(const fs::path& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 std::string fullPath(const fs::path& path) {

@@ -8,22 +8,13 @@
 #include <utility>
 
 #include "base/printable_text.h"
+#include "platform/open_file.h"
 #include "platform/replacement_file.h"
 #include "shell/copy_file.h"
 
 namespace morvane {
 
 namespace {
-
-struct FileDescriptor {
-  explicit FileDescriptor(int fd) : fd(fd) {}
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int fd;
-};
 
 CopyOutcome failed(std::string failure) {
   CopyOutcome outcome;
@@ -78,9 +69,9 @@ std::string refusal(const std::string& source, const std::string& target) {
 }
 
 CopyOutcome copyBytes(const std::string& source, const std::string& target) {
-  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  const OpenFile in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat sourceStatus;
-  if (in.fd < 0 || ::fstat(in.fd, &sourceStatus) != 0) return failed("cannot open " + source);
+  if (in.handle < 0 || ::fstat(in.handle, &sourceStatus) != 0) return failed("cannot open " + source);
   if (!S_ISREG(sourceStatus.st_mode)) return failed("cannot open " + source);
   struct stat targetStatus;
   if (::stat(target.c_str(), &targetStatus) == 0 && targetStatus.st_dev == sourceStatus.st_dev &&
@@ -96,7 +87,7 @@ CopyOutcome copyBytes(const std::string& source, const std::string& target) {
     const std::string place = directory.empty() ? "the current directory" : directory;
     return failed(error == ENOSPC || error == EDQUOT ? "no space in " + place : "cannot write in " + place);
   }
-  CopyOutcome outcome = copyContents(in.fd, out.file(), source, target);
+  CopyOutcome outcome = copyContents(in.handle, out.file(), source, target);
   if (outcome.copied && !out.complete()) outcome = failed(writeFailure(errno, target));
   return outcome;
 }

@@ -6,6 +6,7 @@
 
 #include "base/printable_text.h"
 #include "platform/directory_listing.h"
+#include "platform/open_file.h"
 #include "platform/replacement_file.h"
 #include "platform/wide_names.h"
 #include "shell/copy_file.h"
@@ -14,17 +15,6 @@ namespace morvane {
 
 namespace {
 
-// Closes the handle it holds.
-struct OpenHandle {
-  explicit OpenHandle(HANDLE handle) : handle(handle) {}
-  ~OpenHandle() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-  OpenHandle(const OpenHandle&) = delete;
-  OpenHandle& operator=(const OpenHandle&) = delete;
-  HANDLE handle;
-};
-
 HANDLE openForReading(const std::string& path) {
   return CreateFileW(wideText(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                      FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -32,8 +22,8 @@ HANDLE openForReading(const std::string& path) {
 
 // The facts of the file at `path`, opened without reading it; false when it cannot be opened.
 bool factsOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& facts) {
-  const OpenHandle file(CreateFileW(wideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const OpenFile file(CreateFileW(wideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   return file.handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file.handle, &facts);
 }
 
@@ -56,7 +46,7 @@ std::string writeFailure(int error, const std::string& target) {
 }  // namespace
 
 bool isReadableFile(const std::string& path) {
-  const OpenHandle file(openForReading(path));
+  const OpenFile file(openForReading(path));
   BY_HANDLE_FILE_INFORMATION facts;
   return file.handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file.handle, &facts) &&
          !(facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && GetFileType(file.handle) == FILE_TYPE_DISK;
@@ -73,7 +63,7 @@ std::string refusal(const std::string& source, const std::string& target) {
 }
 
 CopyOutcome copyBytes(const std::string& source, const std::string& target) {
-  const OpenHandle in(openForReading(source));
+  const OpenFile in(openForReading(source));
   BY_HANDLE_FILE_INFORMATION sourceFacts, targetFacts;
   if (in.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(in.handle, &sourceFacts) ||
       (sourceFacts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
