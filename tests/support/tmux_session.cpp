@@ -6,8 +6,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
+#include "support/drawing_builder.h"
 #include "support/shell_command.h"
 
 namespace morvane::test {
@@ -34,14 +37,24 @@ bool tmuxAvailable() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 TmuxSession::TmuxSession(const std::string& folder, const std::string& program, int rows) {
   // One server per session, so that sessions of tests run in parallel never meet.
   static std::atomic<int> sessions{0};
-  tmux_ =
-      "env -u TMUX tmux -f /dev/null -L morvane-" + std::to_string(getpid()) + "-" + std::to_string(sessions++) + " ";
+  const std::string name = "morvane-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
+  tmux_ = "env -u TMUX tmux -f /dev/null -L " + name + " ";
+  statusFile_ = (std::filesystem::temp_directory_path() / (name + ".status")).string();
+  std::filesystem::remove(statusFile_);
+  // The program's exit status is written to a file by the shell that runs it: tmux marks the
+  // pane dead once the program's terminal closes, and on a loaded machine it sometimes never
+  // learns the status. The shell lets a Ctrl-C pass to the program and goes on after it.
+  const std::string command = "trap : INT; " + program + "; echo $? > " + shellQuoted(statusFile_);
   std::system((tmux_ + "new-session -d -s main -x 80 -y " + std::to_string(rows) + " -c " + shellQuoted(folder) + " " +
-               shellQuoted(program) + " \\; set-option -w -t main remain-on-exit on")
+               shellQuoted(command) + " \\; set-option -w -t main remain-on-exit on")
                   .c_str());
 }
 
-TmuxSession::~TmuxSession() { std::system((tmux_ + "kill-server 2>/dev/null").c_str()); }
+TmuxSession::~TmuxSession() {
+  std::system((tmux_ + "kill-server 2>/dev/null").c_str());
+  std::error_code error;
+  std::filesystem::remove(statusFile_, error);
+}
 
 void TmuxSession::resize(int rows) {
   std::system((tmux_ + "resize-window -t main -x 80 -y " + std::to_string(rows)).c_str());
@@ -86,8 +99,13 @@ std::vector<std::string> TmuxSession::waitForRow(int row, const std::string& tex
 }
 
 int TmuxSession::waitForExit() {
-  if (!pollUntil([&] { return query("#{pane_dead}") == "1"; })) return -1;
-  return std::atoi(query("#{pane_dead_status}").c_str());
+  std::string status;
+  if (!pollUntil([&] {
+        status = readFile(statusFile_);
+        return status.ends_with('\n') && query("#{pane_dead}") == "1";
+      }))
+    return -1;
+  return std::atoi(status.c_str());
 }
 
 }  // namespace morvane::test

@@ -12,8 +12,8 @@ bool tmuxAvailable();
 
 class TmuxSession {
  public:
-  // Starts `program` in `folder` in a window of 80 columns and `rows` rows; the pane stays when
-  // the program ends.
+  // Starts `program` (a shell command: a program's path, or a command line) in `folder` in a
+  // window of 80 columns and `rows` rows; the pane stays when the program ends.
   TmuxSession(const std::string& folder, const std::string& program, int rows = 25);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
@@ -35,6 +35,7 @@ class TmuxSession {
 
  private:
   std::string tmux_;
+  std::string statusFile_;  // where the program's exit status is written when it ends
 };
 
 }  // namespace morvane::test
