@@ -8,7 +8,7 @@ import re
 import sys
 
 LAYERS = [["base"], ["platform"], ["dxf", "dwg"], ["run"], ["entities"], ["sections"], ["translate"],
-          ["shell", "convert"]]
+          ["archive"], ["pictures"], ["shell", "convert"]]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.MULTILINE)
 

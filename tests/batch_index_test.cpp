@@ -1,7 +1,7 @@
 // The index of a batch, written from manifest lines that the tests write with the manifest's own
 // writer: its rows, their links relative to the page, the failed and refused rows, the escaping
 // of every text, a second batch into the same folder, and an index.html that is not one.
-#include "convert/batch_index.h"
+#include "pictures/batch_index.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/manifest.h"
+#include "archive/manifest.h"
 #include "support/scratch_directory.h"
 
 namespace morvane {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/batch_index.h"
-#include "convert/manifest.h"
+#include "archive/manifest.h"
+#include "pictures/batch_index.h"
 #include "support/corpus.h"
 #include "support/drawing_builder.h"
 #include "support/program_folder.h"

@@ -2,7 +2,7 @@
 // names, the full-text search, a drawing seen again, the batches a killed run leaves, the
 // documented merge of two catalogues (scripts/merge_catalog.sql, run by the sqlite3 shell), and
 // files that are no catalogue, left as they were.
-#include "convert/catalog.h"
+#include "archive/catalog.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

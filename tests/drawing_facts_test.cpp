@@ -1,7 +1,7 @@
 // The facts of a drawing file and of a DXF file: identity (size, SHA-256 and modification time,
 // checked with the system's own sha256sum and date), signature, release, levels offered, PRONOM
 // formats, the prologue's entity count; and UTC times.
-#include "convert/drawing_facts.h"
+#include "archive/drawing_facts.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "convert/manifest.h"
+#include "archive/manifest.h"
 #include "support/corpus.h"
 #include "support/drawing_builder.h"
 #include "support/python_check.h"

@@ -2,7 +2,7 @@
 // summary, parsed back (nlohmann here, Python's json module for texts that are not UTF-8); and
 // the writer: a process killed after its writes leaves every line complete, a file that cannot
 // take a whole line is cut back to its complete lines and the error says why.
-#include "convert/manifest.h"
+#include "archive/manifest.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

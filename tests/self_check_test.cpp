@@ -1,5 +1,5 @@
 // The self-check's comparison of the entities translated with those of the DXF file read back.
-#include "convert/self_check.h"
+#include "archive/self_check.h"
 
 #include <gtest/gtest.h>
 

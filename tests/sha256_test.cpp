@@ -1,5 +1,5 @@
 // The SHA-256 digests of the manifest and the catalogue, against the published test vectors.
-#include "convert/sha256.h"
+#include "archive/sha256.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // worked out by hand from the drawing's coordinates. Every DXF here has the extents (0,0) to
 // (10,5): the picture is 1040 x 540, a drawing unit is 100 of its units, and (x, y) stands at
 // (20 + 100 x, 520 - 100 y). And morvane-convert --svg, run as a program.
-#include "convert/svg_picture.h"
+#include "pictures/svg_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "convert/svg_palette.h"
+#include "pictures/svg_palette.h"
 #include "support/mixed_drawing.h"
 #include "support/program_folder.h"
 

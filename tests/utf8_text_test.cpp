@@ -1,7 +1,7 @@
 // Texts for the manifest and the catalogue: UTF-8 stays, anything else is read as code page 437;
 // a Release 12 DXF's texts are Windows-1252 with \U+XXXX escapes. Both code pages checked byte
 // for byte against Python's own codecs.
-#include "convert/utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "base/printable_text.h"
-#include "convert/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace morvane {
 

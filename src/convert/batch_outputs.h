@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "archive/catalog.h"
+#include "archive/manifest.h"
 #include "convert/batch_report.h"
-#include "convert/catalog.h"
 #include "convert/convert_drawing.h"
 #include "convert/convert_options.h"
 #include "convert/drawing_list.h"
-#include "convert/manifest.h"
 
 namespace morvane {
 

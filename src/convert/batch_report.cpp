@@ -4,10 +4,10 @@
 #include <csignal>
 #include <cstring>
 
+#include "archive/drawing_facts.h"
 #include "base/format_text.h"
 #include "base/printable_text.h"
 #include "convert/batch_outputs.h"
-#include "convert/drawing_facts.h"
 
 namespace morvane {
 

@@ -7,10 +7,10 @@
 #include <system_error>
 #include <vector>
 
+#include "archive/self_check.h"
 #include "base/printable_text.h"
 #include "convert/dxf_output.h"
-#include "convert/self_check.h"
-#include "convert/svg_picture.h"
+#include "pictures/svg_picture.h"
 #include "translate/drawing_acceptance.h"
 #include "translate/translate_drawing.h"
 

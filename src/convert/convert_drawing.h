@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "archive/drawing_facts.h"
 #include "convert/batch_progress.h"
 #include "convert/convert_options.h"
-#include "convert/drawing_facts.h"
 #include "convert/drawing_list.h"
 #include "convert/written_files.h"
 #include "run/translation_run.h"

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "convert/batch_index.h"
 #include "convert/batch_outputs.h"
 #include "convert/batch_progress.h"
 #include "convert/batch_report.h"
@@ -20,6 +19,7 @@
 #include "convert/drawing_list.h"
 #include "convert/input_list.h"
 #include "convert/job_pool.h"
+#include "pictures/batch_index.h"
 #include "platform/cores.h"
 #include "platform/interrupt_signals.h"
 #include "platform/memory_reuse.h"

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "archive/sha256.h"
 #include "convert/drawing_list.h"
-#include "convert/sha256.h"
 #include "convert/written_files.h"
 #include "platform/code_page.h"
 #include "platform/console_steps.h"

@@ -1,4 +1,4 @@
-#include "convert/svg_palette.h"
+#include "pictures/svg_palette.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The Windows build has no catalogue: Debian has no SQLite made for MinGW. --catalog is refused
 // with a message that says so, before any drawing is translated.
-#include "convert/catalog.h"
+#include "archive/catalog.h"
 
 namespace morvane {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "convert/drawing_facts.h"
+#include "archive/drawing_facts.h"
 
 namespace morvane {
 

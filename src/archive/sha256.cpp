@@ -1,4 +1,4 @@
-#include "convert/sha256.h"
+#include "archive/sha256.h"
 
 namespace morvane {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "convert/sha256.h"
+#include "archive/sha256.h"
 
 namespace morvane {
 

@@ -1,6 +1,6 @@
 #include <nettle/sha2.h>
 
-#include "convert/sha256.h"
+#include "archive/sha256.h"
 
 namespace morvane {
 

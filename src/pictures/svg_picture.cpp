@@ -1,4 +1,4 @@
-#include "convert/svg_picture.h"
+#include "pictures/svg_picture.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "base/printable_text.h"
-#include "convert/svg_palette.h"
-#include "convert/utf8_text.h"
+#include "base/utf8_text.h"
 #include "dxf/dxf_records.h"
+#include "pictures/svg_palette.h"
 #include "platform/replacement_file.h"
 
 namespace morvane {

@@ -1,10 +1,10 @@
-#include "convert/catalog.h"
+#include "archive/catalog.h"
 
 #include <sqlite3.h>
 
 #include <nlohmann/json.hpp>
 
-#include "convert/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace morvane {
 

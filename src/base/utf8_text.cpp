@@ -1,4 +1,4 @@
-#include "convert/utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <cstdint>
 

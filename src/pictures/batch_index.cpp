@@ -1,4 +1,4 @@
-#include "convert/batch_index.h"
+#include "pictures/batch_index.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "archive/sha256.h"
 #include "base/printable_text.h"
-#include "convert/sha256.h"
-#include "convert/svg_picture.h"
+#include "pictures/svg_picture.h"
 #include "platform/file_bytes.h"
 #include "platform/replacement_file.h"
 

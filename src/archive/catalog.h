@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/drawing_facts.h"
+#include "archive/drawing_facts.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,10 +1,10 @@
-#include "convert/manifest.h"
+#include "archive/manifest.h"
 
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "convert/utf8_text.h"
+#include "base/utf8_text.h"
 #include "platform/file_truncation.h"
 
 namespace morvane {

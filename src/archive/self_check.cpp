@@ -1,4 +1,4 @@
-#include "convert/self_check.h"
+#include "archive/self_check.h"
 
 #include <set>
 

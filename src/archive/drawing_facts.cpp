@@ -1,10 +1,10 @@
-#include "convert/drawing_facts.h"
+#include "archive/drawing_facts.h"
 
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
-#include "convert/sha256.h"
+#include "archive/sha256.h"
 #include "dwg/drawing_header.h"
 #include "translate/translate_drawing.h"
 
