@@ -1,5 +1,6 @@
 // The manual pages of man/ and the programs' --help agree on the options: every option that
-// --help shows is listed in the page's OPTIONS section, and the page lists no other.
+// --help shows is listed in the page's OPTIONS section, and the page lists no other; the README
+// names every one of them too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +88,22 @@ TEST_P(ManPage, ListsTheOptionsThatHelpShows) {
   for (const std::string& option : listed)
     EXPECT_TRUE(shown.count(option)) << "man/" << c.page << " lists " << option << " in its OPTIONS section, which "
                                      << c.program << " --help does not show";
+}
+
+// The README names an option as code: "`-o DIR`", "`--level`", "`--null` for ...".
+TEST_P(ManPage, ReadmeNamesTheOptionsThatHelpShows) {
+  const ProgramPage& c = GetParam();
+  const test::CommandResult help = test::runCommand(test::shellQuoted(c.binary) + " --help </dev/null");
+  ASSERT_EQ(help.exitCode, 0) << help.output;
+  const fs::path readmePath = fs::path(__FILE__).parent_path().parent_path() / "README.md";
+  const std::string readme = test::readFile(readmePath.string());
+  ASSERT_FALSE(readme.empty()) << readmePath << " is missing or empty";
+  for (const std::string& option : helpOptions(help.output)) {
+    const bool named = std::any_of(std::begin(" `="), std::end(" `=") - 1,
+                                   [&](char after) { return readme.find("`" + option + after) != std::string::npos; });
+    EXPECT_TRUE(named) << c.program << " --help shows " << option << ", which README.md does not name as `" << option
+                       << "`";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ManPage,
