@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -122,6 +123,70 @@ TEST_F(ConvertSafety, OutputStaysInTheOutputFolderAndClashesAreReported) {
   ASSERT_EQ(convert("", {"-o", "REF", "TREE/a/X.DWG"}).exitCode, 0);
   EXPECT_TRUE(read("OUT/a/X.dxf") == read("REF/X.dxf")) << "the first drawing's DXF stays";
   EXPECT_TRUE(temporaryFiles("OUT").empty());
+}
+
+// Every file below `directory` (links as what they hold), and its bytes.
+std::map<std::string, std::string> filesBelow(const std::string& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(directory))
+    if (entry.is_symlink())
+      files[entry.path().string()] = "link to " + fs::read_symlink(entry.path()).string();
+    else if (entry.is_regular_file())
+      files[entry.path().string()] = test::readFile(entry.path().string());
+  return files;
+}
+
+struct OutputClash {
+  std::vector<std::string> arguments;
+  const char* message;  // the first line on standard error
+};
+
+// An output of the batch's own that names an input, the catalogue or another output, by any
+// path to it: a usage error naming both, checked before anything is created or written.
+TEST_F(ConvertSafety, AnOutputThatNamesAnInputOrAnotherOutputIsAUsageError) {
+  put("work/d.dwg", mixedDrawing(5).bytes);
+  put("work/in/b.dwg", mixedDrawing(6).bytes);
+  put("work/list.txt", "d.dwg\n");
+  ASSERT_EQ(convert("work", {"--catalog", "c.sqlite", "-o", "first", "d.dwg"}).exitCode, 0);
+  fs::remove_all(path("work/first"));
+  fs::create_symlink("d.dwg", path("work/link.jsonl"));
+  fs::create_hard_link(path("work/d.dwg"), path("work/hard.jsonl"));
+  const std::string one = " are one file: an output may name neither an input nor another output";
+  const std::vector<OutputClash> cases = {
+      {{"--manifest", "d.dwg", "d.dwg"}, "the manifest d.dwg and the drawing d.dwg"},
+      {{"--manifest", "in/b.dwg", "-o", "out", "in"}, "the manifest in/b.dwg and the drawing in/b.dwg"},
+      {{"--manifest", "./in/../in/b.dwg", "-r", "-o", "out", "."},
+       "the manifest ./in/../in/b.dwg and the drawing ./in/b.dwg"},
+      {{"--catalog", "d.dwg", "d.dwg"}, "the catalogue d.dwg and the drawing d.dwg"},
+      {{"--manifest", "link.jsonl", "d.dwg"}, "the manifest link.jsonl and the drawing d.dwg"},
+      {{"--manifest", "hard.jsonl", "d.dwg"}, "the manifest hard.jsonl and the drawing d.dwg"},
+      {{"--catalog", "c.sqlite", "--manifest", "c.sqlite", "d.dwg"},
+       "the catalogue c.sqlite and the manifest c.sqlite"},
+      {{"--manifest", "new.jsonl", "--catalog", "./new.jsonl", "d.dwg"},
+       "the catalogue ./new.jsonl and the manifest new.jsonl"},
+      {{"--manifest", "d.dxf", "d.dwg"}, "the DXF file d.dxf of d.dwg and the manifest d.dxf"},
+      {{"--svg", "--manifest", "d.svg", "d.dwg"}, "the picture d.svg of d.dwg and the manifest d.svg"},
+      {{"--catalog", "d.dxf", "d.dwg"}, "the DXF file d.dxf of d.dwg and the catalogue d.dxf"},
+      {{"--catalog", "out/d.svg", "--svg", "-o", "out", "d.dwg"},
+       "the picture out/d.svg of d.dwg and the catalogue out/d.svg"},
+      {{"--index", "-o", "out", "--manifest", "out/index.html", "d.dwg"},
+       "the index out/index.html and the manifest out/index.html"},
+      {{"--manifest", "list.txt", "--files-from", "list.txt"},
+       "the manifest list.txt and the list of drawings list.txt"},
+      {{"--catalog", "list.txt", "--files-from", "list.txt"},
+       "the catalogue list.txt and the list of drawings list.txt"},
+  };
+  const std::map<std::string, std::string> before = filesBelow(path("work"));
+  for (const OutputClash& c : cases) {
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += " " + argument;
+    SCOPED_TRACE("morvane-convert" + shown);
+    const ProgramRun result = convert("work", c.arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(lines(result.err).front(), "morvane-convert: " + std::string(c.message) + one);
+    EXPECT_TRUE(filesBelow(path("work")) == before) << "no file is created, emptied or changed";
+  }
 }
 
 TEST_F(ConvertSafety, LongAndStrangeNames) {

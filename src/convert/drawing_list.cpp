@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <system_error>
 
 #include "base/letter_case.h"
 #include "convert/input_list.h"
+#include "convert/output_check.h"
 #include "platform/native_path.h"
 
 namespace morvane {
@@ -92,58 +92,13 @@ class DrawingLister {
   std::set<fs::path> walked_;
 };
 
-// Paths made comparable: the folder resolved (its links, "." and ".."), once for each folder of
-// the batch, and the name. A file's own link is left as it is: a DXF is never written through
-// one, and two DXF paths that reach one file otherwise are found as the batch writes them.
-class ComparablePaths {
- public:
-  // Compared as texts: a folder's resolved path ends without a separator unless it is the root.
-  fs::path::string_type of(const std::string& path) {
-    const fs::path native = nativePath(path);
-    const auto [folder, added] = folders_.try_emplace(native.parent_path().native());
-    if (added) {
-      std::error_code error;
-      const fs::path place = folder->first.empty() ? fs::path(".") : fs::path(folder->first);
-      const fs::path canonical = fs::weakly_canonical(place, error);
-      folder->second = ((error ? place.lexically_normal() : canonical) / "").native();
-    }
-    return folder->second + native.filename().native();
-  }
-
- private:
-  std::map<fs::path::string_type, fs::path::string_type> folders_;
-};
-
-// Whether two paths end in one name, but for the case of its letters (a file system may ignore it).
-bool sameName(const std::string& a, const std::string& b) {
-  return equalsIgnoringCase(nameOf(nativePath(a).filename()), nameOf(nativePath(b).filename()));
-}
-
-// A DXF file may replace neither its own drawing nor the DXF file of a drawing listed before it.
-// Only paths that end in one name can name one directory entry: the folders, resolved at some
-// cost of the system's, are compared only then, and only where there are other drawings.
-void markClashes(std::vector<DrawingJob>& jobs) {
-  std::map<fs::path::string_type, const DrawingJob*> owners;
-  ComparablePaths comparable;
-  for (DrawingJob& job : jobs) {
-    if (!job.problem.empty() || job.dxfPath == "-") continue;
-    if (sameName(job.dxfPath, job.drawingPath) && comparable.of(job.dxfPath) == comparable.of(job.drawingPath)) {
-      job.problem = "its DXF file " + job.dxfPath + " would replace the drawing itself";
-      continue;
-    }
-    if (jobs.size() == 1) continue;
-    const auto [owner, added] = owners.emplace(comparable.of(job.dxfPath), &job);
-    if (!added) job.problem = "its DXF file " + job.dxfPath + " is already that of " + owner->second->drawingPath;
-  }
-}
-
 }  // namespace
 
 std::vector<DrawingJob> listDrawings(const ConvertOptions& options) {
   DrawingLister lister(options);
   for (const std::string& path : options.paths) lister.addPath(path);
   std::vector<DrawingJob> jobs = lister.take();
-  markClashes(jobs);
+  checkOutputs(options, jobs);
   if (options.shard.parts == 1) return jobs;
   std::vector<std::string> paths;
   for (const DrawingJob& job : jobs) paths.push_back(job.drawingPath);

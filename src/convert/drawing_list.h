@@ -22,8 +22,10 @@ struct DrawingJob {
 // name order and a subdirectory's drawings at its name's place; symbolic links to directories
 // are not followed unless asked (--follow), and no directory is walked twice. Symbolic links to
 // drawings are followed. A path that does not exist, a directory that cannot be read and a DXF file
-// that would replace its drawing or another drawing's DXF give a job with its problem set.
-// With --shard K/N, only the jobs of that part (shardPositions), in the same order.
+// or picture that would replace a drawing or another drawing's DXF file or picture give a job
+// with its problem set. With --shard K/N, only the jobs of that part (shardPositions), in the
+// same order. Throws UsageError where an output of the batch's own names an input or another
+// output (checkOutputs).
 std::vector<DrawingJob> listDrawings(const ConvertOptions& options);
 
 }  // namespace morvane

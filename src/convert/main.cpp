@@ -61,7 +61,12 @@ bool writeIndex(const morvane::ConvertOptions& options) {
 int convert(const morvane::ConvertOptions& options) {
   using namespace morvane;
   catchInterruptSignals();
-  const std::vector<DrawingJob> jobs = listDrawings(options);
+  std::vector<DrawingJob> jobs;
+  try {
+    jobs = listDrawings(options);
+  } catch (const UsageError& error) {  // an output that names an input or another output
+    return usageError(error.what());
+  }
   std::int64_t totalBytes = 0;
   for (const DrawingJob& job : jobs) totalBytes += job.size;
   const int workers = static_cast<int>(

@@ -1,0 +1,217 @@
+#include "convert/output_check.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+
+#include "base/printable_text.h"
+#include "convert/written_files.h"
+#include "pictures/batch_index.h"
+#include "pictures/svg_picture.h"
+#include "platform/native_path.h"
+
+namespace morvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file that the batch reads or writes: a drawing, its DXF file or its picture (`job` says
+// whose), or one of the batch's own (the list of drawings, the manifest, the catalogue, the index).
+struct Place {
+  enum class Role { drawing, dxf, picture, batchInput, batchOutput };
+  std::string path;
+  Role role;
+  std::size_t job = 0;
+  std::string what;      // a batch file's: "the manifest"
+  bool inPlace = false;  // written into the file that stands under the name, not renamed over it
+
+  bool isOutput() const { return role != Role::drawing && role != Role::batchInput; }
+  bool ofBatch() const { return role == Role::batchInput || role == Role::batchOutput; }
+};
+
+// Paths made comparable: the folder resolved (its links, "." and ".."), once for each folder of
+// the batch, and the name. A file's own link is left as it is: a DXF file or a picture takes its
+// name by a rename, which replaces a link and not the file it leads to.
+class ComparablePaths {
+ public:
+  // Compared as texts: a folder's resolved path ends without a separator unless it is the root.
+  fs::path::string_type of(const std::string& path) {
+    const fs::path native = nativePath(path);
+    const auto [folder, added] = folders_.try_emplace(native.parent_path().native());
+    if (added) {
+      std::error_code error;
+      const fs::path place = folder->first.empty() ? fs::path(".") : fs::path(folder->first);
+      const fs::path canonical = fs::weakly_canonical(place, error);
+      folder->second = ((error ? place.lexically_normal() : canonical) / "").native();
+    }
+    return folder->second + native.filename().native();
+  }
+
+ private:
+  std::map<fs::path::string_type, fs::path::string_type> folders_;
+};
+
+fs::path::string_type fileName(const std::string& path) { return nativePath(path).filename().native(); }
+
+class OutputCheck {
+ public:
+  OutputCheck(const ConvertOptions& options, std::vector<DrawingJob>& jobs) : options_(options), jobs_(jobs) {}
+
+  void run() {
+    gatherPlaces();
+    // Only paths that end in one name can name one directory entry: the folders, resolved at
+    // some cost of the system's, are resolved only for those.
+    for (const Place& place : places_) ++names_[fileName(place.path)];
+    for (const auto& [place, alias] : aliases_) ++names_[fileName(alias)];
+    compareIdentities();
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      const Place& place = places_[i];
+      if (!place.ofBatch() && !jobs_[place.job].problem.empty()) continue;
+      if (place.role == Place::Role::dxf || place.role == Place::Role::picture) {
+        // A drawing's DXF file and picture are taken together, or neither (its problem says why).
+        std::size_t last = i;
+        while (last + 1 < places_.size() && !places_[last + 1].ofBatch() && places_[last + 1].job == place.job) ++last;
+        for (std::size_t k = i; k <= last && jobs_[place.job].problem.empty(); ++k) clashOf(k);
+        if (jobs_[place.job].problem.empty())
+          for (std::size_t k = i; k <= last; ++k) take(k);
+        i = last;
+        continue;
+      }
+      if (place.isOutput()) clashOf(i);
+      take(i);
+    }
+  }
+
+ private:
+  void gatherPlaces() {
+    for (std::size_t job = 0; job < jobs_.size(); ++job)
+      if (jobs_[job].problem.empty()) places_.push_back({jobs_[job].drawingPath, Place::Role::drawing, job, "", false});
+    if (!options_.filesFrom.empty() && options_.filesFrom != "-")
+      places_.push_back({options_.filesFrom, Place::Role::batchInput, 0, "the list of drawings", false});
+    if (!options_.manifestPath.empty() && options_.manifestPath != "-")
+      batchOutput(options_.manifestPath, "the manifest", true);
+    if (!options_.catalogPath.empty()) {
+      batchOutput(options_.catalogPath, "the catalogue", true);
+      // SQLite's journal and write-ahead log beside it.
+      for (const char* journal : {"-journal", "-wal", "-shm"})
+        batchOutput(options_.catalogPath + journal, "the catalogue's journal", true);
+    }
+    if (options_.index) batchOutput(nameOf(nativePath(options_.outputDir) / kIndexName), "the index", false);
+    if (options_.info) return;
+    for (std::size_t job = 0; job < jobs_.size(); ++job) {
+      const DrawingJob& drawing = jobs_[job];
+      if (!drawing.problem.empty() || drawing.dxfPath == "-") continue;
+      places_.push_back({drawing.dxfPath, Place::Role::dxf, job, "", false});
+      if (options_.svg) places_.push_back({svgPathOf(drawing.dxfPath), Place::Role::picture, job, "", false});
+    }
+  }
+
+  // A file of the batch's own; one written in place through a link is also known by the path
+  // that the link leads to.
+  void batchOutput(const std::string& path, const char* what, bool inPlace) {
+    places_.push_back({path, Place::Role::batchOutput, 0, what, inPlace});
+    std::error_code error;
+    if (!inPlace || !fs::is_symlink(nativePath(path), error)) return;
+    const fs::path target = fs::weakly_canonical(nativePath(path), error);
+    if (!error) aliases_.emplace_back(places_.size() - 1, nameOf(target));
+  }
+
+  // An output written in place that exists may be another name (a hard link, a link) of any
+  // file of the batch: it is compared by its identity with the inputs and the other such outputs.
+  void compareIdentities() {
+    std::map<FileIdentity, std::size_t> known;
+    bool any = false;
+    for (const Place& place : places_) {
+      FileIdentity identity;
+      any = any || (place.inPlace && fileIdentity(place.path, identity));
+    }
+    if (!any) return;
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      const Place& place = places_[i];
+      FileIdentity identity;
+      if ((place.isOutput() && !place.inPlace) || !fileIdentity(place.path, identity)) continue;
+      const auto [owner, added] = known.emplace(identity, i);
+      if (!added && (place.isOutput() || places_[owner->second].isOutput())) clash(owner->second, i);
+    }
+  }
+
+  // Whether the path of the output `index` is that of a place taken before it.
+  void clashOf(std::size_t index) {
+    for (const std::string& path : pathsOf(index)) {
+      if (names_[fileName(path)] < 2) continue;
+      const auto owner = owners_.find(comparable_.of(path));
+      if (owner != owners_.end() && owner->second != index) clash(owner->second, index);
+    }
+  }
+
+  void take(std::size_t index) {
+    for (const std::string& path : pathsOf(index))
+      if (names_[fileName(path)] >= 2) owners_.emplace(comparable_.of(path), index);
+  }
+
+  std::vector<std::string> pathsOf(std::size_t index) const {
+    std::vector<std::string> paths{places_[index].path};
+    for (const auto& [place, alias] : aliases_)
+      if (place == index) paths.push_back(alias);
+    return paths;
+  }
+
+  std::string described(const Place& place) const {
+    switch (place.role) {
+      case Place::Role::drawing:
+        return "the drawing " + printable(place.path);
+      case Place::Role::dxf:
+        return "the DXF file " + printable(place.path) + " of " + printable(jobs_[place.job].drawingPath);
+      case Place::Role::picture:
+        return "the picture " + printable(place.path) + " of " + printable(jobs_[place.job].drawingPath);
+      case Place::Role::batchInput:
+      case Place::Role::batchOutput:
+        break;
+    }
+    return place.what + " " + printable(place.path);
+  }
+
+  // The output `later` names the file of `earlier`: a usage error where either is the batch's,
+  // else the problem of the drawing that would write it.
+  void clash(std::size_t earlier, std::size_t later) {
+    const Place& first = places_[earlier];
+    const Place& second = places_[later];
+    if (first.ofBatch() || second.ofBatch())
+      throw UsageError(described(second) + " and " + described(first) +
+                       " are one file: an output may name neither an input nor another output");
+    DrawingJob& job = jobs_[second.job];
+    std::string problem = second.role == Place::Role::dxf ? "its DXF file " : "its picture ";
+    problem += second.path;
+    const std::string& owner = jobs_[first.job].drawingPath;
+    switch (first.role) {
+      case Place::Role::drawing:
+        problem +=
+            first.job == second.job ? " would replace the drawing itself" : " would replace the drawing " + owner;
+        break;
+      case Place::Role::dxf:
+        problem += " is already that of " + owner;
+        break;
+      default:
+        problem += " is already the picture of " + owner;
+    }
+    job.problem = problem;
+  }
+
+  const ConvertOptions& options_;
+  std::vector<DrawingJob>& jobs_;
+  std::vector<Place> places_;
+  std::vector<std::pair<std::size_t, std::string>> aliases_;  // a place, and the path its link leads to
+  std::unordered_map<fs::path::string_type, int> names_;      // each file name, and how many places end in it
+  std::map<fs::path::string_type, std::size_t> owners_;       // each comparable path taken, and its place
+  ComparablePaths comparable_;
+};
+
+}  // namespace
+
+void checkOutputs(const ConvertOptions& options, std::vector<DrawingJob>& jobs) { OutputCheck(options, jobs).run(); }
+
+}  // namespace morvane
