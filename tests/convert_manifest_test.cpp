@@ -156,7 +156,7 @@ TEST_F(ConvertManifest, TheSelfCheckFailsADxfThatHoldsOtherEntitiesThanTranslate
   EXPECT_EQ(record["outcome"], "failed");
   EXPECT_EQ(record["verified"], false);
   EXPECT_EQ(record["dxf"]["path"], "ODD.dxf");
-  EXPECT_EQ(record["level_written"], "Release 9");
+  EXPECT_EQ(record["level_written"], "Release 12");
 }
 
 TEST_F(ConvertManifest, ARunKilledWithSigkillLeavesEveryLineComplete) {

@@ -118,7 +118,7 @@ TEST_F(ConvertSafety, OutputStaysInTheOutputFolderAndClashesAreReported) {
   EXPECT_EQ(clash.exitCode, 1);
   const std::vector<std::string> report = lines(clash.out);
   ASSERT_EQ(report.size(), 3u) << clash.out;
-  EXPECT_TRUE(report[0].starts_with("translated TREE/a/X.DWG -> OUT/a/X.dxf: Release 9, 5 entity records"));
+  EXPECT_TRUE(report[0].starts_with("translated TREE/a/X.DWG -> OUT/a/X.dxf: Release 12, 5 entity records"));
   EXPECT_EQ(report[1], "failed     TREE/b/X.DWG: its DXF file OUT/b/X.dxf is already that of TREE/a/X.DWG");
   ASSERT_EQ(convert("", {"-o", "REF", "TREE/a/X.DWG"}).exitCode, 0);
   EXPECT_TRUE(read("OUT/a/X.dxf") == read("REF/X.dxf")) << "the first drawing's DXF stays";

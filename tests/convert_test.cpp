@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/corpus.h"
 #include "support/drawing_builder.h"
 #include "support/mixed_drawing.h"
 #include "support/program_folder.h"
+#include "support/translate_in_memory.h"
+#include "translate/translate_drawing.h"
 
 namespace morvane {
 namespace {
@@ -48,8 +51,8 @@ TEST_F(Convert, WritesTheBytesThatMorvaneWritesAtBothLevels) {
     const char* levelChoice;  // the "Translate" menu's choice in morvane
   };
   const Case cases[] = {
-      {"AC1004", "9", "2"},   {"AC1004", "2.6", "1"},  {"AC1004", "auto", "2"},
-      {"AC1003", "2.6", "1"}, {"AC1003", "auto", "1"}, {"AC1005", "auto", "2"},
+      {"AC1004", "9", "2"},   {"AC1004", "2.6", "1"},    {"AC1004", "native", "2"},
+      {"AC1003", "2.6", "1"}, {"AC1003", "native", "1"}, {"AC1005", "auto", "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.signature) + " at level " + c.level);
@@ -75,8 +78,31 @@ TEST_F(Convert, WritesTheBytesThatMorvaneWritesAtBothLevels) {
   }
 }
 
-// The drawing's signature decides the level of "auto" and which levels may be asked for; the
-// other releases are refused by name, and a file without a DWG signature unless asked.
+// With no -l every real drawing gets a Release 12 DXF; -l native gives each one its own level's
+// bytes, those of morvane's translation.
+TEST_F(Convert, TheCorpusAtRelease12ByDefaultAndAtItsOwnLevelWithNative) {
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
+  const fs::path corpus = test::corpusFolder();
+  const ProgramRun r12 = convert("", {"-q", "-r", "-o", "r12", corpus.string()});
+  ASSERT_EQ(r12.exitCode, 0) << r12.out;
+  const ProgramRun own = convert("", {"-q", "-r", "-l", "native", "-o", "own", corpus.string()});
+  ASSERT_EQ(own.exitCode, 0) << own.out;
+  const std::vector<fs::path> drawings = test::drawingsBelow(corpus);
+  ASSERT_FALSE(drawings.empty());
+  for (const fs::path& drawing : drawings) {
+    SCOPED_TRACE(drawing.string());
+    const std::string dxf = fs::relative(drawing, corpus).replace_extension(".dxf").string();
+    EXPECT_EQ(read("r12/" + dxf).rfind(std::string(kDxfStart) + "  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n", 0), 0u);
+    const std::string bytes = test::readFile(drawing.string());
+    const OutputLevel level =
+        classifyVersion(bytes.substr(0, 6)) == OutputLevel::release26 ? OutputLevel::release26 : OutputLevel::release9;
+    EXPECT_TRUE(read("own/" + dxf) == test::translateInMemory(bytes, level).dxf) << "not the bytes of morvane";
+  }
+}
+
+// Every drawing is written at Release 12 unless asked otherwise; the drawing's signature decides
+// the level of "native" (and of its synonym "auto") and which levels may be asked for; the other
+// releases are refused by name, and a file without a DWG signature unless asked.
 TEST_F(Convert, LevelFollowsTheSignature) {
   struct Case {
     std::string signature;
@@ -85,14 +111,22 @@ TEST_F(Convert, LevelFollowsTheSignature) {
     int exitCode;
   };
   const std::string translatedR9 = "translated X.DWG -> X.dxf: Release 9, 5 entity records, 0 deleted";
+  const std::string translatedR12 = "translated X.DWG -> X.dxf: Release 12, 5 entity records, 0 deleted, ";
   std::vector<Case> cases = {
-      {"AC1004", {}, translatedR9, 0},
+      {"AC1004", {}, translatedR12, 0},
+      {"AC1004", {"-l", "native"}, translatedR9, 0},
       {"AC1004", {"-l", "2.6"}, "translated X.DWG -> X.dxf: 2.6x, 5 entity records", 0},
-      {"AC1003", {}, "translated X.DWG -> X.dxf: 2.6x, 5 entity records", 0},
+      {"AC1003", {}, translatedR12, 0},
+      {"AC1003", {"-l", "native"}, "translated X.DWG -> X.dxf: 2.6x, 5 entity records", 0},
       {"AC1003", {"-l", "auto"}, "translated X.DWG -> X.dxf: 2.6x, 5 entity records", 0},
       {"AC1003", {"-l", "9"}, "refused    X.DWG: a 2.6x drawing offers only the 2.6x level, not Release 9", 1},
       {"AC1002", {}, "refused    X.DWG: Cannot go back beyond 2.5x", 1},
-      {"AC1005", {}, translatedR9 + "; signature \"AC1005\" taken for Release 9", 0},
+      {"AC1005",
+       {},
+       translatedR12 + "0 text bytes above 127; font files: txt.shx (not found), romans.shx (not found), romant.shx "
+                       "(not found); signature \"AC1005\" taken for Release 12",
+       0},
+      {"AC1005", {"-l", "native"}, translatedR9 + "; signature \"AC1005\" taken for Release 9", 0},
       {"AC1005",
        {"-l2.6"},
        "translated X.DWG -> X.dxf: 2.6x, 5 entity records, 0 deleted; signature \"AC1005\" taken "
@@ -100,7 +134,7 @@ TEST_F(Convert, LevelFollowsTheSignature) {
        0},
       {"ABCDEF", {}, "refused    X.DWG: not a DWG drawing: its first bytes are \"ABCDEF\"", 1},
       {"AC\x1b[2J", {}, "refused    X.DWG: not a DWG drawing: its first bytes are \"AC\\x1b[2J\"", 1},
-      {"ABCDEF", {"--any-signature"}, translatedR9 + "; signature \"ABCDEF\" taken for Release 9", 0},
+      {"ABCDEF", {"--any-signature", "-l", "native"}, translatedR9 + "; signature \"ABCDEF\" taken for Release 9", 0},
   };
   const std::vector<std::pair<std::string, std::string>> otherReleases = {
       {"AC1.2", "Release 1.2"},       {"AC1.40", "Release 1.40"}, {"AC1.50", "Release 2.05"},
@@ -140,7 +174,7 @@ TEST_F(Convert, TranslatesTheDrawingsOfADirectoryWithUpperCaseNames) {
   put("ARCHIVE/README.TXT", "not a drawing");
   put("ARCHIVE/OLD/STAIR.DWG", plan.bytes);
 
-  const ProgramRun result = convert("", {"ARCHIVE"});
+  const ProgramRun result = convert("", {"-l", "native", "ARCHIVE"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(lines(result.out), (std::vector<std::string>{
                                    translatedLine("ARCHIVE/PLAN.DWG", "ARCHIVE/PLAN.dxf", "Release 9", plan),
@@ -161,7 +195,7 @@ TEST_F(Convert, KeepsTheTreeUnderTheOutputDirectory) {
   put("in/sub/deeper/C.dwg", drawing.bytes);
   put("in/sub/notes.txt", "");
 
-  const ProgramRun result = convert("", {"-r", "-o", "out", "in"});
+  const ProgramRun result = convert("", {"-l", "native", "-r", "-o", "out", "in"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(lines(result.out), (std::vector<std::string>{
                                    translatedLine("in/A.DWG", "out/A.dxf", "Release 9", drawing),
@@ -186,7 +220,7 @@ TEST_F(Convert, ReportsInInputOrder) {
     expected.push_back(translatedLine(name + ".DWG", name + ".dxf", "Release 9", drawing));
   }
   expected.push_back("12 drawings: 12 translated, 0 with warnings, 0 failed, 0 refused, 0 skipped");
-  const ProgramRun result = convert("", {"-j", "4", "many"});
+  const ProgramRun result = convert("", {"-l", "native", "-j", "4", "many"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(lines(result.out), expected);
 }
@@ -201,7 +235,7 @@ TEST_F(Convert, ReportsADamagedDrawingAndTranslatesTheRest) {
   put("batch/F.DWG", good.bytes.substr(0, 50));
   put("partial/C.DWG", damaged);
 
-  const ProgramRun result = convert("", {"-j", "3", "batch"});
+  const ProgramRun result = convert("", {"-l", "native", "-j", "3", "batch"});
   EXPECT_EQ(result.exitCode, 1);
   const std::vector<std::string> report = lines(result.out);
   ASSERT_EQ(report.size(), 7u) << result.out;
@@ -221,14 +255,14 @@ TEST_F(Convert, ReportsADamagedDrawingAndTranslatesTheRest) {
                                                    "E.DWG", "E.dxf", "F.DWG"}))
       << "no DXF file of a failed drawing, and no temporary file, is left";
 
-  const ProgramRun quiet = convert("", {"-q", "batch"});
+  const ProgramRun quiet = convert("", {"-l", "native", "-q", "batch"});
   EXPECT_EQ(quiet.exitCode, 1);
   EXPECT_EQ(lines(quiet.out), (std::vector<std::string>{report[2], report[5]}));
 
   // With --keep-partial the partial DXF is the one morvane leaves.
   ASSERT_EQ(morvane("partial", "C", "2").exitCode, 1);
   const std::string morvanePartial = read("partial/C.dxf");
-  const ProgramRun kept = convert("", {"--keep-partial", "batch/C.DWG"});
+  const ProgramRun kept = convert("", {"-l", "native", "--keep-partial", "batch/C.DWG"});
   EXPECT_EQ(kept.exitCode, 1);
   // The same line, with the partial DXF kept and what that means.
   const std::string damage = ". The drawing is damaged at byte " + std::to_string(damagedAt);
@@ -257,15 +291,15 @@ TEST_F(Convert, OneDrawingOnSeveralThreadsWritesWhatOneThreadWrites) {
     put(std::string("j") + jobs + "/SOUND.DWG", sound.bytes);
     put(std::string("j") + jobs + "/DAMAGED.DWG", damaged);
   }
-  const ProgramRun one = convert("", {"-j", "1", "--keep-partial", "j1/SOUND.DWG"});
-  const ProgramRun six = convert("", {"-j", "6", "--keep-partial", "j6/SOUND.DWG"});
+  const ProgramRun one = convert("", {"-l", "native", "-j", "1", "--keep-partial", "j1/SOUND.DWG"});
+  const ProgramRun six = convert("", {"-l", "native", "-j", "6", "--keep-partial", "j6/SOUND.DWG"});
   EXPECT_EQ(one.exitCode, 0) << one.out << one.err;
   EXPECT_EQ(six.exitCode, 0) << six.out << six.err;
   EXPECT_EQ(lines(six.out).front(), translatedLine("j6/SOUND.DWG", "j6/SOUND.dxf", "Release 9", sound));
   EXPECT_TRUE(read("j6/SOUND.dxf") == read("j1/SOUND.dxf")) << "the DXF differs from one thread's";
 
-  const ProgramRun oneDamaged = convert("j1", {"-j", "1", "--keep-partial", "DAMAGED.DWG"});
-  const ProgramRun sixDamaged = convert("j6", {"-j", "6", "--keep-partial", "DAMAGED.DWG"});
+  const ProgramRun oneDamaged = convert("j1", {"-l", "native", "-j", "1", "--keep-partial", "DAMAGED.DWG"});
+  const ProgramRun sixDamaged = convert("j6", {"-l", "native", "-j", "6", "--keep-partial", "DAMAGED.DWG"});
   EXPECT_EQ(sixDamaged.exitCode, 1);
   EXPECT_EQ(lines(sixDamaged.out).front().rfind("failed     DAMAGED.DWG at offset " + std::to_string(damagedAt), 0), 0u)
       << sixDamaged.out;
@@ -279,7 +313,7 @@ TEST_F(Convert, NoClobberSkipsDrawingsWhoseDxfExists) {
   put("dir/B.DWG", drawing.bytes);
   put("dir/A.dxf", "earlier DXF");
 
-  const ProgramRun skipping = convert("", {"--no-clobber", "dir"});
+  const ProgramRun skipping = convert("", {"-l", "native", "--no-clobber", "dir"});
   EXPECT_EQ(skipping.exitCode, 0);
   EXPECT_EQ(lines(skipping.out), (std::vector<std::string>{
                                      "skipped    dir/A.DWG: dir/A.dxf exists",
@@ -298,7 +332,7 @@ TEST_F(Convert, NeverWritesOneDxfFileForTwoDrawings) {
   const MixedDrawing drawing = mixedDrawing(10);
   put("dir/A.DWG", drawing.bytes);
   put("dir/A.dwg", drawing.bytes);
-  const ProgramRun result = convert("", {"dir", "dir/A.DWG"});
+  const ProgramRun result = convert("", {"-l", "native", "dir", "dir/A.DWG"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(lines(result.out), (std::vector<std::string>{
                                    translatedLine("dir/A.DWG", "dir/A.dxf", "Release 9", drawing),
@@ -332,7 +366,7 @@ TEST_F(Convert, UsageErrorsEndWithExitCode2) {
   put("dir/B.DWG", mixedDrawing(10).bytes);
   const std::vector<std::vector<std::string>> commandLines = {
       {},
-      {"-l", "10", "A.DWG"},
+      {"-l", "13", "A.DWG"},
       {"--level"},
       {"-j", "0", "A.DWG"},
       {"--jobs=many", "A.DWG"},

@@ -50,7 +50,7 @@ OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
       return OutputLevel::release9;
     case LevelChoice::release12:
       return OutputLevel::release12;
-    case LevelChoice::automatic:
+    case LevelChoice::native:
       break;
   }
   return offered == OutputLevel::release26 ? OutputLevel::release26 : OutputLevel::release9;

@@ -11,15 +11,19 @@ const char* const kHelpText =
     "Usage: morvane-convert [options] PATH...\n"
     "Translates DWG drawings of releases 2.6x (AC1003) and 9 (AC1004) into ASCII DXF files.\n"
     "Each PATH is a drawing or a directory, whose drawings (names ending in \".dwg\" in any\n"
-    "case) are translated.\n"
+    "case) are translated. For today's CAD and GIS programs keep the default level (Release\n"
+    "12); for the DXF files of the period, the bytes that morvane writes, give -l native.\n"
     "\n"
-    "  -l, --level 2.6|9|12|auto\n"
-    "                          the DXF level; auto (the default) is Release 9 where the drawing\n"
-    "                          offers it, else 2.6x; 12 is Release 12 (AC1009) for any drawing\n"
-    "      --codepage N        with -l 12: the DOS code page of the drawings' texts, 437 (the\n"
-    "                          default), 850, 852, 860, 863, 865 or 866, or 1252 (Windows)\n"
-    "      --shapes DIR        with -l 12: look for the font and shape files that the drawings\n"
-    "                          name in DIR too, after each drawing's own folder (repeatable)\n"
+    "  -l, --level 12|native|2.6|9\n"
+    "                          the DXF level; 12 (the default) is Release 12 (AC1009) for any\n"
+    "                          drawing, read fully by today's programs; native (or auto) is the\n"
+    "                          drawing's own level, Release 9 where the drawing offers it, else\n"
+    "                          2.6x\n"
+    "      --codepage N        at level 12: the DOS code page of the drawings' texts, 437\n"
+    "                          (the default), 850, 852, 860, 863, 865 or 866, or 1252\n"
+    "      --shapes DIR        at level 12: look for the font and shape files that the\n"
+    "                          drawings name in DIR too, after each drawing's own folder\n"
+    "                          (repeatable)\n"
     "  -o, --output DIR        write the DXF files into DIR, keeping the relative paths of -r\n"
     "                          (default: beside each drawing); -o - writes the DXF of a single\n"
     "                          drawing to standard output\n"
@@ -68,8 +72,8 @@ LevelChoice parseLevel(const std::string& value) {
   if (value == "2.6") return LevelChoice::release26;
   if (value == "9") return LevelChoice::release9;
   if (value == "12") return LevelChoice::release12;
-  if (value == "auto") return LevelChoice::automatic;
-  throw UsageError("unknown level '" + value + "': the levels are 2.6, 9, 12 and auto");
+  if (value == "native" || value == "auto") return LevelChoice::native;
+  throw UsageError("unknown level '" + value + "': the levels are 12, native (or auto), 2.6 and 9");
 }
 
 int parseCodePage(const std::string& value) {

@@ -9,12 +9,13 @@
 
 namespace morvane {
 
-// The DXF level asked for with -l: automatic is Release 9 where the drawing offers it, else 2.6x;
-// Release 12 is written for every drawing.
-enum class LevelChoice { automatic, release26, release9, release12 };
+// The DXF level asked for with -l: Release 12, the default, is written for every drawing; native
+// is the drawing's own level (Release 9 where the drawing offers it, else 2.6x), the bytes that
+// morvane writes.
+enum class LevelChoice { native, release26, release9, release12 };
 
 struct ConvertOptions {
-  LevelChoice level = LevelChoice::automatic;
+  LevelChoice level = LevelChoice::release12;
   std::string outputDir;  // empty: beside each drawing; "-": standard output
   int jobs = 0;           // drawings translated in parallel; 0 until parsed
   bool recursive = false;
