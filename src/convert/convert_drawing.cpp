@@ -194,6 +194,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   run.interrupt = shared.interrupt;
   if (level == OutputLevel::release12) {
     run.release12.codePage = options.codePage;
+    run.release12.folderListings = shared.folderListings;
     run.release12.fileFolders.push_back(std::filesystem::path(job.drawingPath).parent_path().string());
     if (run.release12.fileFolders.front().empty()) run.release12.fileFolders.front() = ".";
     run.release12.fileFolders.insert(run.release12.fileFolders.end(), options.shapeFolders.begin(),

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,10 +46,12 @@ struct DrawingOutcome {
   std::optional<bool> verified;
 };
 
-// What every drawing of a batch shares: the DXF files written so far, and the interrupt that
-// abandons the drawings in flight.
+// What every drawing of a batch shares: the DXF files written so far, the listings of the
+// folders where font files were looked for, and the interrupt that abandons the drawings in
+// flight.
 struct BatchShared {
   WrittenFiles written;
+  std::shared_ptr<FolderListings> folderListings = std::make_shared<FolderListings>();
   const std::atomic<bool>* interrupt = nullptr;
 };
 

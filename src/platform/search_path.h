@@ -26,8 +26,4 @@ std::string storedName(const std::filesystem::path& file);
 // What stands between two of PATH's entries.
 extern const char kPathListSeparator;
 
-// The ordinary file named `name` in `directory`, matched as typed, else case-insensitively
-// (the first match in name order).
-std::optional<std::string> findInDirectory(const std::string& directory, const std::string& name);
-
 }  // namespace morvane

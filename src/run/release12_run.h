@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dwg/shape_file.h"
+#include "platform/folder_entries.h"
 
 namespace morvane {
 
@@ -25,6 +26,9 @@ struct Release12Run {
   // Where the font and shape files are looked for, in order: the drawing's own folder, then
   // those given with --shapes. None: nothing is looked for, and every file counts as not found.
   std::vector<std::string> fileFolders;
+  // The listings of those folders, each folder listed once: the run's own, or those that the
+  // drawings of a batch share.
+  std::shared_ptr<FolderListings> folderListings = std::make_shared<FolderListings>();
   // Filled by the STYLE table: each file once, in the order the table names them.
   std::vector<FontFile> fontFiles;
   // The shape names of each STYLE entry (by its index) that describes a shape file found and

@@ -7,7 +7,6 @@
 #include "dwg/drawing_format.h"
 #include "dwg/shape_file.h"
 #include "platform/file_bytes.h"
-#include "platform/search_path.h"
 
 namespace morvane {
 
@@ -37,7 +36,7 @@ std::optional<std::string> findFontFile(const TranslationRun& run, const std::st
   const std::size_t folder = name.find_last_of("\\/:");
   const std::string file = folder == std::string::npos ? name : name.substr(folder + 1);
   for (const std::string& directory : run.release12.fileFolders)
-    if (std::optional<std::string> path = findInDirectory(directory, file)) return path;
+    if (std::optional<std::string> path = run.release12.folderListings->find(directory, file)) return path;
   return std::nullopt;
 }
 
