@@ -35,6 +35,8 @@ std::string described(const ConvertOptions& options) {
   text += ", output '" + options.outputDir + "', jobs " + std::to_string(options.jobs) + ", flags";
   std::string flags;
   if (options.recursive) flags += " recursive";
+  if (options.flat) flags += " flat";
+  if (options.drawingFromStandardInput) flags += " standard-input";
   if (options.keepPartial) flags += " keep-partial";
   if (options.noClobber) flags += " no-clobber";
   if (options.anySignature) flags += " any-signature";
@@ -103,6 +105,22 @@ TEST(ConvertOptions, EveryOptionAndItsValues) {
       {"--level 2.6", {"--level", "2.6", "A.DWG"}, 4, "level 2.6, output '', jobs 4, flags none, paths A.DWG"},
       {"--level=9", {"--level=9", "A.DWG"}, 4, "level 9, output '', jobs 4, flags none, paths A.DWG"},
       {"-o DIR", {"-o", "out", "A.DWG"}, 4, "level 12, output 'out', jobs 4, flags none, paths A.DWG"},
+      {"-o NAME.dxf with one drawing",
+       {"-o", "plan.DXF", "A.DWG"},
+       4,
+       "level 12, output 'plan.DXF', jobs 4, flags none, paths A.DWG"},
+      {"--flat with -o DIR",
+       {"--flat", "-o", "out", "A", "B"},
+       4,
+       "level 12, output 'out', jobs 4, flags flat, paths A B"},
+      {"- after --: standard input to standard output",
+       {"--", "-"},
+       4,
+       "level 12, output '-', jobs 4, flags standard-input, paths -"},
+      {"- to -o NAME.dxf",
+       {"-", "-o", "x.dxf"},
+       4,
+       "level 12, output 'x.dxf', jobs 4, flags standard-input, paths -"},
       {"-oDIR", {"-oout/dxf", "A.DWG"}, 4, "level 12, output 'out/dxf', jobs 4, flags none, paths A.DWG"},
       {"--output DIR", {"--output", "out", "A.DWG"}, 4, "level 12, output 'out', jobs 4, flags none, paths A.DWG"},
       {"--output=DIR", {"--output=out", "A.DWG"}, 4, "level 12, output 'out', jobs 4, flags none, paths A.DWG"},
@@ -138,7 +156,10 @@ TEST(ConvertOptions, EveryOptionAndItsValues) {
        {"A.DWG", "-r", "--level=2.6", "dir", "-o", "out", "--keep-partial", "-j", "2", "--no-clobber", "-q", "B.dwg"},
        4,
        "level 2.6, output 'out', jobs 2, flags recursive keep-partial no-clobber quiet, paths A.DWG dir B.dwg"},
-      {"\"-\" alone is a path", {"-"}, 4, "level 12, output '', jobs 4, flags none, paths -"},
+      {"\"-\" alone is a path: standard input, its DXF to standard output",
+       {"-"},
+       4,
+       "level 12, output '-', jobs 4, flags standard-input, paths -"},
       {"after \"--\" every argument is a path",
        {"-q", "--", "-r", "--help", "A.DWG"},
        4,
@@ -248,8 +269,8 @@ TEST(ConvertOptions, UsageErrorsSayWhy) {
       {"--level without its value", {"--level"}, "option --level needs a value"},
       {"--output without its value", {"A.DWG", "--output"}, "option --output needs a value"},
       {"--jobs without its value", {"A.DWG", "--jobs"}, "option --jobs needs a value"},
-      {"-o with an empty name", {"-o", "", "A.DWG"}, "the output directory's name is empty"},
-      {"--output= with an empty name", {"--output=", "A.DWG"}, "the output directory's name is empty"},
+      {"-o with an empty name", {"-o", "", "A.DWG"}, "the output's name is empty"},
+      {"--output= with an empty name", {"--output=", "A.DWG"}, "the output's name is empty"},
       {"-o - with two drawings",
        {"-o", "-", "A.DWG", "B.DWG"},
        "-o - writes one drawing's DXF to standard output: give exactly one drawing"},
@@ -260,6 +281,29 @@ TEST(ConvertOptions, UsageErrorsSayWhy) {
       {"-o - with a list",
        {"-o", "-", "--files-from", "list", "A.DWG"},
        "-o - writes one drawing's DXF to standard output: give exactly one drawing"},
+      {"-o NAME.dxf with two drawings",
+       {"-o", "plan.dxf", "A.DWG", "B.DWG"},
+       "-o plan.dxf writes one drawing's DXF file: give exactly one drawing"},
+      {"-o NAME.dxf with a list",
+       {"--files-from", "list", "-o", "plan.dxf"},
+       "-o plan.dxf writes one drawing's DXF file: give exactly one drawing"},
+      {"- with another drawing",
+       {"-", "A.DWG"},
+       "- reads one drawing from standard input: give it alone, without other drawings"},
+      {"- with a list",
+       {"--files-from", "list", "-"},
+       "- reads one drawing from standard input: give it alone, without other drawings"},
+      {"- with -o DIR",
+       {"-o", "out", "-"},
+       "- reads one drawing from standard input: its DXF goes to -o NAME.dxf or to standard output"},
+      {"- with --preserve-time",
+       {"--preserve-time", "-"},
+       "- reads one drawing from standard input: not with --no-clobber, --preserve-time or --info"},
+      {"--flat without -o", {"--flat", "A", "B"}, "--flat places the DXF files in the folder of -o DIR: give one"},
+      {"--flat with -o -", {"--flat", "-o", "-", "A"}, "--flat places the DXF files in the folder of -o DIR: give one"},
+      {"--index with -o NAME.dxf",
+       {"--index", "-o", "a.dxf", "A.DWG"},
+       "--index writes index.html in the output folder: give -o DIR, and neither --info nor --manifest -"},
       {"--manifest with an empty name", {"--manifest=", "A.DWG"}, "the file name of --manifest is empty"},
       {"--catalog without its value", {"A.DWG", "--catalog"}, "option --catalog needs a value"},
       {"--verify given a value", {"--verify=yes", "A.DWG"}, "option --verify takes no value"},
@@ -296,13 +340,18 @@ TEST(ConvertOptions, HelpTextNamesEveryOptionAndTheExitCodes) {
   const std::string help = kHelpText;
   EXPECT_EQ(help.rfind("Usage: morvane-convert [options] PATH...\n", 0), 0u) << help;
   const std::vector<std::string> lines = {
-      "case) are translated. For today's CAD and GIS programs keep the default level (Release\n"
-      "12); for the DXF files of the period, the bytes that morvane writes, give -l native.\n",
+      "case) are translated; - is a drawing read from standard input. For today's CAD and GIS\n"
+      "programs keep the default level (Release 12); for the DXF files of the period, the bytes\n"
+      "that morvane writes, give -l native.\n",
       "\n  -l, --level 12|native|2.6|9\n",
       "\n      --codepage N        at level 12: the DOS code page of the drawings' texts, 437\n",
       "\n      --shapes DIR        at level 12: look for the font and shape files that the\n",
       "\n  -o, --output DIR        write the DXF files into DIR",
-      "-o - writes the DXF of a single\n                          drawing to standard output\n",
+      "at its drawing's path below its PATH; with several PATHs or\n"
+      "                          --files-from, at the PATH as given followed by that path;\n"
+      "                          -o NAME.dxf writes a single drawing's DXF to NAME.dxf, -o - to\n"
+      "                          standard output\n",
+      "\n      --flat              with -o DIR: each DXF at its path below its PATH alone, also\n",
       "\n  -r, --recursive         take the drawings of each directory's whole tree\n",
       "\n  -j, --jobs N            translate N drawings in parallel (default: the number of cores\n",
       "\n      --keep-partial      keep the partial DXF of a drawing whose translation stopped\n",

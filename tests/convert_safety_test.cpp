@@ -100,15 +100,20 @@ TEST_F(ConvertSafety, LinksToDrawingsAndFolders) {
       << "the loop back to TREE is walked no second time";
 }
 
-// Whatever the names hold, every DXF lands inside the output folder; two drawings whose DXF
-// paths name one file are both reported, the second as a clash, and the first DXF stays.
+// Whatever the names hold, every DXF lands inside the output folder: a path kept below it loses
+// its root and the ".." that lead out of the working folder; two drawings whose DXF paths name
+// one file are both reported, the second as a clash, and the first DXF stays.
 TEST_F(ConvertSafety, OutputStaysInTheOutputFolderAndClashesAreReported) {
   put("up/A.DWG", mixedDrawing(5).bytes);
   put("work/.. B.DWG", mixedDrawing(6).bytes);
   const ProgramRun named = convert("work", {"-o", "../out", "../up/A.DWG", path("work/.. B.DWG")});
   EXPECT_EQ(named.exitCode, 0) << named.out;
-  EXPECT_TRUE(exists("out/A.dxf"));
-  EXPECT_TRUE(exists("out/.. B.dxf"));
+  EXPECT_TRUE(exists("out/up/A.dxf"));
+  EXPECT_TRUE(exists("out/" + fs::path(path("work/.. B.dxf")).relative_path().string()));
+  const ProgramRun flat = convert("work", {"--flat", "-o", "../flat", "../up/A.DWG", path("work/.. B.DWG")});
+  EXPECT_EQ(flat.exitCode, 0) << flat.out;
+  EXPECT_TRUE(exists("flat/A.dxf"));
+  EXPECT_TRUE(exists("flat/.. B.dxf"));
 
   put("TREE/a/X.DWG", mixedDrawing(5).bytes);
   put("TREE/b/X.DWG", mixedDrawing(7).bytes);

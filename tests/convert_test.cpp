@@ -1,6 +1,7 @@
 // morvane-convert, run as a program in a scratch folder: the DXF bytes against those of morvane
 // for the same drawing and level, directories and trees, a damaged drawing in a batch, the
-// report lines, --no-clobber, -o - and the usage errors.
+// report lines, the paths kept below -o, -o NAME.dxf, -o -, standard input, --no-clobber and the
+// usage errors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/corpus.h"
@@ -210,6 +212,119 @@ TEST_F(Convert, KeepsTheTreeUnderTheOutputDirectory) {
   EXPECT_TRUE(read("out/sub/deeper/C.dxf") == read("out/A.dxf"));
 }
 
+// Floppies' folders with the same names: with several paths or a list, each DXF keeps the path as
+// given below -o (its root and the ".." that lead out of the working folder left out), so that
+// two drawings PLAN.DWG of two folders give two DXF files; --flat keeps each path below its own
+// argument only, and the second PLAN.DWG then clashes before anything of it is written.
+TEST_F(Convert, KeepsThePathsGivenUnderTheOutputDirectory) {
+  const MixedDrawing first = mixedDrawing(10);
+  const MixedDrawing second = mixedDrawing(12);
+  put("box/A/PLAN.DWG", first.bytes);
+  put("box/B/PLAN.DWG", second.bytes);
+  put("box/B/sub/PLAN.DWG", second.bytes);
+  put("list", "box/A/PLAN.DWG\nbox/B/PLAN.DWG\n");
+  struct Case {
+    const char* name;
+    std::string directory;
+    std::vector<std::string> arguments;
+    std::set<std::string> dxfFiles;  // below out/
+  };
+  const std::vector<Case> cases = {
+      {"two drawings", "", {"-o", "out", "box/A/PLAN.DWG", "box/B/PLAN.DWG"}, {"box/A/PLAN.dxf", "box/B/PLAN.dxf"}},
+      {"two folders", "box", {"-o", "../out", "A", "B"}, {"A/PLAN.dxf", "B/PLAN.dxf"}},
+      {"two folders with -r",
+       "",
+       {"-r", "-o", "out", "box/A", "box/B"},
+       {"box/A/PLAN.dxf", "box/B/PLAN.dxf", "box/B/sub/PLAN.dxf"}},
+      {"a list", "", {"--files-from", "list", "-o", "out"}, {"box/A/PLAN.dxf", "box/B/PLAN.dxf"}},
+      {"one folder: the paths below it",
+       "",
+       {"-r", "-o", "out", "box"},
+       {"A/PLAN.dxf", "B/PLAN.dxf", "B/sub/PLAN.dxf"}},
+      {"one drawing: in the folder itself", "", {"-o", "out", "box/A/PLAN.DWG"}, {"PLAN.dxf"}},
+      {"paths through ..",
+       "box/A",
+       {"-o", "../../out", "../A/PLAN.DWG", "../../box/B/PLAN.DWG"},
+       {"A/PLAN.dxf", "box/B/PLAN.dxf"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(path("out"));
+    const ProgramRun result = convert(c.directory, c.arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    std::set<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(path("out")))
+      if (entry.is_regular_file()) written.insert(fs::relative(entry.path(), path("out")).generic_string());
+    EXPECT_EQ(written, c.dxfFiles);
+  }
+  fs::remove_all(path("out"));
+  const ProgramRun flat = convert("", {"-l", "native", "--flat", "-o", "out", "box/A/PLAN.DWG", "box/B/PLAN.DWG"});
+  EXPECT_EQ(flat.exitCode, 1);
+  EXPECT_EQ(lines(flat.out),
+            (std::vector<std::string>{
+                translatedLine("box/A/PLAN.DWG", "out/PLAN.dxf", "Release 9", first),
+                "failed     box/B/PLAN.DWG: its DXF file out/PLAN.dxf is already that of box/A/PLAN.DWG",
+                "2 drawings: 1 translated, 0 with warnings, 1 failed, 0 refused, 0 skipped",
+            }));
+  EXPECT_EQ(names("out"), std::set<std::string>{"PLAN.dxf"});
+}
+
+// The corpus as an archivist has it, folders holding the same names: a list of every drawing
+// that find gives, and the corpus's folders as arguments with -r, each translate every drawing
+// into one output folder with no clash, each DXF at its own path.
+TEST_F(Convert, TranslatesTheWholeCorpusIntoOneFolderWithoutAClash) {
+  const fs::path corpus = test::corpusFolder();
+  MORVANE_REQUIRE(test::folderMissing(corpus));
+  const std::size_t drawings = test::drawingsBelow(corpus).size();
+  std::vector<std::string> folders;
+  for (const auto& entry : fs::directory_iterator(corpus))
+    if (entry.is_directory()) folders.push_back(entry.path().string());
+  std::vector<std::string> walked = {"-q", "-r", "-o", "walked"};
+  walked.insert(walked.end(), folders.begin(), folders.end());
+  const std::string listCommand = "find " + test::shellQuoted(corpus.string()) + " -iname '*.dwg' -print0 | " +
+                                  test::shellQuoted(MORVANE_CONVERT_BINARY) + " -q --files-from - -0 -o " +
+                                  test::shellQuoted(path("listed"));
+  const test::CommandResult listed = test::runCommand(listCommand);
+  const ProgramRun walkedRun = convert("", walked);
+  for (const auto& [name, exitCode, report] : {std::tuple{"listed", listed.exitCode, listed.output},
+                                               std::tuple{"walked", walkedRun.exitCode, walkedRun.out}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(exitCode, 0) << report;
+    EXPECT_EQ(report.find("already that of"), std::string::npos) << report;
+    std::size_t dxfFiles = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(path(name)))
+      dxfFiles += entry.path().extension() == ".dxf";
+    EXPECT_EQ(dxfFiles, drawings);
+  }
+}
+
+// -o NAME.dxf writes the one drawing's DXF under that name; "-" reads the drawing from standard
+// input, its DXF to standard output or to -o NAME.dxf: the same bytes as the drawing's own.
+TEST_F(Convert, WritesOneDrawingToANamedFileAndReadsStandardInput) {
+  const MixedDrawing drawing = mixedDrawing(10);
+  put("in/A.DWG", drawing.bytes);
+  ASSERT_EQ(convert("", {"-l", "native", "-o", "ref", "in/A.DWG"}).exitCode, 0);
+  const std::string dxf = read("ref/A.dxf");
+
+  const ProgramRun named = convert("", {"-l", "native", "-o", "plans/first.DXF", "in/A.DWG"});
+  EXPECT_EQ(named.exitCode, 0) << named.out;
+  EXPECT_EQ(lines(named.out).front(), translatedLine("in/A.DWG", "plans/first.DXF", "Release 9", drawing));
+  EXPECT_TRUE(read("plans/first.DXF") == dxf);
+
+  const ProgramRun piped = run(MORVANE_CONVERT_BINARY, "", {"-l", "native", "-"}, drawing.bytes);
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_TRUE(piped.out == dxf);
+  EXPECT_EQ(lines(piped.err).front(), translatedLine("-", "standard output", "Release 9", drawing));
+
+  const ProgramRun toFile = run(MORVANE_CONVERT_BINARY, "", {"-l", "native", "-o", "piped.dxf", "-"}, drawing.bytes);
+  EXPECT_EQ(toFile.exitCode, 0) << toFile.out;
+  EXPECT_TRUE(read("piped.dxf") == dxf);
+
+  const ProgramRun cut = run(MORVANE_CONVERT_BINARY, "", {"-"}, drawing.bytes.substr(0, 50));
+  EXPECT_EQ(cut.exitCode, 1);
+  EXPECT_TRUE(cut.err.starts_with("failed     -")) << cut.err;
+}
+
 // The reports come in input order, also when a later drawing is done long before an earlier one.
 TEST_F(Convert, ReportsInInputOrder) {
   std::vector<std::string> expected;
@@ -375,6 +490,9 @@ TEST_F(Convert, UsageErrorsEndWithExitCode2) {
       {"--quiet=yes", "A.DWG"},
       {"-o", "-", "A.DWG", "B.DWG"},
       {"-o", "-", "."},
+      {"-o", "one.dxf", "."},
+      {"-o", "one.dxf", "A.DWG", "B.DWG"},
+      {"-o", "out", "-"},
       {"-o", "", "A.DWG"},
   };
   for (const std::vector<std::string>& arguments : commandLines) {

@@ -59,7 +59,8 @@ OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
 // The drawing's bytes, once its signature and size allow its translation.
 std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const ConvertOptions& options, int readers,
                                                DrawingOutcome& outcome) {
-  FileBytes::Loaded loaded = FileBytes::load(job.drawingPath, readers);
+  FileBytes::Loaded loaded =
+      options.drawingFromStandardInput ? FileBytes::loadStandardInput() : FileBytes::load(job.drawingPath, readers);
   switch (loaded.problem) {
     case FileBytes::Loaded::Problem::none:
       break;
@@ -70,7 +71,10 @@ std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const Conv
     case FileBytes::Loaded::Problem::changed:
       throw std::runtime_error("it cannot be opened: " + loaded.reason);
   }
-  if (options.describes()) outcome.drawing = drawingFacts(job.drawingPath, loaded.bytes->span());
+  if (options.describes()) {
+    outcome.drawing = drawingFacts(job.drawingPath, loaded.bytes->span());
+    if (options.drawingFromStandardInput) outcome.drawing->file.modified.clear();  // no file of its own
+  }
   const DrawingAcceptance acceptance = acceptDrawing(loaded.bytes->span());
   switch (acceptance.verdict) {
     case DrawingAcceptance::Verdict::accepted:

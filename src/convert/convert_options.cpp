@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/letter_case.h"
 #include "platform/code_page.h"
 
 namespace morvane {
@@ -11,8 +12,9 @@ const char* const kHelpText =
     "Usage: morvane-convert [options] PATH...\n"
     "Translates DWG drawings of releases 2.6x (AC1003) and 9 (AC1004) into ASCII DXF files.\n"
     "Each PATH is a drawing or a directory, whose drawings (names ending in \".dwg\" in any\n"
-    "case) are translated. For today's CAD and GIS programs keep the default level (Release\n"
-    "12); for the DXF files of the period, the bytes that morvane writes, give -l native.\n"
+    "case) are translated; - is a drawing read from standard input. For today's CAD and GIS\n"
+    "programs keep the default level (Release 12); for the DXF files of the period, the bytes\n"
+    "that morvane writes, give -l native.\n"
     "\n"
     "  -l, --level 12|native|2.6|9\n"
     "                          the DXF level; 12 (the default) is Release 12 (AC1009) for any\n"
@@ -24,9 +26,13 @@ const char* const kHelpText =
     "      --shapes DIR        at level 12: look for the font and shape files that the\n"
     "                          drawings name in DIR too, after each drawing's own folder\n"
     "                          (repeatable)\n"
-    "  -o, --output DIR        write the DXF files into DIR, keeping the relative paths of -r\n"
-    "                          (default: beside each drawing); -o - writes the DXF of a single\n"
-    "                          drawing to standard output\n"
+    "  -o, --output DIR        write the DXF files into DIR (default: beside each drawing), each\n"
+    "                          at its drawing's path below its PATH; with several PATHs or\n"
+    "                          --files-from, at the PATH as given followed by that path;\n"
+    "                          -o NAME.dxf writes a single drawing's DXF to NAME.dxf, -o - to\n"
+    "                          standard output\n"
+    "      --flat              with -o DIR: each DXF at its path below its PATH alone, also\n"
+    "                          with several PATHs or --files-from\n"
     "  -r, --recursive         take the drawings of each directory's whole tree\n"
     "  -j, --jobs N            translate N drawings in parallel (default: the number of cores\n"
     "                          it may run on, as taskset or a CPU set allows);\n"
@@ -141,6 +147,8 @@ class ArgumentParser {
       options_.shapeFolders.push_back(value());
     else if (name == "recursive")
       flag(options_.recursive);
+    else if (name == "flat")
+      flag(options_.flat);
     else if (name == "keep-partial")
       flag(options_.keepPartial);
     else if (name == "svg")
@@ -222,7 +230,7 @@ class ArgumentParser {
   }
 
   void setOutput(const std::string& directory) {
-    if (directory.empty()) throw UsageError("the output directory's name is empty");
+    if (directory.empty()) throw UsageError("the output's name is empty");
     options_.outputDir = directory;
   }
 
@@ -238,16 +246,32 @@ class ArgumentParser {
 
 }  // namespace
 
+bool ConvertOptions::toOutputFile() const { return outputDir.size() > 4 && endsWithIgnoringCase(outputDir, ".dxf"); }
+
 ConvertOptions parseOptions(const std::vector<std::string>& arguments, int cores) {
   ConvertOptions options = ArgumentParser(arguments).parse();
   options.arguments = arguments;
   if (options.help || options.version) return options;
   if (options.jobs == 0) options.jobs = cores > 0 ? cores : 1;
   if (options.paths.empty() && options.filesFrom.empty()) throw UsageError("no drawing or directory given");
+  options.drawingFromStandardInput = std::find(options.paths.begin(), options.paths.end(), "-") != options.paths.end();
+  if (options.drawingFromStandardInput) {
+    if (options.paths.size() != 1 || !options.filesFrom.empty())
+      throw UsageError("- reads one drawing from standard input: give it alone, without other drawings");
+    if (!options.outputDir.empty() && !options.toStandardOutput() && !options.toOutputFile())
+      throw UsageError("- reads one drawing from standard input: its DXF goes to -o NAME.dxf or to standard output");
+    if (options.noClobber || options.preserveTime || options.info)
+      throw UsageError("- reads one drawing from standard input: not with --no-clobber, --preserve-time or --info");
+    if (options.outputDir.empty()) options.outputDir = "-";
+  }
   if (options.toStandardOutput() && (options.paths.size() != 1 || !options.filesFrom.empty()))
     throw UsageError("-o - writes one drawing's DXF to standard output: give exactly one drawing");
-  if (options.index &&
-      (options.outputDir.empty() || options.toStandardOutput() || options.info || options.manifestPath == "-"))
+  if (options.toOutputFile() && (options.paths.size() != 1 || !options.filesFrom.empty()))
+    throw UsageError("-o " + options.outputDir + " writes one drawing's DXF file: give exactly one drawing");
+  if (options.flat && (options.outputDir.empty() || options.toStandardOutput() || options.toOutputFile()))
+    throw UsageError("--flat places the DXF files in the folder of -o DIR: give one");
+  if (options.index && (options.outputDir.empty() || options.toStandardOutput() || options.toOutputFile() ||
+                        options.info || options.manifestPath == "-"))
     throw UsageError(
         "--index writes index.html in the output folder: give -o DIR, and neither --info nor --manifest -");
   options.svg = options.svg || options.index;

@@ -16,9 +16,10 @@ enum class LevelChoice { native, release26, release9, release12 };
 
 struct ConvertOptions {
   LevelChoice level = LevelChoice::release12;
-  std::string outputDir;  // empty: beside each drawing; "-": standard output
+  std::string outputDir;  // empty: beside each drawing; "-": standard output; NAME.dxf: that file
   int jobs = 0;           // drawings translated in parallel; 0 until parsed
   bool recursive = false;
+  bool flat = false;  // --flat: each DXF below -o at its path relative to its own argument only
   bool keepPartial = false;
   bool noClobber = false;
   bool svg = false;           // --svg: a picture of each drawing, NAME.svg beside its NAME.dxf
@@ -29,6 +30,7 @@ struct ConvertOptions {
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;
+  bool drawingFromStandardInput = false;  // the one path is "-": the drawing is read from standard input
   // What is told of each drawing besides its report line: the manifest (--manifest, "-" for
   // standard output), the catalogue (--catalog), the self-check (--verify), the texts in both
   // (--texts); --info reads and describes the drawings without writing any DXF.
@@ -50,6 +52,11 @@ struct ConvertOptions {
   std::vector<std::string> shapeFolders;
 
   bool toStandardOutput() const { return outputDir == "-"; }
+  // -o NAME.dxf: the one drawing's DXF is that file.
+  bool toOutputFile() const;
+  // Whether the command line names several paths or a list: the DXF files below -o DIR then keep
+  // the paths as given, not only the paths below them (unless --flat).
+  bool keepsGivenPaths() const { return !flat && (paths.size() > 1 || !filesFrom.empty()); }
   // Whether each drawing's facts are gathered: its identity, its DXF file's and what it holds.
   bool describes() const { return !manifestPath.empty() || !catalogPath.empty() || verify || info; }
 };

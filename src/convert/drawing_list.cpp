@@ -26,22 +26,36 @@ class DrawingLister {
   explicit DrawingLister(const ConvertOptions& options) : options_(options) {}
 
   void addPath(const std::string& argument) {
+    if (options_.drawingFromStandardInput) {
+      jobs_.push_back({argument, options_.outputDir, "", 0});
+      return;
+    }
     const fs::path path = nativePath(argument);
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (!fs::exists(status)) {
       jobs_.push_back({argument, "", "no drawing or directory of this name", 0});
     } else if (fs::is_directory(status)) {
-      if (enterDirectory(path)) addDirectory(path, fs::path());
+      if (enterDirectory(path)) addDirectory(path, options_.keepsGivenPaths() ? givenPath(path) : fs::path());
     } else {
-      addDrawing(path, path.filename());
+      addDrawing(path, options_.keepsGivenPaths() ? givenPath(path) : path.filename());
     }
   }
 
   std::vector<DrawingJob> take() { return std::move(jobs_); }
 
  private:
-  // `relative` is the directory's path below the directory named on the command line.
+  // A path as given, kept below the output folder: without its root (a drive, "/"), its "."
+  // and its folders left by "..", and without the ".." that lead out of the folder where the
+  // program runs, so that it stays inside the output folder ("../box/A/PLAN.DWG": box/A/PLAN.DWG).
+  static fs::path givenPath(const fs::path& path) {
+    fs::path kept;
+    for (const fs::path& name : path.lexically_normal().relative_path())
+      if (name != ".." && name != "." && !name.empty()) kept /= name;
+    return kept;
+  }
+
+  // `relative` is the directory's path below the output folder.
   void addDirectory(const fs::path& directory, const fs::path& relative) {
     // Each entry beside its name, which the sort compares.
     std::vector<std::pair<fs::path, fs::directory_entry>> entries;
@@ -73,7 +87,7 @@ class DrawingLister {
   // NAME.dxf after the drawing's own name: beside it, or in the output directory at the
   // drawing's relative place.
   std::string dxfPathFor(const fs::path& drawing, const fs::path& relative) const {
-    if (options_.toStandardOutput()) return "-";
+    if (options_.toStandardOutput() || options_.toOutputFile()) return options_.outputDir;
     const fs::path name = fs::path(drawing.stem()) += ".dxf";
     if (options_.outputDir.empty()) return nameOf(drawing.parent_path() / name);
     return nameOf(nativePath(options_.outputDir) / relative.parent_path() / name);

@@ -148,8 +148,10 @@ int main(int argc, char** argv) {
     }
   }
   std::error_code error;
-  if (options.toStandardOutput() && std::filesystem::is_directory(options.paths.front(), error))
-    return usageError("-o - writes one drawing's DXF to standard output: " + options.paths.front() + " is a directory");
+  if ((options.toStandardOutput() || options.toOutputFile()) && !options.drawingFromStandardInput &&
+      std::filesystem::is_directory(options.paths.front(), error))
+    return usageError("-o " + options.outputDir + " writes one drawing's DXF: " + options.paths.front() +
+                      " is a directory");
   if (!options.index || !options.manifestPath.empty()) return convert(options);
   options.manifestPath = temporaryManifest();
   const int exitCode = convert(options);

@@ -1,6 +1,9 @@
 #include "platform/file_bytes.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace morvane {
 
@@ -10,5 +13,19 @@ FileBytes::FileBytes(const std::vector<std::uint8_t>& bytes)
 }
 
 FileBytes::FileBytes(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size) : bytes_(std::move(bytes)), size_(size) {}
+
+FileBytes::Loaded FileBytes::loadStandardInput() {
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t block[1 << 16];
+  for (;;) {
+    const std::size_t count = std::fread(block, 1, sizeof block, stdin);
+    bytes.insert(bytes.end(), block, block + count);
+    if (bytes.size() > kLargestFile)
+      return {nullptr, Loaded::Problem::tooLarge, "it is larger than the 4 GiB that a drawing's offsets can address"};
+    if (count == sizeof block) continue;
+    if (std::ferror(stdin)) return {nullptr, Loaded::Problem::cannotRead, std::strerror(errno)};
+    return {std::make_shared<const FileBytes>(bytes), Loaded::Problem::none, ""};
+  }
+}
 
 }  // namespace morvane

@@ -37,6 +37,9 @@ class FileBytes {
   // threads at once, a part each: the memory that a read fills for the first time costs the
   // system far more than the bytes it copies, and threads fill it side by side.
   static Loaded load(const std::string& path, int readers = 1);
+  // The whole of standard input, read to its end (a pipe or a file), or why there is none: it
+  // cannot be read, or it holds more than kLargestFile bytes.
+  static Loaded loadStandardInput();
 
   std::span<const std::uint8_t> span() const { return {bytes_.get(), size_}; }
   const std::uint8_t* data() const { return bytes_.get(); }
