@@ -1,10 +1,10 @@
 #include "platform/code_page.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -13,22 +13,30 @@ namespace {
 
 constexpr char kEscape[] = "\\U+";
 
-// The byte of each character that Windows-1252 holds above ASCII.
-const std::map<char32_t, unsigned char>& windows1252Bytes() {
-  static const std::map<char32_t, unsigned char> bytes = [] {
-    std::map<char32_t, unsigned char> table;
+// The characters that Windows-1252 holds above ASCII, each with its byte, in the order of the
+// characters.
+using CharacterBytes = std::vector<std::pair<char32_t, unsigned char>>;
+
+const CharacterBytes& windows1252Bytes() {
+  static const CharacterBytes bytes = [] {
+    CharacterBytes table;
     const HighCharacters characters = highCharacters(1252);
     for (int byte = 128; byte < 256; ++byte)
       if (const auto character = characters[static_cast<std::size_t>(byte - 128)])
-        table.emplace(*character, static_cast<unsigned char>(byte));
+        table.emplace_back(*character, static_cast<unsigned char>(byte));
+    std::sort(table.begin(), table.end());
     return table;
   }();
   return bytes;
 }
 
+// "\U+" and the character's number in upper-case hexadecimal, four digits at least.
 std::string escaped(char32_t character) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%s%04X", kEscape, static_cast<unsigned>(character));
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  int digits = 4;
+  while (digits < 8 && character >> (4 * digits) != 0) ++digits;
+  std::string text = kEscape;
+  for (int digit = digits - 1; digit >= 0; --digit) text += kDigits[(character >> (4 * digit)) & 0xF];
   return text;
 }
 
@@ -37,14 +45,17 @@ bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 }  // namespace
 
 CodePage::CodePage(int number) : number_(number) {
-  const std::map<char32_t, unsigned char>& target = windows1252Bytes();
+  const CharacterBytes& target = windows1252Bytes();
   const HighCharacters characters = highCharacters(number);
   for (int byte = 128; byte < 256; ++byte) {
     const char32_t character = characters[static_cast<std::size_t>(byte - 128)].value_or(static_cast<char32_t>(byte));
     std::string& out = high_[static_cast<std::size_t>(byte - 128)];
     if (character < 128)
       out.assign(1, static_cast<char>(character));
-    else if (const auto found = target.find(character); found != target.end())
+    else if (const auto found =
+                 std::lower_bound(target.begin(), target.end(), character,
+                                  [](const auto& entry, char32_t wanted) { return entry.first < wanted; });
+             found != target.end() && found->first == character)
       out.assign(1, static_cast<char>(found->second));
     else
       out = escaped(character);
@@ -54,13 +65,12 @@ CodePage::CodePage(int number) : number_(number) {
 const CodePage& CodePage::require(int number) {
   const auto index = std::find(kNumbers.begin(), kNumbers.end(), number);
   if (index == kNumbers.end()) throw std::invalid_argument("no code page " + std::to_string(number));
-  // Every table is made at the first call, once, whatever thread makes it.
-  static const std::vector<std::unique_ptr<const CodePage>> pages = [] {
-    std::vector<std::unique_ptr<const CodePage>> made;
-    for (const int each : kNumbers) made.emplace_back(new CodePage(each));
-    return made;
-  }();
-  return *pages[static_cast<std::size_t>(index - kNumbers.begin())];
+  // Each table is made at its first call, once, whatever thread makes it: a run needs one.
+  static std::array<std::once_flag, kNumbers.size()> made;
+  static std::array<std::unique_ptr<const CodePage>, kNumbers.size()> pages;
+  const auto at = static_cast<std::size_t>(index - kNumbers.begin());
+  std::call_once(made[at], [&] { pages[at].reset(new CodePage(number)); });
+  return *pages[at];
 }
 
 std::string_view CodePage::transcode(std::string_view text, std::string& scratch) const {
