@@ -59,8 +59,9 @@ OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
 // The drawing's bytes, once its signature and size allow its translation.
 std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const ConvertOptions& options, int readers,
                                                DrawingOutcome& outcome) {
-  FileBytes::Loaded loaded =
-      options.drawingFromStandardInput ? FileBytes::loadStandardInput() : FileBytes::load(job.drawingPath, readers);
+  FileBytes::Loaded loaded = job.bytes ? FileBytes::Loaded{job.bytes, FileBytes::Loaded::Problem::none, ""}
+                             : options.drawingFromStandardInput ? FileBytes::loadStandardInput()
+                                                                : FileBytes::load(job.drawingPath, readers);
   switch (loaded.problem) {
     case FileBytes::Loaded::Problem::none:
       break;
@@ -221,6 +222,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
     outcome.signatureTaken = "signature \"" + outcome.signatureTaken + "\" taken for " + std::string(levelName(level));
   if (options.info) {
     outcome.contents = readDxfContents(run.dxf.text());
+    if (options.keepsDxf) outcome.dxfText = run.dxf.text();
   } else {
     output.complete(shared.written, job.drawingPath);
     if (options.preserveTime && !options.toStandardOutput()) giveDrawingTime(job);

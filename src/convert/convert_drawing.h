@@ -44,6 +44,7 @@ struct DrawingOutcome {
   std::optional<DxfFile> dxf;
   std::optional<DxfContents> contents;
   std::optional<bool> verified;
+  std::string dxfText;  // translated with ConvertOptions::keepsDxf: the DXF held in memory
 };
 
 // What every drawing of a batch shares: the DXF files written so far, the listings of the

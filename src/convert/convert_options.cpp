@@ -74,24 +74,6 @@ namespace {
 
 constexpr int kMostJobs = 1024;
 
-LevelChoice parseLevel(const std::string& value) {
-  if (value == "2.6") return LevelChoice::release26;
-  if (value == "9") return LevelChoice::release9;
-  if (value == "12") return LevelChoice::release12;
-  if (value == "native" || value == "auto") return LevelChoice::native;
-  throw UsageError("unknown level '" + value + "': the levels are 12, native (or auto), 2.6 and 9");
-}
-
-int parseCodePage(const std::string& value) {
-  int number = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error != std::errc() || end != value.data() + value.size() ||
-      std::find(CodePage::kNumbers.begin(), CodePage::kNumbers.end(), number) == CodePage::kNumbers.end())
-    throw UsageError("unknown code page '" + value +
-                     "': the code pages are 437, 850, 852, 860, 863, 865, 866 and 1252");
-  return number;
-}
-
 int parseJobs(const std::string& value) {
   int jobs = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
@@ -247,6 +229,24 @@ class ArgumentParser {
 }  // namespace
 
 bool ConvertOptions::toOutputFile() const { return outputDir.size() > 4 && endsWithIgnoringCase(outputDir, ".dxf"); }
+
+LevelChoice parseLevel(const std::string& value) {
+  if (value == "2.6") return LevelChoice::release26;
+  if (value == "9") return LevelChoice::release9;
+  if (value == "12") return LevelChoice::release12;
+  if (value == "native" || value == "auto") return LevelChoice::native;
+  throw UsageError("unknown level '" + value + "': the levels are 12, native (or auto), 2.6 and 9");
+}
+
+int parseCodePage(const std::string& value) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size() ||
+      std::find(CodePage::kNumbers.begin(), CodePage::kNumbers.end(), number) == CodePage::kNumbers.end())
+    throw UsageError("unknown code page '" + value +
+                     "': the code pages are 437, 850, 852, 860, 863, 865, 866 and 1252");
+  return number;
+}
 
 ConvertOptions parseOptions(const std::vector<std::string>& arguments, int cores) {
   ConvertOptions options = ArgumentParser(arguments).parse();

@@ -51,6 +51,11 @@ struct ConvertOptions {
   int codePage = 437;
   std::vector<std::string> shapeFolders;
 
+  // The library's: each drawing's facts gathered for its report, as for a manifest line
+  // (`reports`), and with --info the DXF translated in memory kept in the outcome (`keepsDxf`).
+  bool reports = false;
+  bool keepsDxf = false;
+
   bool toStandardOutput() const { return outputDir == "-"; }
   // -o NAME.dxf: the one drawing's DXF is that file.
   bool toOutputFile() const;
@@ -58,7 +63,7 @@ struct ConvertOptions {
   // the paths as given, not only the paths below them (unless --flat).
   bool keepsGivenPaths() const { return !flat && (paths.size() > 1 || !filesFrom.empty()); }
   // Whether each drawing's facts are gathered: its identity, its DXF file's and what it holds.
-  bool describes() const { return !manifestPath.empty() || !catalogPath.empty() || verify || info; }
+  bool describes() const { return !manifestPath.empty() || !catalogPath.empty() || verify || info || reports; }
 };
 
 // A command line that cannot be carried out; its text says why.
@@ -66,6 +71,10 @@ class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The value of -l ("2.6", "9", "12", "auto") and of --codepage ("866"). Throw UsageError.
+LevelChoice parseLevel(const std::string& value);
+int parseCodePage(const std::string& value);
 
 // Parses the arguments after the program's name. `cores` is the default number of jobs.
 // Throws UsageError; with --help or --version the other checks are left out.

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "convert/convert_options.h"
+#include "platform/file_bytes.h"
 
 namespace morvane {
 
@@ -15,6 +17,9 @@ struct DrawingJob {
   std::string dxfPath;    // "-" for standard output
   std::string problem;    // why the drawing cannot be translated, found while listing; empty if none
   std::int64_t size = 0;  // the drawing's size in bytes, for the progress report
+  // The drawing's bytes when they are held in memory already (the library's callers): they are
+  // translated in place of the file's, and `drawingPath` names them in messages.
+  std::shared_ptr<const FileBytes> bytes = nullptr;
 };
 
 // The paths in the order given. A directory gives its drawings (names ending in ".dwg" in any

@@ -7,7 +7,7 @@
 
 namespace morvane {
 
-FileBytes::FileBytes(const std::vector<std::uint8_t>& bytes)
+FileBytes::FileBytes(std::span<const std::uint8_t> bytes)
     : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size())), size_(bytes.size()) {
   std::copy(bytes.begin(), bytes.end(), bytes_.get());
 }

@@ -19,7 +19,7 @@ class FileBytes {
   static constexpr std::uint64_t kLargestFile = std::uint64_t{1} << 32;
 
   // A copy of bytes held in memory.
-  explicit FileBytes(const std::vector<std::uint8_t>& bytes);
+  explicit FileBytes(std::span<const std::uint8_t> bytes);
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
