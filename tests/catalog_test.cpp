@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/corpus.h"
 #include "support/drawing_builder.h"
@@ -111,6 +112,63 @@ TEST_F(CatalogTest, ADrawingSeenAgainReplacesItsRows) {
                   "SELECT path, value FROM texts_fts WHERE texts_fts MATCH 'station'\n"
                   "INSERT INTO texts_fts (texts_fts) VALUES ('integrity-check')"),
             "NEW/PUMP.DWG\n--\nPumping station\n--\n--\nNEW/PUMP.DWG|Pumping station\n--\n--\n");
+}
+
+// A row of a drawing that a run translated is not replaced by that of a run that did not (it
+// failed, was skipped or interrupted): the texts stay too. A translation replaces any row.
+TEST_F(CatalogTest, ARowOfATranslationIsReplacedOnlyByATranslation) {
+  const std::string path = scratch.file("c.sqlite");
+  DrawingRecord failed = record('a', "B/PUMP.DWG", {});
+  failed.outcome = DrawingOutcomeKind::failed;
+  failed.levelWritten.clear();
+  failed.contents.reset();
+  failed.reason = "its DXF file B/PUMP.dxf is the file written for A/PUMP.DWG";
+  DrawingRecord skipped = record('a', "C/PUMP.DWG", {});
+  skipped.outcome = DrawingOutcomeKind::skipped;
+  for (const DrawingRecord& seen : {record('a', "A/PUMP.DWG", {"Pump house 3"}), failed, skipped}) {
+    Catalog catalog(path);
+    catalog.put(seen, kTime);
+    catalog.commit();
+  }
+  const std::string kept = "A/PUMP.DWG|translated|None\n--\nPump house 3\n--\n";
+  EXPECT_EQ(query(path, "SELECT path, outcome, reason FROM drawings\nSELECT value FROM texts WHERE kind = 'TEXT'"),
+            kept);
+  Catalog catalog(path);
+  catalog.put(record('b', "B/VALVE.DWG", {}), kTime);
+  catalog.put(failed, kTime);  // in one transaction with another drawing
+  catalog.put(record('a', "D/PUMP.DWG", {"Pumping station"}), kTime);
+  catalog.commit();
+  EXPECT_EQ(
+      query(path, "SELECT path, outcome FROM drawings ORDER BY path\nSELECT value FROM texts WHERE kind = 'TEXT'"),
+      "B/VALVE.DWG|translated\nD/PUMP.DWG|translated\n--\nPumping station\n--\n");
+}
+
+// Runs that open one new catalogue at once: the layout is made once, and each run's rows go in.
+TEST_F(CatalogTest, RunsSideBySideShareANewCatalogue) {
+  const std::string path = scratch.file("c.sqlite");
+  std::vector<pid_t> children;
+  for (const char letter : {'a', 'b', 'c', 'd', 'e', 'f'}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      try {
+        Catalog catalog(path, 1);
+        for (int i = 0; i < 20; ++i)
+          catalog.put(record(letter, std::string(1, letter) + std::to_string(i), {"text"}), kTime);
+        catalog.commit();
+      } catch (const CatalogError&) {
+        _exit(1);
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(query(path, "SELECT count(*) FROM drawings\nPRAGMA integrity_check\nPRAGMA journal_mode"),
+            "6\n--\nok\n--\nwal\n--\n");
 }
 
 TEST_F(CatalogTest, AKilledRunLeavesTheBatchesItCommitted) {

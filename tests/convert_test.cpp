@@ -494,6 +494,15 @@ TEST_F(Convert, UsageErrorsEndWithExitCode2) {
       {"-o", "one.dxf", "A.DWG", "B.DWG"},
       {"-o", "out", "-"},
       {"-o", "", "A.DWG"},
+      {"-l", "9", "-l", "2.6", "A.DWG"},
+      {"-j2", "--jobs", "3", "A.DWG"},
+      {"-o", "x", "--output=y", "A.DWG"},
+      {"--manifest", "a.jsonl", "--manifest=b.jsonl", "A.DWG"},
+      {"-l", "12", "--shapes", "none", "A.DWG"},
+      {"-l", "12", "--shapes", "A.DWG", "A.DWG"},
+      {"-l", "12", "--shapes", "", "A.DWG"},
+      {"--catalog", "B.DWG", "--manifest", "m.jsonl", "A.DWG"},  // no catalogue, checked before the manifest
+      {"--catalog", "none/c.sqlite", "A.DWG"},
   };
   for (const std::vector<std::string>& arguments : commandLines) {
     std::string shown;

@@ -26,7 +26,10 @@ TEST(InputList, NamesAsTheListHoldsThem) {
   for (const Case& c : {
            Case{"a.dwg\nb.dwg\n", '\n', {"a.dwg", "b.dwg"}},
            Case{"  pump house.DWG \n\n\nlast", '\n', {"  pump house.DWG ", "last"}},
-           Case{"a.dwg\r\n", '\n', {"a.dwg\r"}},
+           // A list of DOS or Windows: the CR before the line's end is no part of the name.
+           Case{"a.dwg\r\nb.dwg\r\n\r\nlast\r", '\n', {"a.dwg", "b.dwg", "last"}},
+           Case{"in\rside.dwg\n", '\n', {"in\rside.dwg"}},
+           Case{std::string("a.dwg\r\0", 7), '\0', {"a.dwg\r"}},
            Case{std::string("line\none.dwg\0two.dwg\0\0", 22), '\0', {"line\none.dwg", "two.dwg"}},
            Case{"", '\n', {}},
            Case{"\n\n", '\n', {}},

@@ -104,6 +104,12 @@ class Binder {
   int index_ = 0;
 };
 
+// Whether this run translated the drawing: only then does its row replace one of a run that did.
+bool translatedHere(const DrawingRecord& record) {
+  return record.outcome == DrawingOutcomeKind::translated ||
+         record.outcome == DrawingOutcomeKind::translatedWithWarnings;
+}
+
 // `value` where the fact applies, else none.
 std::optional<std::int64_t> when(bool applies, std::int64_t value) {
   return applies ? std::optional(value) : std::nullopt;
@@ -170,37 +176,59 @@ Catalog::Catalog(const std::string& path, std::size_t batchDrawings) : path_(pat
   try {
     if (sqlite3_open_v2(path.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
       fail("cannot open");
-    sqlite3_busy_timeout(database_, 10000);
+    // Another run writing the same catalogue is waited for; with the write-ahead log its readers
+    // do not wait for a writer, nor a writer for them.
+    sqlite3_busy_timeout(database_, kBusyMilliseconds);
+    // SQLite opens a file that may not be written for reading alone, and fails only at the first
+    // write: after the batch.
+    if (sqlite3_db_readonly(database_, "main") == 1)
+      throw CatalogError("cannot write the catalogue " + path_ + ": it is read-only");
     openLayout();
+    execute("PRAGMA journal_mode = WAL");
     putDrawing_ = prepare(kPutDrawing);
     dropTexts_ = prepare("DELETE FROM texts WHERE sha256 = ?");
     putText_ = prepare("INSERT INTO texts (sha256, kind, value) VALUES (?, ?, ?)");
+    outcomeOf_ = prepare("SELECT outcome FROM drawings WHERE sha256 = ?");
   } catch (const CatalogError&) {
-    for (sqlite3_stmt* statement : {putDrawing_, dropTexts_, putText_}) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : {putDrawing_, dropTexts_, putText_, outcomeOf_}) sqlite3_finalize(statement);
     sqlite3_close_v2(database_);
     throw;
   }
 }
 
+// The layout is read and, in a new database, made in one write transaction: of two runs that
+// open one new catalogue at once, the second waits and finds the layout made. The transaction
+// also shows, before any drawing is translated, that the catalogue can be written.
 void Catalog::openLayout() {
-  sqlite3_stmt* layout =
-      prepare("SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)");
+  if (sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail("cannot read");
+  sqlite3_stmt* layout = nullptr;
+  try {
+    layout = prepare("SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)");
+  } catch (const CatalogError&) {
+    sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
   const int step = sqlite3_step(layout);
   const int version = sqlite3_column_int(layout, 0), objects = sqlite3_column_int(layout, 1);
   sqlite3_finalize(layout);
-  if (step != SQLITE_ROW) fail("cannot read");
+  const auto refuse = [&](const std::string& why) {
+    sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw CatalogError(why);
+  };
+  if (step != SQLITE_ROW) refuse("cannot read the catalogue " + path_ + ": " + sqlite3_errmsg(database_));
   if (version == 0 && objects == 0) {
-    execute("BEGIN IMMEDIATE");
     execute(kSchema);
     execute("COMMIT");
   } else if (version != kLayout) {
-    throw CatalogError("the catalogue " + path_ + " is not a Morvane catalogue of layout " + std::to_string(kLayout) +
-                       " (its user_version is " + std::to_string(version) + "): nothing is written to it");
+    refuse("the catalogue " + path_ + " is not a Morvane catalogue of layout " + std::to_string(kLayout) +
+           " (its user_version is " + std::to_string(version) + "): nothing is written to it");
+  } else {
+    execute("ROLLBACK");
   }
 }
 
 Catalog::~Catalog() {
-  for (sqlite3_stmt* statement : {putDrawing_, dropTexts_, putText_}) sqlite3_finalize(statement);
+  for (sqlite3_stmt* statement : {putDrawing_, dropTexts_, putText_, outcomeOf_}) sqlite3_finalize(statement);
   // An open transaction is rolled back as the database closes.
   sqlite3_close_v2(database_);
 }
@@ -225,7 +253,10 @@ void Catalog::put(const DrawingRecord& record, std::string_view time) {
   if (!inTransaction_) {
     execute("BEGIN IMMEDIATE");
     inTransaction_ = true;
+    begun_ = std::chrono::steady_clock::now();
   }
+  const std::string& sha256 = record.drawing.file.sha256;
+  if (!translatedHere(record) && translatedBefore(sha256)) return;
   // The drawing's rows go in together or not at all.
   execute("SAVEPOINT drawing");
   const auto run = [&](sqlite3_stmt* statement) {
@@ -238,7 +269,6 @@ void Catalog::put(const DrawingRecord& record, std::string_view time) {
       throw CatalogError("cannot write the catalogue " + path_ + ": " + why);
     }
   };
-  const std::string& sha256 = record.drawing.file.sha256;
   bindDrawing(putDrawing_, record, time);
   run(putDrawing_);
   Binder(dropTexts_).text(sha256);
@@ -253,7 +283,19 @@ void Catalog::put(const DrawingRecord& record, std::string_view time) {
     for (const DxfText& text : record.contents->texts) putText(text.kind, text.value);
   }
   execute("RELEASE drawing");
-  if (++pending_ >= batchDrawings_) commit();
+  if (++pending_ >= batchDrawings_ || std::chrono::steady_clock::now() - begun_ >= kLongestTransaction) commit();
+}
+
+bool Catalog::translatedBefore(const std::string& sha256) {
+  Binder(outcomeOf_).text(sha256);
+  const int step = sqlite3_step(outcomeOf_);
+  const std::string outcome =
+      step == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(outcomeOf_, 0)) : "";
+  sqlite3_reset(outcomeOf_);
+  sqlite3_clear_bindings(outcomeOf_);
+  if (step != SQLITE_ROW && step != SQLITE_DONE) fail("cannot read");
+  return outcome == outcomeName(DrawingOutcomeKind::translated) ||
+         outcome == outcomeName(DrawingOutcomeKind::translatedWithWarnings);
 }
 
 void Catalog::commit() {

@@ -9,11 +9,15 @@
 //   texts_fts  the full-text index of texts, with the drawing's path:
 //              SELECT path FROM texts_fts WHERE texts_fts MATCH 'pump'
 //
-// A drawing seen again (the same SHA-256) replaces its rows. The rows go in one transaction per
-// batch of drawings, so that a run killed in the middle leaves the catalogue as its last batch
-// left it. scripts/merge_catalog.sql merges the catalogue of another run (a shard's) into one.
+// A drawing seen again (the same SHA-256) replaces its rows, unless they tell a translation and
+// this run did not translate it (it failed, was skipped or interrupted). The rows go in one
+// transaction per batch of drawings (or second), so that a run killed in the middle leaves the
+// catalogue as its last batch left it, and two runs can write one catalogue side by side, each
+// waiting for the other's transaction (the database is in write-ahead-log mode).
+// scripts/merge_catalog.sql merges the catalogue of another run (a shard's) into one.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -34,19 +38,25 @@ class CatalogError : public std::runtime_error {
 
 class Catalog {
  public:
-  // The drawings put into one transaction.
+  // The drawings put into one transaction, and the longest time that one stays open: another
+  // run waits for it.
   static constexpr std::size_t kBatchDrawings = 256;
+  static constexpr std::chrono::seconds kLongestTransaction{1};
+  // How long a write waits for another run's transaction before it fails.
+  static constexpr int kBusyMilliseconds = 60000;
 
-  // Opens the catalogue at `path`, creating it and its tables where they are missing. Throws
-  // CatalogError, also for a file that is a catalogue of another layout.
+  // Opens the catalogue at `path`, creating it and its tables where they are missing, and makes
+  // sure that it can be written. Throws CatalogError, also for a file that is a catalogue of
+  // another layout.
   explicit Catalog(const std::string& path, std::size_t batchDrawings = kBatchDrawings);
   Catalog(const Catalog&) = delete;
   Catalog& operator=(const Catalog&) = delete;
   // Takes back the drawings put since the last commit: a catalogue is changed only by commit().
   ~Catalog();
 
-  // Puts the drawing's rows in place of those of the same SHA-256, in the open transaction (one
-  // is begun where none is), and commits after every batchDrawings drawings. A drawing whose
+  // Puts the drawing's rows in place of those of the same SHA-256 (not in place of a translated
+  // drawing's where this one is not translated), in the open transaction (one is begun where none
+  // is), and commits after every batchDrawings drawings or kLongestTransaction. A drawing whose
   // bytes could not be read has no SHA-256 and is left out. `time` is the UTC time of the run.
   // Throws CatalogError.
   void put(const DrawingRecord& record, std::string_view time);
@@ -57,6 +67,8 @@ class Catalog {
   // Creates the tables in a new database; refuses one of another layout.
   void openLayout();
   void execute(const char* sql);
+  // Whether the catalogue holds the drawing `sha256` as translated.
+  bool translatedBefore(const std::string& sha256);
   [[noreturn]] void fail(std::string_view what) const;
   sqlite3_stmt* prepare(const char* sql);
 
@@ -66,8 +78,10 @@ class Catalog {
   sqlite3_stmt* putDrawing_ = nullptr;
   sqlite3_stmt* dropTexts_ = nullptr;
   sqlite3_stmt* putText_ = nullptr;
+  sqlite3_stmt* outcomeOf_ = nullptr;
   std::size_t pending_ = 0;
   bool inTransaction_ = false;
+  std::chrono::steady_clock::time_point begun_;  // of the open transaction
 };
 
 }  // namespace morvane

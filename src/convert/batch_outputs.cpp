@@ -117,8 +117,9 @@ std::string infoRow(const DrawingRecord& record, bool withTexts) {
 
 BatchOutputs::BatchOutputs(const ConvertOptions& options)
     : options_(options), provenance_{"morvane-convert", MORVANE_VERSION, options.arguments} {
-  if (!options.manifestPath.empty()) manifest_.emplace(options.manifestPath);
+  // The catalogue first: it is checked, and a manifest is created only once it passes.
   if (!options.catalogPath.empty()) catalog_.emplace(options.catalogPath);
+  if (!options.manifestPath.empty()) manifest_.emplace(options.manifestPath);
 }
 
 void BatchOutputs::fail(const std::exception& error) {

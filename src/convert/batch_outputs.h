@@ -29,7 +29,8 @@ std::string infoRow(const DrawingRecord& record, bool withTexts);
 
 class BatchOutputs {
  public:
-  // Opens the manifest and the catalogue that `options` name. Throws ManifestError, CatalogError.
+  // Opens the catalogue and the manifest that `options` name, in that order. Throws CatalogError,
+  // ManifestError.
   explicit BatchOutputs(const ConvertOptions& options);
 
   // Writes the drawing's line to the manifest and puts its rows in the catalogue; after a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 
 #include "base/letter_case.h"
 #include "platform/code_page.h"
@@ -118,15 +119,15 @@ class ArgumentParser {
       target = true;
     };
     if (name == "level")
-      options_.level = parseLevel(value());
+      options_.level = parseLevel(once("--level", value()));
     else if (name == "output")
-      setOutput(value());
+      setOutput(once("--output", value()));
     else if (name == "jobs")
-      options_.jobs = parseJobs(value());
+      options_.jobs = parseJobs(once("--jobs", value()));
     else if (name == "codepage")
-      options_.codePage = parseCodePage(value());
+      options_.codePage = parseCodePage(once("--codepage", value()));
     else if (name == "shapes")
-      options_.shapeFolders.push_back(value());
+      options_.shapeFolders.push_back(nonEmpty("--shapes", value()));
     else if (name == "recursive")
       flag(options_.recursive);
     else if (name == "flat")
@@ -146,13 +147,13 @@ class ArgumentParser {
     else if (name == "quiet")
       flag(options_.quiet);
     else if (name == "manifest")
-      options_.manifestPath = nonEmpty("--manifest", value());
+      options_.manifestPath = nonEmpty("--manifest", once("--manifest", value()));
     else if (name == "catalog")
-      options_.catalogPath = nonEmpty("--catalog", value());
+      options_.catalogPath = nonEmpty("--catalog", once("--catalog", value()));
     else if (name == "files-from")
-      options_.filesFrom = nonEmpty("--files-from", value());
+      options_.filesFrom = nonEmpty("--files-from", once("--files-from", value()));
     else if (name == "shard")
-      options_.shard = parseShard(value());
+      options_.shard = parseShard(once("--shard", value()));
     else if (name == "verify")
       flag(options_.verify);
     else if (name == "info")
@@ -180,13 +181,13 @@ class ArgumentParser {
       const auto value = [&]() { return rest.empty() ? nextValue(std::string("-") + letter) : rest; };
       switch (letter) {
         case 'l':
-          options_.level = parseLevel(value());
+          options_.level = parseLevel(once("--level", value()));
           return;
         case 'o':
-          setOutput(value());
+          setOutput(once("--output", value()));
           return;
         case 'j':
-          options_.jobs = parseJobs(value());
+          options_.jobs = parseJobs(once("--jobs", value()));
           return;
         case 'r':
           options_.recursive = true;
@@ -211,6 +212,13 @@ class ArgumentParser {
     return name;
   }
 
+  // The value of an option that takes one, given once: a second value would be taken in silence
+  // for the first, or the first for it.
+  std::string once(const std::string& option, std::string value) {
+    if (!given_.insert(option).second) throw UsageError(option + " is given more than once: it takes one value");
+    return value;
+  }
+
   void setOutput(const std::string& directory) {
     if (directory.empty()) throw UsageError("the output's name is empty");
     options_.outputDir = directory;
@@ -224,6 +232,7 @@ class ArgumentParser {
   const std::vector<std::string>& arguments_;
   std::size_t index_ = 0;
   ConvertOptions options_;
+  std::set<std::string> given_;  // the options of one value given so far, by their long names
 };
 
 }  // namespace

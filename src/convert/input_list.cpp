@@ -34,7 +34,10 @@ std::vector<std::string> splitNames(std::string_view list, char separator) {
   for (std::size_t start = 0; start < list.size();) {
     std::size_t end = list.find(separator, start);
     if (end == std::string_view::npos) end = list.size();
-    if (end > start) names.emplace_back(list.substr(start, end - start));
+    // A list written on DOS or Windows ends its lines with CR LF: the CR is no part of the name.
+    std::size_t last = end;
+    if (separator == '\n' && last > start && list[last - 1] == '\r') --last;
+    if (last > start) names.emplace_back(list.substr(start, last - start));
     start = end + 1;
   }
   return names;

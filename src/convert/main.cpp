@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/printable_text.h"
 #include "convert/batch_outputs.h"
 #include "convert/batch_progress.h"
 #include "convert/batch_report.h"
@@ -23,6 +24,7 @@
 #include "platform/cores.h"
 #include "platform/interrupt_signals.h"
 #include "platform/memory_reuse.h"
+#include "platform/native_path.h"
 
 namespace {
 
@@ -45,6 +47,25 @@ int usageError(const std::string& message) {
 // that the index is built from.
 std::string temporaryManifest() {
   return (std::filesystem::temp_directory_path() / ("morvane-index-" + std::to_string(::getpid()) + ".jsonl")).string();
+}
+
+// Makes the folder `path` and those above it. Throws std::runtime_error.
+void makeFolder(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(morvane::nativePath(path), error);
+  if (error)
+    throw std::runtime_error("cannot create the output folder " + morvane::printable(path) + ": " + error.message());
+}
+
+// Why the folders of --shapes cannot be searched, or "": each must be a folder.
+std::string shapeFoldersProblem(const morvane::ConvertOptions& options) {
+  for (const std::string& folder : options.shapeFolders) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(morvane::nativePath(folder), error);
+    if (!std::filesystem::exists(status)) return "--shapes " + morvane::printable(folder) + ": no such folder";
+    if (!std::filesystem::is_directory(status)) return "--shapes " + morvane::printable(folder) + " is not a folder";
+  }
+  return "";
 }
 
 // Writes the batch's index from its manifest; false, having said why, when it cannot.
@@ -72,6 +93,19 @@ int convert(const morvane::ConvertOptions& options) {
   const int workers = static_cast<int>(
       std::min<std::size_t>(static_cast<std::size_t>(options.jobs), std::max<std::size_t>(jobs.size(), 1)));
 
+  // The manifest and the catalogue are opened, and the catalogue written to once, before the
+  // first drawing: a file that cannot be written is told at once, not after the batch. The
+  // folder of -o is made first, for a manifest or a catalogue inside it.
+  std::optional<BatchOutputs> outputs;
+  try {
+    if (!options.outputDir.empty() && !options.toStandardOutput() &&
+        (!options.manifestPath.empty() || !options.catalogPath.empty()))
+      makeFolder(options.outputDir);
+    outputs.emplace(options);
+  } catch (const std::runtime_error& error) {  // ManifestError, CatalogError
+    return usageError(error.what());
+  }
+
   // The threads that no drawing takes format the entity records of the large drawings in flight.
   const int spareThreads = std::max(1, options.jobs / workers);
   BatchProgress progress(jobs.size(), totalBytes, workers);
@@ -81,13 +115,6 @@ int convert(const morvane::ConvertOptions& options) {
   std::FILE* reports = options.toStandardOutput() || options.manifestPath == "-" ? stderr : stdout;
   BatchReporter reporter(reports, options.quiet, ::isatty(STDERR_FILENO) ? &progress : nullptr);
   if (options.info) reporter.showInfo(options.texts);
-  std::optional<BatchOutputs> outputs;
-  try {
-    outputs.emplace(options);
-  } catch (const std::runtime_error& error) {  // ManifestError, CatalogError
-    std::fprintf(stderr, "morvane-convert: %s\n", error.what());
-    return 1;
-  }
   std::vector<DrawingOutcome> outcomes(jobs.size());
   const auto translateOne = [&](std::size_t index, int worker) {
     outcomes[index] =
@@ -147,6 +174,7 @@ int main(int argc, char** argv) {
       return usageError(error.what());
     }
   }
+  if (const std::string problem = shapeFoldersProblem(options); !problem.empty()) return usageError(problem);
   std::error_code error;
   if ((options.toStandardOutput() || options.toOutputFile()) && !options.drawingFromStandardInput &&
       std::filesystem::is_directory(options.paths.front(), error))
