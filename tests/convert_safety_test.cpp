@@ -172,6 +172,7 @@ TEST_F(ConvertSafety, AnOutputThatNamesAnInputOrAnotherOutputIsAUsageError) {
       {{"--manifest", "d.dxf", "d.dwg"}, "the DXF file d.dxf of d.dwg and the manifest d.dxf"},
       {{"--svg", "--manifest", "d.svg", "d.dwg"}, "the picture d.svg of d.dwg and the manifest d.svg"},
       {{"--catalog", "d.dxf", "d.dwg"}, "the DXF file d.dxf of d.dwg and the catalogue d.dxf"},
+      {{"--manifest", "one.dxf", "-o", "one.dxf", "d.dwg"}, "the DXF file one.dxf of d.dwg and the manifest one.dxf"},
       {{"--catalog", "out/d.svg", "--svg", "-o", "out", "d.dwg"},
        "the picture out/d.svg of d.dwg and the catalogue out/d.svg"},
       {{"--index", "-o", "out", "--manifest", "out/index.html", "d.dwg"},

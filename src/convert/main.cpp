@@ -98,7 +98,7 @@ int convert(const morvane::ConvertOptions& options) {
   // folder of -o is made first, for a manifest or a catalogue inside it.
   std::optional<BatchOutputs> outputs;
   try {
-    if (!options.outputDir.empty() && !options.toStandardOutput() &&
+    if (!options.outputDir.empty() && !options.toStandardOutput() && !options.toOutputFile() &&
         (!options.manifestPath.empty() || !options.catalogPath.empty()))
       makeFolder(options.outputDir);
     outputs.emplace(options);

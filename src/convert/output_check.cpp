@@ -88,7 +88,7 @@ class OutputCheck {
 
  private:
   void gatherPlaces() {
-    for (std::size_t job = 0; job < jobs_.size(); ++job)
+    for (std::size_t job = 0; job < jobs_.size() && !options_.drawingFromStandardInput; ++job)
       if (jobs_[job].problem.empty()) places_.push_back({jobs_[job].drawingPath, Place::Role::drawing, job, "", false});
     if (!options_.filesFrom.empty() && options_.filesFrom != "-")
       places_.push_back({options_.filesFrom, Place::Role::batchInput, 0, "the list of drawings", false});
