@@ -207,6 +207,36 @@ TEST(DxfWriter, WriteFlushesItselfOnlyPastTheHardLimit) {
   EXPECT_EQ(fileText(file.get()), lines(count));
 }
 
+// The count of the report line: the bytes above 127 of the texts that the DXF keeps, those
+// taken back by a rollback not among them, those of pieces formatted elsewhere added.
+TEST(DxfWriter, CountsTheBytesAbove127OfTheTextsItKeeps) {
+  const File file = scratchFile();
+  DxfWriter out(file.get());
+  out.setValueForm({true, &CodePage::require(437)});
+  out.write("\n  1\n%s", std::string_view("caf\x82"));
+  out.flush();
+  const std::int64_t flushed = out.mark();
+  out.write("\n  1\n%s", std::string_view("\xc9\xcd"));
+  EXPECT_EQ(out.highBytes(), 3);
+  out.rollback(flushed);
+  EXPECT_EQ(out.highBytes(), 1);
+  out.write("\n  1\n%s", std::string_view("a\xc9 C:\\U+0041"));
+  const std::int64_t record = out.mark();
+  out.write("\n  1\n%s\n  3\n%s", std::string_view("\xc9\x9b"), std::string_view("\x9c"));
+  EXPECT_EQ(out.highBytes(), 5);
+  out.rollback(record);
+  EXPECT_EQ(out.highBytes(), 2);
+  const std::string_view pieces[] = {"\r\n  1\r\n\\U+2554\xe9"};
+  out.writeFormatted(pieces, 2);
+  EXPECT_EQ(out.highBytes(), 4);
+  out.flush();
+  EXPECT_EQ(fileText(file.get()), "\r\n  1\r\ncaf\xe9\r\n  1\r\na\\U+2554 C:\\U+005CU+0041\r\n  1\r\n\\U+2554\xe9");
+
+  DxfWriter native;
+  native.write("\n  1\n%s", std::string_view("caf\x82"));
+  EXPECT_EQ(native.highBytes(), 0);
+}
+
 // Pieces formatted elsewhere follow what the writer holds, in order, in one write; a file that
 // takes none of them (a full disk) stops the run with the system's reason.
 TEST(DxfWriter, FormattedPiecesFollowInOrderOrStopTheRun) {
@@ -215,7 +245,7 @@ TEST(DxfWriter, FormattedPiecesFollowInOrderOrStopTheRun) {
   out.write("\n  0\nSECTION");
   const std::string large(3 << 20, 'x');
   const std::string_view pieces[] = {"\r\n  0\r\nLINE", "", large, "\r\nEND"};
-  out.writeFormatted(pieces);
+  out.writeFormatted(pieces, 0);
   EXPECT_EQ(out.bytesWritten(), static_cast<std::int64_t>(14 + 11 + large.size() + 5));
   EXPECT_TRUE(fileText(file.get()) == "\r\n  0\r\nSECTION\r\n  0\r\nLINE" + large + "\r\nEND");
 
@@ -223,7 +253,7 @@ TEST(DxfWriter, FormattedPiecesFollowInOrderOrStopTheRun) {
   ASSERT_NE(full, nullptr);
   DxfWriter stopped(full, "FULL.dxf");
   try {
-    stopped.writeFormatted(pieces);
+    stopped.writeFormatted(pieces, 0);
     ADD_FAILURE() << "a full disk took the pieces";
   } catch (const TranslationStop& stop) {
     EXPECT_EQ(stop.reason(), "cannot write FULL.dxf: No space left on device");

@@ -336,14 +336,19 @@ TEST(CodePageTest, TranscodesIntoWindows1252WithEscapes) {
   for (const TranscodeCase& c : cases) {
     SCOPED_TRACE(c.dxf);
     std::string scratch;
-    const std::string_view dxf = CodePage::require(c.codePage).transcode(c.text, scratch);
+    std::int64_t counted = 10;
+    const std::string_view dxf = CodePage::require(c.codePage).transcode(c.text, scratch, counted);
     EXPECT_EQ(dxf, c.dxf);
-    EXPECT_EQ(CodePage::highBytes(dxf),
-              std::count_if(c.text.begin(), c.text.end(), [](char b) { return static_cast<unsigned char>(b) > 127; }));
+    const std::int64_t high =
+        std::count_if(c.text.begin(), c.text.end(), [](char b) { return static_cast<unsigned char>(b) > 127; });
+    EXPECT_EQ(CodePage::highBytes(dxf), high);
+    EXPECT_EQ(counted, 10 + high);
   }
   std::string scratch;
+  std::int64_t counted = 0;
   const std::string_view plain = "plain text";
-  EXPECT_EQ(CodePage::require(437).transcode(plain, scratch).data(), plain.data());
+  EXPECT_EQ(CodePage::require(437).transcode(plain, scratch, counted).data(), plain.data());
+  EXPECT_EQ(counted, 0);
   EXPECT_THROW(CodePage::require(999), std::invalid_argument);
 }
 

@@ -36,14 +36,15 @@ void DxfWriter::flush() {
   if (!file_ || size == 0) return;
   const std::size_t written = std::fwrite(buffer_.get(), 1, size, file_);
   flushed_ += static_cast<std::int64_t>(written);
-  if (form_.codePage) highBytesFlushed_ += CodePage::highBytes({buffer_.get(), written});
   // What the file took leaves the buffer, even when it did not take everything.
   std::memmove(buffer_.get(), buffer_.get() + written, size - written);
   cursor_ -= written;
   if (written != size || std::fflush(file_) != 0) writeFailed();
+  highBytesFlushed_ = highBytes_;
 }
 
-void DxfWriter::writeFormatted(std::span<const std::string_view> pieces) {
+void DxfWriter::writeFormatted(std::span<const std::string_view> pieces, std::int64_t highBytes) {
+  highBytes_ += highBytes;
   if (!file_) {
     for (const std::string_view piece : pieces) {
       std::memcpy(reserve(piece.size()), piece.data(), piece.size());
@@ -57,17 +58,24 @@ void DxfWriter::writeFormatted(std::span<const std::string_view> pieces) {
   bool whole = true;
   for (const std::string_view piece : pieces) {
     const std::size_t taken = std::min(written, piece.size());
-    if (form_.codePage) highBytesFlushed_ += CodePage::highBytes(piece.substr(0, taken));
     whole = whole && taken == piece.size();
     written -= taken;
   }
   if (!whole) writeFailed();
+  highBytesFlushed_ = highBytes_;
 }
 
 void DxfWriter::rollback(std::int64_t mark) {
   if (mark < flushed_ || mark > bytesWritten())
     throw std::logic_error("rollback to a mark outside the buffered DXF output");
-  cursor_ = buffer_.get() + (mark - flushed_);
+  char* const back = buffer_.get() + (mark - flushed_);
+  // The texts taken back no longer count: all that the buffer holds leaves the count of the
+  // bytes handed to the file; a part (of a record cut short) is counted again.
+  if (mark == flushed_)
+    highBytes_ = highBytesFlushed_;
+  else if (form_.codePage)
+    highBytes_ -= CodePage::highBytes({back, static_cast<std::size_t>(cursor_ - back)});
+  cursor_ = back;
 }
 
 void DxfWriter::makeRoom(std::size_t room) {

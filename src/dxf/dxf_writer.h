@@ -70,19 +70,19 @@ class DxfWriter {
     if (parsed.conversionCount() != sizeof...(Args) || parsed.kinds() != kindsOf<Args...>()) mismatch();
     writePrepared(parsed, std::index_sequence_for<Args...>(), formatValue(args)...);
   }
-  // Writes `bytes` as they stand: DXF text that another writer has formatted. With a file, the
-  // buffer is flushed and the bytes go to the file straight away.
-  void writeFormatted(std::string_view bytes) { writeFormatted(std::span<const std::string_view>(&bytes, 1)); }
-  // The same for several pieces, one after another, which go to the file in one write where
-  // the system allows.
-  void writeFormatted(std::span<const std::string_view> pieces);
+  // Writes `pieces` as they stand, one after another: DXF text that other writers have
+  // formatted, whose texts held `highBytes` bytes above 127 (the sum of their highBytes()). With
+  // a file, the buffer is flushed and the pieces go to the file straight away, in one write
+  // where the system allows.
+  void writeFormatted(std::span<const std::string_view> pieces, std::int64_t highBytes);
   // From now on write() writes nothing: a walk that only finds where the records lie.
   void discardWrites() { discarding_ = true; }
   // From now on the values are written in `form`.
   void setValueForm(const DxfValueForm& form) { form_ = form; }
   const DxfValueForm& valueForm() const { return form_; }
-  // How many bytes above 127 of the drawing the texts written so far held (0 without a code page).
-  std::int64_t highBytes() const { return form_.codePage ? highBytesFlushed_ + CodePage::highBytes(text()) : 0; }
+  // How many bytes above 127 of the drawing the texts written so far held (0 without a code
+  // page), counted as they were transcoded.
+  std::int64_t highBytes() const { return highBytes_; }
 
   // Why a write to the file failed, in the words of the stop it threw; "" while none has. A
   // partial DXF whose writing failed is not a partial DXF to keep.
@@ -135,7 +135,7 @@ class DxfWriter {
   std::string_view prepared(std::string_view text, std::size_t index) {
     if (!form_.codePage) return text;
     if (index >= scratch_.size()) scratch_.resize(index + 1);
-    return form_.codePage->transcode(text, scratch_[index]);
+    return form_.codePage->transcode(text, scratch_[index], highBytes_);
   }
   template <std::size_t... Index, typename... Values>
   void writePrepared(const ParsedFormat& format, std::index_sequence<Index...>, Values... values) {
@@ -175,7 +175,9 @@ class DxfWriter {
   // The transcoded texts of one write, by the place of their value (a deque, so that a text
   // keeps its place while places are added).
   std::deque<std::string> scratch_;
-  // Bytes above 127 of the drawing among the bytes handed to the file.
+  // Bytes above 127 of the drawing among all the bytes written, and among those handed to the
+  // file (what a rollback to the buffer's start leaves).
+  std::int64_t highBytes_ = 0;
   std::int64_t highBytesFlushed_ = 0;
   std::unique_ptr<char[]> buffer_;
   char* cursor_ = nullptr;

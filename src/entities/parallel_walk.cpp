@@ -257,11 +257,13 @@ Resumption ParallelWalk::writeStretches() {
     }
     lock.unlock();
     texts.clear();
+    std::int64_t highBytes = 0;
     for (Slot* slot : ready) {
       slot->observer.retell(run_.observer);
       texts.push_back(slot->run.dxf.text());
+      highBytes += slot->run.dxf.highBytes();
     }
-    run_.dxf.writeFormatted(texts);
+    run_.dxf.writeFormatted(texts, highBytes);
     for (const Slot* slot : ready)
       for (const auto& [kind, count] : slot->run.entitiesWritten) run_.entitiesWritten[kind] += count;
     if (resumption) return *resumption;

@@ -73,7 +73,7 @@ const CodePage& CodePage::require(int number) {
   return *pages[at];
 }
 
-std::string_view CodePage::transcode(std::string_view text, std::string& scratch) const {
+std::string_view CodePage::transcode(std::string_view text, std::string& scratch, std::int64_t& highBytes) const {
   const auto needsWork = [&](std::size_t i) {
     return static_cast<unsigned char>(text[i]) >= 128 || (text[i] == '\\' && text.substr(i, 3) == kEscape);
   };
@@ -83,9 +83,12 @@ std::string_view CodePage::transcode(std::string_view text, std::string& scratch
   scratch.assign(text.substr(0, i));
   for (; i < text.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 128)
-      scratch += high_[byte - 128];
-    else if (text.substr(i, 3) == kEscape)
+    if (byte >= 128) {
+      const std::string& out = high_[byte - 128];
+      scratch += out;
+      // What becomes a character of ASCII is no byte above 127 in the DXF.
+      highBytes += out.size() != 1 || static_cast<unsigned char>(out[0]) >= 128;
+    } else if (text.substr(i, 3) == kEscape)
       scratch += escaped(U'\\');
     else
       scratch += static_cast<char>(byte);

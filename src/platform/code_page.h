@@ -37,7 +37,9 @@ class CodePage {
   // else its transcoding, kept in `scratch`. A backslash before "U+" is written \U+005C, so
   // that a reader does not take the drawing's own text for an escape; a byte that the code
   // page leaves undefined stands for the character of its own number (U+0080 to U+00FF).
-  std::string_view transcode(std::string_view text, std::string& scratch) const;
+  // Adds to `highBytes` the bytes of `text` above 127 that the DXF holds as bytes above 127 or
+  // as escapes: highBytes() of the transcoding.
+  std::string_view transcode(std::string_view text, std::string& scratch, std::int64_t& highBytes) const;
 
   // How many bytes above 127 of the drawing a transcoded text stands for: its bytes above 127
   // and its escapes of characters above U+007F.
