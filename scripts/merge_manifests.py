@@ -4,8 +4,10 @@ into one manifest on standard output.
 
   merge_manifests.py PART...
 
-Writes every drawing line of the parts, as it stands, in the order of the parts given, and then
-one summary line: the counts of the parts' summaries added up, "seconds" the longest part's,
+Writes every drawing line of the parts, as it stands, in the order of the parts given, but for
+its "copy_of", which is found again across the parts (the path of the first line of the merged
+manifest with the same SHA-256 and another path), and then one summary line: the counts of the
+parts' summaries added up ("copies" counted again as "copy_of" is), "seconds" the longest part's,
 "tool" and "version" as the parts have them (they must agree), "time" the latest part's, and
 "parts" in place of "options": for each part its file, options, seconds and time.
 
@@ -59,11 +61,30 @@ def read_part(path):
     return drawings, summary, counts
 
 
+def with_copy_of(line, first_files):
+    """The drawing line with its "copy_of" found against the lines before it (first_files: each
+    SHA-256's first path), its other bytes as they stand; and whether it is a copy."""
+    record = json.loads(line)
+    sha256, path = record.get("sha256"), record.get("path")
+    first = first_files.setdefault(sha256, path) if sha256 else None
+    copy_of = first if first is not None and first != path else None
+    if "copy_of" not in record or record["copy_of"] == copy_of:
+        return line, copy_of is not None
+    text = line.decode("utf-8")
+    start = text.find('"copy_of":') + len('"copy_of":')
+    _, end = json.JSONDecoder().raw_decode(text, start)
+    new = json.dumps(copy_of, ensure_ascii=False)
+    return (text[:start] + new + text[end:]).encode("utf-8"), copy_of is not None
+
+
 def merge(paths, out):
-    merged_counts, parts, tools = {}, [], set()
+    merged_counts, parts, tools, first_files, copies = {}, [], set(), {}, 0
     for path in paths:
         drawings, summary, counts = read_part(path)
-        out.writelines(drawings)
+        for line in drawings:
+            line, copy = with_copy_of(line, first_files)
+            copies += copy
+            out.write(line)
         for key, value in counts.items():
             merged_counts[key] = merged_counts.get(key, 0) + value
         tools.add((summary.get("tool"), summary.get("version")))
@@ -72,6 +93,8 @@ def merge(paths, out):
     if len(tools) != 1:
         raise Refused(f"the parts were written by different tools or versions: {sorted(map(str, tools))}")
     tool, version = tools.pop()
+    if "copies" in merged_counts:
+        merged_counts["copies"] = copies
     summary = {"record": "summary", **merged_counts,
                "seconds": max(part["seconds"] or 0 for part in parts),
                "tool": tool, "version": version,

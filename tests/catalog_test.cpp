@@ -1,7 +1,8 @@
-// The SQLite catalogue, read back with Python's sqlite3 module: rows of drawings, texts and
-// names, the full-text search, a drawing seen again, the batches a killed run leaves, the
-// documented merge of two catalogues (scripts/merge_catalog.sql, run by the sqlite3 shell), and
-// files that are no catalogue, left as they were.
+// The SQLite catalogue, read back with Python's sqlite3 module: rows of files, drawings, texts and
+// names, the full-text search, a drawing seen again, the copies of a drawing, the batches a killed
+// run leaves, the documented merge of two catalogues (scripts/merge_catalog.sql, run by the sqlite3
+// shell), the upgrade of a catalogue of layout 1, and files that are no catalogue, left as they
+// were.
 #include "archive/catalog.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,94 @@ TEST_F(CatalogTest, RowsOfDrawingsTextsAndNamesAndTheirSearch) {
             "A/PUMP.DWG\nB/VALVE.DWG\n--\n"
             "A/PUMP.DWG|translated|Release 9|{\"LINE\":2,\"TEXT\":2}|2|1|1|10.0|fmt/73\n"
             "B/VALVE.DWG|translated|Release 9|{\"LINE\":2,\"TEXT\":1}|2|1|1|10.0|fmt/73\n--\n");
+}
+
+// Every file is a row of files, a copy (the same SHA-256 at another path) too, and one not read
+// without its SHA-256; the drawing is one row of drawings.
+TEST_F(CatalogTest, EveryFileIsARowOfFilesAndCopiesAreFilesOfOneDrawing) {
+  const std::string path = scratch.file("c.sqlite");
+  {
+    Catalog catalog(path);
+    catalog.put(record('a', "box1/PUMP.DWG", {"Pump house"}), kTime);
+    catalog.put(record('a', "box2/PUMP.DWG", {"Pump house"}), kTime);
+    catalog.put(record('b', "box2/VALVE.DWG", {"Valve"}), kTime);
+    DrawingRecord unread;
+    unread.drawing.path = "box3/GONE.DWG";
+    unread.reason = "it cannot be opened: No such file or directory";
+    catalog.put(unread, kTime);
+    catalog.commit();
+  }
+  EXPECT_EQ(query(path, "SELECT path, size, modified, sha256 IS NULL, outcome, dxf_path, dxf_sha256 = '" +
+                            std::string(64, 'f') +
+                            "' FROM files ORDER BY path\n"
+                            "SELECT path FROM files WHERE sha256 = '" +
+                            std::string(64, 'a') +
+                            "' ORDER BY path\n"
+                            "SELECT count(*), count(DISTINCT sha256) FROM drawings\n"
+                            "SELECT count(*) FROM texts WHERE kind = 'TEXT'"),
+            "box1/PUMP.DWG|100|1989-03-14T10:30:00Z|0|translated|box1/PUMP.DWG.dxf|1\n"
+            "box2/PUMP.DWG|100|1989-03-14T10:30:00Z|0|translated|box2/PUMP.DWG.dxf|1\n"
+            "box2/VALVE.DWG|100|1989-03-14T10:30:00Z|0|translated|box2/VALVE.DWG.dxf|1\n"
+            "box3/GONE.DWG|None|None|1|failed|None|None\n--\n"
+            "box1/PUMP.DWG\nbox2/PUMP.DWG\n--\n"
+            "2|2\n--\n"
+            "2\n--\n");
+}
+
+// A catalogue of layout 1 (no table of files) is upgraded in one transaction: its drawings' paths
+// become its files, and it takes the files of the run. One whose upgrade fails (here a table files
+// of its own) is refused with the reason and left as it was.
+TEST_F(CatalogTest, ACatalogueOfLayoutOneIsUpgradedOrRefusedUnchanged) {
+  const std::string path = scratch.file("old.sqlite"), clashing = scratch.file("clashing.sqlite");
+  for (const std::string& catalogue : {path, clashing}) {
+    {
+      Catalog catalog(catalogue);
+      catalog.put(record('a', "OLD/PUMP.DWG", {"Pump house"}), kTime);
+      catalog.commit();
+    }
+    query(catalogue, "DROP TABLE files\nPRAGMA user_version = 1");
+  }
+  query(clashing, "CREATE TABLE files (note TEXT)");
+  {
+    Catalog catalog(path);
+    catalog.put(record('a', "NEW/PUMP.DWG", {"Pump house"}), kTime);
+    catalog.commit();
+  }
+  EXPECT_EQ(query(path,
+                  "PRAGMA user_version\n"
+                  "SELECT path, outcome FROM files ORDER BY path\n"
+                  "SELECT path FROM drawings"),
+            "2\n--\nNEW/PUMP.DWG|translated\nOLD/PUMP.DWG|translated\n--\nNEW/PUMP.DWG\n--\n");
+
+  const std::string before = test::readFile(clashing);
+  try {
+    Catalog catalog(clashing);
+    ADD_FAILURE() << "a catalogue whose upgrade fails is opened";
+  } catch (const CatalogError& error) {
+    EXPECT_EQ(error.what(), "cannot upgrade the catalogue " + clashing +
+                                " from layout 1 to layout 2: table files already exists; it is left as it was");
+  }
+  EXPECT_EQ(test::readFile(clashing), before);
+  EXPECT_EQ(query(clashing, "PRAGMA user_version\nSELECT count(*) FROM drawings"), "1\n--\n1\n--\n");
+}
+
+// The corpus with a copied folder beside it: one row of files for each drawing, the copies too,
+// and the files of one SHA-256 list every copy.
+TEST_F(CatalogTest, TheCorpusAndACopiedFolderHaveARowOfFilesForEachDrawing) {
+  const fs::path corpus = test::corpusFolder();
+  MORVANE_REQUIRE(test::folderMissing(corpus));
+  fs::copy(test::corpusFolder("reference"), scratch.file("copy"), fs::copy_options::recursive);
+  const std::string catalogue = scratch.file("c.sqlite");
+  const test::CommandResult run = test::runCommand(
+      test::shellQuoted(MORVANE_CONVERT_BINARY) + " -q --info --catalog " + test::shellQuoted(catalogue) + " -r " +
+      test::shellQuoted(corpus.string()) + " " + test::shellQuoted(scratch.file("copy")) + " >/dev/null 2>&1");
+  ASSERT_NE(run.exitCode, 2);
+  const std::size_t drawings = test::drawingsBelow(corpus).size() + test::drawingsBelow(scratch.file("copy")).size();
+  EXPECT_EQ(query(catalogue, "SELECT count(*) FROM files"), std::to_string(drawings) + "\n--\n");
+  const std::string copy = scratch.file("copy/r9_entities.dwg");
+  EXPECT_EQ(query(catalogue, "SELECT path FROM files WHERE sha256 = (SELECT sha256 FROM files WHERE path = '" + copy +
+                                 "') ORDER BY path = '" + copy + "'"),
+            (corpus / "reference" / "r9_entities.dwg").string() + "\n" + copy + "\n--\n");
 }
 
 TEST_F(CatalogTest, ADrawingSeenAgainReplacesItsRows) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -48,6 +49,24 @@ std::vector<json> drawingLines(const std::string& manifest) {
   std::vector<json> result = comparableLines(manifest);
   if (!result.empty() && result.back()["record"] == "summary") result.pop_back();
   return result;
+}
+
+// The copies marked in a manifest's drawing lines, taken out of them: each "copy_of" names a path
+// of a line of the same SHA-256 that is no copy (which file of a drawing comes first depends on the
+// order of the lines, which shards change). Gives each SHA-256's count of copies.
+std::map<std::string, int> takeCopies(std::vector<json>& lines) {
+  std::map<std::string, std::string> firsts;
+  for (const json& line : lines)
+    if (line["copy_of"].is_null() && line["sha256"].is_string()) firsts[line["sha256"]] = line["path"];
+  std::map<std::string, int> copies;
+  for (json& line : lines) {
+    if (!line["copy_of"].is_null()) {
+      EXPECT_EQ(line["copy_of"], firsts[line["sha256"]]) << line["path"];
+      ++copies[line["sha256"]];
+    }
+    line.erase("copy_of");
+  }
+  return copies;
 }
 
 class ConvertManifest : public test::ProgramFolder {
@@ -244,6 +263,23 @@ TEST_F(ConvertManifest, TheShardsOfAListTranslateEachDrawingOnceAsOneRunDoes) {
   }
 }
 
+// Two floppies holding one drawing: the second file's line names the first as its original, the
+// summary counts the copy; a drawing named twice is no copy of itself.
+TEST_F(ConvertManifest, MarksTheCopiesOfADrawingAndCountsThem) {
+  const std::string drawing = test::mixedDrawing(8).bytes;
+  put("run/box1/PLAN.DWG", drawing);
+  put("run/box2/PLAN.DWG", drawing);
+  put("run/box2/ROOF.DWG", test::mixedDrawing(9).bytes);
+  const ProgramRun result = convert("run", {"--info", "--manifest", "m.jsonl", "box1", "box2", "box1/PLAN.DWG"});
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::vector<std::string> manifest = lines(read("run/m.jsonl"));
+  ASSERT_EQ(manifest.size(), 5u) << read("run/m.jsonl");  // four drawings and the summary
+  std::vector<std::string> copies;
+  for (std::size_t i = 0; i < 4; ++i) copies.push_back(json::parse(manifest[i])["copy_of"].dump());
+  EXPECT_EQ(copies, (std::vector<std::string>{"null", "\"box1/PLAN.DWG\"", "null", "null"}));
+  EXPECT_EQ(json::parse(manifest[4])["copies"], 1);
+}
+
 TEST_F(ConvertManifest, PreserveTimeGivesEachDxfItsDrawingsTime) {
   put("t/OLD.DWG", test::mixedDrawing(20).bytes);
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 30);
@@ -283,6 +319,7 @@ TEST_F(ConvertManifest, TheGnuParallelRecipeEqualsOnePlainRun) {
   const auto byPath = [](const json& a, const json& b) { return a["path"] < b["path"]; };
   std::sort(expected.begin(), expected.end(), byPath);
   std::sort(merged.begin(), merged.end(), byPath);
+  EXPECT_EQ(takeCopies(merged), takeCopies(expected));
   EXPECT_EQ(merged, expected);
   const json summary = json::parse(lines(read("shards/manifest.jsonl")).back());
   EXPECT_EQ(summary["drawings"], expected.size());

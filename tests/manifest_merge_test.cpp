@@ -20,11 +20,14 @@ Provenance shardProvenance(int part) {
   return {"morvane-convert", "0.1.0", {"--shard", std::to_string(part) + "/2", "--manifest", "m.jsonl", "D"}};
 }
 
-std::string drawingLine(const std::string& path, DrawingOutcomeKind outcome, int part) {
+// The line of a drawing of SHA-256 `letter` 64 times, a copy of the file `copyOf` where given.
+std::string drawingLine(const std::string& path, DrawingOutcomeKind outcome, int part, char letter = 'a',
+                        const std::string& copyOf = "") {
   DrawingRecord record;
   record.drawing.path = path;
-  record.drawing.file.sha256 = std::string(64, 'a');
+  record.drawing.file.sha256 = std::string(64, letter);
   record.outcome = outcome;
+  record.copyOf = copyOf;
   return manifestLine(record, shardProvenance(part), "2024-05-01T09:30:00Z", false);
 }
 
@@ -42,20 +45,28 @@ class ManifestMerge : public ::testing::Test {
   test::ScratchDirectory scratch;
 };
 
+// The lines as they stand but for the copies, which are found again across the parts: D/B.DWG of
+// the second part is a copy of D/A.DWG of the first, D/E.DWG of D/D.DWG within the second as
+// before; the copies are counted again.
 TEST_F(ManifestMerge, DrawingLinesAsTheyStandAndTheCountsAddedUp) {
-  const std::string first =
-      drawingLine("D/A.DWG", DrawingOutcomeKind::translated, 1) + drawingLine("D/C.DWG", DrawingOutcomeKind::failed, 1);
-  const std::string second = drawingLine("D/B.DWG", DrawingOutcomeKind::translated, 2);
+  const std::string first = drawingLine("D/A.DWG", DrawingOutcomeKind::translated, 1) +
+                            drawingLine("D/C.DWG", DrawingOutcomeKind::failed, 1, 'c');
+  const std::string second = drawingLine("D/B.DWG", DrawingOutcomeKind::translated, 2) +
+                             drawingLine("D/D.DWG", DrawingOutcomeKind::translated, 2, 'd') +
+                             drawingLine("D/E.DWG", DrawingOutcomeKind::translated, 2, 'd', "D/D.DWG");
   const test::CommandResult merged =
-      merge({first + manifestSummaryLine({{"drawings", 2}, {"translated", 1}, {"failed", 1}}, 2.5, shardProvenance(1),
-                                         "2024-05-01T09:31:00Z"),
-             second + manifestSummaryLine({{"drawings", 1}, {"translated", 1}, {"failed", 0}}, 1.5, shardProvenance(2),
-                                          "2024-05-01T09:32:00Z")});
+      merge({first + manifestSummaryLine({{"drawings", 2}, {"translated", 1}, {"failed", 1}, {"copies", 0}}, 2.5,
+                                         shardProvenance(1), "2024-05-01T09:31:00Z"),
+             second + manifestSummaryLine({{"drawings", 3}, {"translated", 3}, {"failed", 0}, {"copies", 1}}, 1.5,
+                                          shardProvenance(2), "2024-05-01T09:32:00Z")});
   ASSERT_EQ(merged.exitCode, 0) << merged.output;
-  ASSERT_EQ(merged.output.substr(0, first.size() + second.size()), first + second);
-  const std::string summary = merged.output.substr(first.size() + second.size());
+  const std::string lines = first + drawingLine("D/B.DWG", DrawingOutcomeKind::translated, 2, 'a', "D/A.DWG") +
+                            drawingLine("D/D.DWG", DrawingOutcomeKind::translated, 2, 'd') +
+                            drawingLine("D/E.DWG", DrawingOutcomeKind::translated, 2, 'd', "D/D.DWG");
+  ASSERT_EQ(merged.output.substr(0, lines.size()), lines);
+  const std::string summary = merged.output.substr(lines.size());
   EXPECT_EQ(json::parse(summary), json::parse(R"({
-    "record": "summary", "drawings": 3, "translated": 2, "failed": 1, "seconds": 2.5,
+    "record": "summary", "drawings": 5, "translated": 4, "failed": 1, "copies": 2, "seconds": 2.5,
     "tool": "morvane-convert", "version": "0.1.0", "time": "2024-05-01T09:32:00Z",
     "parts": [
       {"file": ")" + scratch.file("manifest-1.jsonl") +

@@ -75,7 +75,7 @@ TEST(Manifest, EveryFieldOfATranslatedDrawing) {
     "extmin": [0.0, -0.5], "extmax": [12.0, 9.0], "limmin": null, "limmax": [12.0, 9.0],
     "texts": [{"kind": "ATTDEF", "value": "V1"}, {"kind": "TEXT", "value": "Pump house 3"}],
     "block_names": ["VALVE", "*D0"],
-    "seconds": 0.25, "verified": true,
+    "seconds": 0.25, "verified": true, "copy_of": null,
     "event": {"type": "migration", "tool": "morvane-convert", "version": "0.1.0",
               "options": ["--manifest", "m.jsonl", "-o", "out", "DRAWINGS"], "time": "2024-05-01T09:30:01Z",
               "format_in": "fmt/30", "format_out": "fmt/73"}
@@ -94,8 +94,9 @@ TEST(Manifest, ARefusedDrawingHasItsIdentityAndNullsForWhatItHasNot) {
   record.reason = "This is a Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings";
   record.consoleText = "\nThis is a Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings";
   const json line = json::parse(manifestLine(record, kProvenance, "2024-05-01T09:30:01Z", true));
-  for (const char* field : {"modified", "format", "level_written", "entity_records", "deleted_records", "offset", "dxf",
-                            "entities", "layers", "layer_names", "extmin", "texts", "block_names", "verified"})
+  for (const char* field :
+       {"modified", "format", "level_written", "entity_records", "deleted_records", "offset", "dxf", "entities",
+        "layers", "layer_names", "extmin", "texts", "block_names", "verified", "copy_of"})
     EXPECT_TRUE(line.at(field).is_null()) << field;
   EXPECT_EQ(line["outcome"], "refused");
   EXPECT_EQ(line["signature"], "AC1009");

@@ -89,22 +89,30 @@ python3 "$scripts/merge_manifests.py" out/parts/manifest-*.jsonl >out/manifest.j
 "$converter_dir/morvane-convert" -q -r --manifest plain.jsonl -o "$scratch/plain" "$folder" || exit 1
 diff -r -x parts -x manifest.jsonl plain out || { echo "the DXF files differ from one plain run's"; exit 1; }
 python3 - plain.jsonl out/manifest.jsonl "$scratch/plain/" "$scratch/out/" <<'PYTHON' || exit 1
-import json, sys
+import collections, json, sys
+# Which file of a drawing comes first depends on the order of the lines, which the tasks change:
+# each "copy_of" must name a file of the same SHA-256 that is no copy, and the copies of each
+# drawing are counted.
 def lines(path, prefix):
-    result = []
-    for line in open(path, "rb"):
-        record = json.loads(line)
-        if record["record"] != "drawing":
-            continue
-        for field in ("seconds", "event"):
+    result, records = [], [json.loads(line) for line in open(path, "rb")]
+    records = [record for record in records if record["record"] == "drawing"]
+    firsts = {record["sha256"]: record["path"] for record in records if record["copy_of"] is None}
+    copies = collections.Counter()
+    for record in records:
+        if record["copy_of"] is not None:
+            if record["copy_of"] != firsts.get(record["sha256"]):
+                print(f"{record['path']} is marked a copy of {record['copy_of']}, no first file of its drawing")
+                sys.exit(1)
+            copies[record["sha256"]] += 1
+        for field in ("seconds", "event", "copy_of"):
             record.pop(field)
         record["dxf"].pop("modified")
         record["dxf"]["path"] = record["dxf"]["path"].removeprefix(prefix)
         result.append(json.dumps(record, sort_keys=True))
-    return sorted(result)
+    return sorted(result), copies
 plain, merged = lines(sys.argv[1], sys.argv[3]), lines(sys.argv[2], sys.argv[4])
-if plain != merged or not plain:
-    print(f"the merged manifest's {len(merged)} lines differ from the plain run's {len(plain)}")
+if plain != merged or not plain[0]:
+    print(f"the merged manifest's {len(merged[0])} lines differ from the plain run's {len(plain[0])}")
     sys.exit(1)
 PYTHON
 echo "the Slurm recipe translated $(($(wc -l <out/manifest.jsonl) - 1)) drawings in 4 tasks as one plain run does"

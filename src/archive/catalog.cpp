@@ -10,11 +10,13 @@ namespace morvane {
 
 namespace {
 
-// The layout's number, kept in the database's user_version: a catalogue of another number is not
-// written to.
-constexpr int kLayout = 1;
+// The layout's number, kept in the database's user_version: a catalogue of layout 1 (drawings
+// without their files) is upgraded, one of another number is not written to.
+constexpr int kLayout = 2;
+constexpr int kLayoutWithoutFiles = 1;
 
-constexpr const char* kSchema = R"sql(
+// The tables of layout 1, which layout 2 keeps as they were.
+constexpr const char* kDrawingsSchema = R"sql(
 CREATE TABLE drawings (
   sha256 TEXT PRIMARY KEY,
   path TEXT NOT NULL,
@@ -64,8 +66,32 @@ END;
 CREATE TRIGGER texts_unindexed AFTER DELETE ON texts BEGIN
   INSERT INTO texts_fts (texts_fts, rowid, value) VALUES ('delete', old.id, old.value);
 END;
-PRAGMA user_version = 1;
 )sql";
+
+// Every file seen, copies of one drawing included: a file not read has no SHA-256.
+constexpr const char* kFilesSchema = R"sql(
+CREATE TABLE files (
+  path TEXT PRIMARY KEY,
+  size INTEGER,
+  modified TEXT,
+  sha256 TEXT,
+  outcome TEXT NOT NULL,
+  dxf_path TEXT,
+  dxf_sha256 TEXT,
+  catalogued TEXT NOT NULL
+);
+CREATE INDEX files_by_drawing ON files (sha256);
+PRAGMA user_version = 2;
+)sql";
+
+// A catalogue of layout 1 knew one file of each drawing, the last one seen; of two drawings seen at
+// one path (the file changed between runs), the later is that file's.
+constexpr const char* kFilesOfLayout1 = R"sql(
+INSERT OR REPLACE INTO files
+  SELECT path, size, modified, sha256, outcome, dxf_path, dxf_sha256, catalogued FROM drawings ORDER BY catalogued;
+)sql";
+
+constexpr const char* kPutFile = "INSERT OR REPLACE INTO files VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kPutDrawing = R"sql(
 INSERT OR REPLACE INTO drawings VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,
@@ -170,6 +196,22 @@ void bindDrawing(sqlite3_stmt* statement, const DrawingRecord& record, std::stri
   binder.text(time);
 }
 
+void bindFile(sqlite3_stmt* statement, const DrawingRecord& record, std::string_view time) {
+  const FileFacts& file = record.drawing.file;
+  const bool read = !file.sha256.empty();
+  Binder binder(statement);
+  binder.text(record.drawing.path)
+      .integer(when(read, file.size))
+      .textOrNull(file.modified)
+      .textOrNull(file.sha256)
+      .text(outcomeName(record.outcome));
+  if (record.dxf)
+    binder.text(record.dxf->path).text(record.dxf->file.sha256);
+  else
+    binder.null().null();
+  binder.text(time);
+}
+
 }  // namespace
 
 Catalog::Catalog(const std::string& path, std::size_t batchDrawings) : path_(path), batchDrawings_(batchDrawings) {
@@ -185,12 +227,15 @@ Catalog::Catalog(const std::string& path, std::size_t batchDrawings) : path_(pat
       throw CatalogError("cannot write the catalogue " + path_ + ": it is read-only");
     openLayout();
     execute("PRAGMA journal_mode = WAL");
+    putFile_ = prepare(kPutFile);
     putDrawing_ = prepare(kPutDrawing);
     dropTexts_ = prepare("DELETE FROM texts WHERE sha256 = ?");
     putText_ = prepare("INSERT INTO texts (sha256, kind, value) VALUES (?, ?, ?)");
     outcomeOf_ = prepare("SELECT outcome FROM drawings WHERE sha256 = ?");
+    fileOutcomeOf_ = prepare("SELECT outcome FROM files WHERE path = ?");
   } catch (const CatalogError&) {
-    for (sqlite3_stmt* statement : {putDrawing_, dropTexts_, putText_, outcomeOf_}) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : {putFile_, putDrawing_, dropTexts_, putText_, outcomeOf_, fileOutcomeOf_})
+      sqlite3_finalize(statement);
     sqlite3_close_v2(database_);
     throw;
   }
@@ -217,8 +262,15 @@ void Catalog::openLayout() {
   };
   if (step != SQLITE_ROW) refuse("cannot read the catalogue " + path_ + ": " + sqlite3_errmsg(database_));
   if (version == 0 && objects == 0) {
-    execute(kSchema);
+    execute(kDrawingsSchema);
+    execute(kFilesSchema);
     execute("COMMIT");
+  } else if (version == kLayoutWithoutFiles) {
+    // In the same transaction: the catalogue is upgraded whole, or left as it was.
+    for (const char* sql : {kFilesSchema, kFilesOfLayout1, "COMMIT"})
+      if (sqlite3_exec(database_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        refuse("cannot upgrade the catalogue " + path_ + " from layout " + std::to_string(kLayoutWithoutFiles) +
+               " to layout " + std::to_string(kLayout) + ": " + sqlite3_errmsg(database_) + "; it is left as it was");
   } else if (version != kLayout) {
     refuse("the catalogue " + path_ + " is not a Morvane catalogue of layout " + std::to_string(kLayout) +
            " (its user_version is " + std::to_string(version) + "): nothing is written to it");
@@ -228,7 +280,8 @@ void Catalog::openLayout() {
 }
 
 Catalog::~Catalog() {
-  for (sqlite3_stmt* statement : {putDrawing_, dropTexts_, putText_, outcomeOf_}) sqlite3_finalize(statement);
+  for (sqlite3_stmt* statement : {putFile_, putDrawing_, dropTexts_, putText_, outcomeOf_, fileOutcomeOf_})
+    sqlite3_finalize(statement);
   // An open transaction is rolled back as the database closes.
   sqlite3_close_v2(database_);
 }
@@ -249,15 +302,16 @@ sqlite3_stmt* Catalog::prepare(const char* sql) {
 }
 
 void Catalog::put(const DrawingRecord& record, std::string_view time) {
-  if (record.drawing.file.sha256.empty()) return;
   if (!inTransaction_) {
     execute("BEGIN IMMEDIATE");
     inTransaction_ = true;
     begun_ = std::chrono::steady_clock::now();
   }
   const std::string& sha256 = record.drawing.file.sha256;
-  if (!translatedHere(record) && translatedBefore(sha256)) return;
-  // The drawing's rows go in together or not at all.
+  const bool keepsFile = !translatedHere(record) && translatedBefore(fileOutcomeOf_, record.drawing.path);
+  const bool keepsDrawing = sha256.empty() || (!translatedHere(record) && translatedBefore(outcomeOf_, sha256));
+  if (keepsFile && keepsDrawing) return;
+  // The file's and the drawing's rows go in together or not at all.
   execute("SAVEPOINT drawing");
   const auto run = [&](sqlite3_stmt* statement) {
     const int result = sqlite3_step(statement);
@@ -269,6 +323,15 @@ void Catalog::put(const DrawingRecord& record, std::string_view time) {
       throw CatalogError("cannot write the catalogue " + path_ + ": " + why);
     }
   };
+  if (!keepsFile) {
+    bindFile(putFile_, record, time);
+    run(putFile_);
+  }
+  if (keepsDrawing) {  // a file not read is no drawing
+    execute("RELEASE drawing");
+    if (++pending_ >= batchDrawings_ || std::chrono::steady_clock::now() - begun_ >= kLongestTransaction) commit();
+    return;
+  }
   bindDrawing(putDrawing_, record, time);
   run(putDrawing_);
   Binder(dropTexts_).text(sha256);
@@ -286,13 +349,13 @@ void Catalog::put(const DrawingRecord& record, std::string_view time) {
   if (++pending_ >= batchDrawings_ || std::chrono::steady_clock::now() - begun_ >= kLongestTransaction) commit();
 }
 
-bool Catalog::translatedBefore(const std::string& sha256) {
-  Binder(outcomeOf_).text(sha256);
-  const int step = sqlite3_step(outcomeOf_);
+bool Catalog::translatedBefore(sqlite3_stmt* outcomeOf, const std::string& key) {
+  Binder(outcomeOf).text(key);
+  const int step = sqlite3_step(outcomeOf);
   const std::string outcome =
-      step == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(outcomeOf_, 0)) : "";
-  sqlite3_reset(outcomeOf_);
-  sqlite3_clear_bindings(outcomeOf_);
+      step == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(outcomeOf, 0)) : "";
+  sqlite3_reset(outcomeOf);
+  sqlite3_clear_bindings(outcomeOf);
   if (step != SQLITE_ROW && step != SQLITE_DONE) fail("cannot read");
   return outcome == outcomeName(DrawingOutcomeKind::translated) ||
          outcome == outcomeName(DrawingOutcomeKind::translatedWithWarnings);

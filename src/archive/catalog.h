@@ -1,7 +1,11 @@
 // The catalogue (--catalog FILE.sqlite): the facts of every drawing in an SQLite database, one
-// row per drawing keyed by its SHA-256, its texts and names in a table of their own with a
-// full-text index (FTS5) over them:
+// row per drawing keyed by its SHA-256, one row per file keyed by its path (the copies of a
+// drawing are its files), its texts and names in a table of their own with a full-text index
+// (FTS5) over them:
 //
+//   files      one row per file seen: path, size, modified, sha256 (NULL for a file not read),
+//              outcome, dxf_path, dxf_sha256, catalogued; SELECT path FROM files WHERE sha256 = ?
+//              lists every copy of a drawing
 //   drawings   one row per drawing (the manifest's facts; entities by kind as a JSON object)
 //   texts      sha256, kind, value: the TEXT, ATTRIB and ATTDEF values and the BLOCK and LAYER
 //              names of each drawing, in the drawing's order
@@ -9,8 +13,10 @@
 //   texts_fts  the full-text index of texts, with the drawing's path:
 //              SELECT path FROM texts_fts WHERE texts_fts MATCH 'pump'
 //
-// A drawing seen again (the same SHA-256) replaces its rows, unless they tell a translation and
-// this run did not translate it (it failed, was skipped or interrupted). The rows go in one
+// A drawing seen again (the same SHA-256) replaces its rows, and a file seen again (the same path)
+// its row, unless they tell a translation and this run did not translate it (it failed, was
+// skipped or interrupted). A catalogue of layout 1, which had no table of files, is upgraded in
+// one transaction (its drawings' paths become its files) or refused, unchanged. The rows go in one
 // transaction per batch of drawings (or second), so that a run killed in the middle leaves the
 // catalogue as its last batch left it, and two runs can write one catalogue side by side, each
 // waiting for the other's transaction (the database is in write-ahead-log mode).
@@ -54,31 +60,34 @@ class Catalog {
   // Takes back the drawings put since the last commit: a catalogue is changed only by commit().
   ~Catalog();
 
-  // Puts the drawing's rows in place of those of the same SHA-256 (not in place of a translated
-  // drawing's where this one is not translated), in the open transaction (one is begun where none
-  // is), and commits after every batchDrawings drawings or kLongestTransaction. A drawing whose
-  // bytes could not be read has no SHA-256 and is left out. `time` is the UTC time of the run.
+  // Puts the file's row in place of that of the same path and the drawing's rows in place of those
+  // of the same SHA-256 (neither in place of a translated one's where this one is not translated),
+  // in the open transaction (one is begun where none is), and commits after every batchDrawings
+  // drawings or kLongestTransaction. A file whose bytes could not be read has no SHA-256: its row
+  // of files alone is put. `time` is the UTC time of the run.
   // Throws CatalogError.
   void put(const DrawingRecord& record, std::string_view time);
   // Commits the open transaction, if any. Throws CatalogError.
   void commit();
 
  private:
-  // Creates the tables in a new database; refuses one of another layout.
+  // Creates the tables in a new database, upgrades one of layout 1; refuses one of another layout.
   void openLayout();
   void execute(const char* sql);
-  // Whether the catalogue holds the drawing `sha256` as translated.
-  bool translatedBefore(const std::string& sha256);
+  // Whether the catalogue holds the drawing or file that `outcomeOf` finds by `key` as translated.
+  bool translatedBefore(sqlite3_stmt* outcomeOf, const std::string& key);
   [[noreturn]] void fail(std::string_view what) const;
   sqlite3_stmt* prepare(const char* sql);
 
   std::string path_;
   const std::size_t batchDrawings_;
   sqlite3* database_ = nullptr;
+  sqlite3_stmt* putFile_ = nullptr;
   sqlite3_stmt* putDrawing_ = nullptr;
   sqlite3_stmt* dropTexts_ = nullptr;
   sqlite3_stmt* putText_ = nullptr;
   sqlite3_stmt* outcomeOf_ = nullptr;
+  sqlite3_stmt* fileOutcomeOf_ = nullptr;
   std::size_t pending_ = 0;
   bool inTransaction_ = false;
   std::chrono::steady_clock::time_point begun_;  // of the open transaction

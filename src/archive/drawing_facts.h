@@ -69,6 +69,9 @@ struct DrawingRecord {
   double seconds = 0;
   // With --verify: whether the DXF file read back holds the entities translated.
   std::optional<bool> verified;
+  // The path of the batch's first file of the same SHA-256, of which this file is a copy; empty
+  // for the first (and for a file not read).
+  std::string copyOf;
 };
 
 // The facts of the drawing at `path` whose bytes (those the translation reads) are `bytes`.

@@ -102,6 +102,7 @@ std::string manifestLine(const DrawingRecord& record, const Provenance& provenan
   addContents(line, record.contents, withTexts);
   line["seconds"] = record.seconds;
   line["verified"] = record.verified ? Json(*record.verified) : Json();
+  line["copy_of"] = textOrNull(record.copyOf);
   line["event"] = {{"type", "migration"},
                    {"tool", provenance.tool},
                    {"version", provenance.version},

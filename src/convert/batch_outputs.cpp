@@ -128,7 +128,14 @@ void BatchOutputs::fail(const std::exception& error) {
 
 void BatchOutputs::record(const DrawingJob& job, const DrawingOutcome& outcome) {
   if (!manifest_ && !catalog_) return;
-  const DrawingRecord record = drawingRecord(job, outcome);
+  DrawingRecord record = drawingRecord(job, outcome);
+  if (!record.drawing.file.sha256.empty()) {
+    const auto [first, added] = firstFiles_.try_emplace(record.drawing.file.sha256, record.drawing.path);
+    if (!added && first->second != record.drawing.path) {  // the same file named twice is no copy
+      record.copyOf = first->second;
+      ++copies_;
+    }
+  }
   const std::string time = utcTime(std::chrono::system_clock::now());
   if (manifest_) {
     try {
@@ -161,7 +168,8 @@ void BatchOutputs::finish(const BatchCounts& counts) {
                                             {"refused", counts.refused},
                                             {"skipped", counts.skipped},
                                             {"interrupted", counts.interrupted + counts.notBegun},
-                                            {"not_begun", counts.notBegun}},
+                                            {"not_begun", counts.notBegun},
+                                            {"copies", copies_}},
                                            seconds, provenance_, utcTime(std::chrono::system_clock::now())));
     } catch (const ManifestError& error) {
       fail(error);

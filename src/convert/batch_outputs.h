@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,9 @@ class BatchOutputs {
   Provenance provenance_;
   std::optional<ManifestWriter> manifest_;
   std::optional<Catalog> catalog_;
+  // The first file of each SHA-256 seen, whose later files are its copies, and their count.
+  std::map<std::string, std::string> firstFiles_;
+  std::size_t copies_ = 0;
   std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
   std::string failure_;
 };
