@@ -10,8 +10,9 @@ namespace {
 
 const char* const kPython = "/usr/bin/python3";
 
-CommandResult runWith(const std::string& start, const std::vector<std::string>& arguments) {
-  std::string command = std::string(kPython) + " " + start;
+CommandResult runWith(const std::string& start, const std::vector<std::string>& arguments,
+                      const std::string& environment = "") {
+  std::string command = environment + kPython + " " + start;
   for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
   return runCommand(command + " 2>&1");
 }
@@ -28,6 +29,15 @@ std::string pythonMissing(bool withEzdxf) {
 CommandResult runPythonScript(const std::string& script, const std::vector<std::string>& arguments) {
   const std::filesystem::path tests = std::filesystem::path(__FILE__).parent_path().parent_path();
   return runWith(shellQuoted((tests / script).string()), arguments);
+}
+
+CommandResult runPythonScriptOnBuild(const std::string& script, const std::vector<std::string>& arguments) {
+  const std::string preload = MORVANE_SANITIZER_PRELOAD;
+  const std::string environment =
+      preload.empty() ? ""
+                      : "env LD_PRELOAD=" + shellQuoted(preload) + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
+  const std::filesystem::path tests = std::filesystem::path(__FILE__).parent_path().parent_path();
+  return runWith(shellQuoted((tests / script).string()), arguments, environment);
 }
 
 CommandResult runPython(const std::string& program, const std::vector<std::string>& arguments) {

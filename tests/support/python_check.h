@@ -17,6 +17,11 @@ std::string pythonMissing(bool withEzdxf);
 // printed on both streams.
 CommandResult runPythonScript(const std::string& script, const std::vector<std::string>& arguments);
 
+// The same for a script that loads the build's own Python module or GDAL driver: with the
+// runtimes of the sanitizers loaded first where the build has them (Python itself has none),
+// and their leak check left out (the interpreter keeps its objects to the end).
+CommandResult runPythonScriptOnBuild(const std::string& script, const std::vector<std::string>& arguments);
+
 // Runs the Python program `program` with `arguments` (sys.argv[1:]); the output as above.
 CommandResult runPython(const std::string& program, const std::vector<std::string>& arguments);
 
