@@ -28,6 +28,9 @@ std::string described(const ConvertOptions& options) {
     case LevelChoice::release9:
       text += "9";
       break;
+    case LevelChoice::release10:
+      text += "10";
+      break;
     case LevelChoice::release12:
       text += "12";
       break;
@@ -93,6 +96,7 @@ TEST(ConvertOptions, EveryOptionAndItsValues) {
       {"no core count known: one job", {"A.DWG"}, 0, "level 12, output '', jobs 1, flags none, paths A.DWG"},
       {"-l 2.6", {"-l", "2.6", "A.DWG"}, 4, "level 2.6, output '', jobs 4, flags none, paths A.DWG"},
       {"-l 9", {"-l", "9", "A.DWG"}, 4, "level 9, output '', jobs 4, flags none, paths A.DWG"},
+      {"-l 10", {"-l", "10", "A.DWG"}, 4, "level 10, output '', jobs 4, flags none, paths A.DWG"},
       {"-l native", {"-l", "native", "A.DWG"}, 4, "level native, output '', jobs 4, flags none, paths A.DWG"},
       {"-l auto, the synonym of native",
        {"--level=auto", "A.DWG"},
@@ -257,12 +261,12 @@ TEST(ConvertOptions, UsageErrorsSayWhy) {
       {"--shard given twice",
        {"--shard", "1/2", "--shard", "2/2", "A.DWG"},
        "--shard is given more than once: it takes one value"},
-      {"-l 13", {"-l", "13", "A.DWG"}, "unknown level '13': the levels are 12, native (or auto), 2.6 and 9"},
-      {"-l bad", {"-l", "bad", "A.DWG"}, "unknown level 'bad': the levels are 12, native (or auto), 2.6 and 9"},
+      {"-l 13", {"-l", "13", "A.DWG"}, "unknown level '13': the levels are 12, native (or auto), 2.6, 9 and 10"},
+      {"-l bad", {"-l", "bad", "A.DWG"}, "unknown level 'bad': the levels are 12, native (or auto), 2.6, 9 and 10"},
       {"--level=2.6x",
        {"--level=2.6x", "A.DWG"},
-       "unknown level '2.6x': the levels are 12, native (or auto), 2.6 and 9"},
-      {"--level= (empty)", {"--level=", "A.DWG"}, "unknown level '': the levels are 12, native (or auto), 2.6 and 9"},
+       "unknown level '2.6x': the levels are 12, native (or auto), 2.6, 9 and 10"},
+      {"--level= (empty)", {"--level=", "A.DWG"}, "unknown level '': the levels are 12, native (or auto), 2.6, 9 and 10"},
       {"-j 0", {"-j", "0", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not '0'"},
       {"-j 1025", {"-j", "1025", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not '1025'"},
       {"-j -1", {"-j", "-1", "A.DWG"}, "the number of jobs must be a whole number from 1 to 1024, not '-1'"},
@@ -354,7 +358,7 @@ TEST(ConvertOptions, HelpTextNamesEveryOptionAndTheExitCodes) {
       "case) are translated; - is a drawing read from standard input. For today's CAD and GIS\n"
       "programs keep the default level (Release 12); for the DXF files of the period, the bytes\n"
       "that morvane writes, give -l native.\n",
-      "\n  -l, --level 12|native|2.6|9\n",
+      "\n  -l, --level 12|native|2.6|9|10\n",
       "\n      --codepage N        at level 12: the DOS code page of the drawings' texts, 437\n",
       "\n      --shapes DIR        at level 12: look for the font and shape files that the\n",
       "\n  -o, --output DIR        write the DXF files into DIR",

@@ -57,6 +57,7 @@ TEST(DrawingFacts, SignatureReleaseLevelsAndFormat) {
   for (const Case& c : {
            Case{"AC1003", "AC1003", "2.6x", "fmt/29", {"2.6x"}},
            Case{"AC1004", "AC1004", "Release 9", "fmt/30", {"2.6x", "Release 9"}},
+           Case{"AC1006", "AC1006", "Release 10", "fmt/31", {"Release 10"}},
            Case{"AC1009", "AC1009", "Release 11 or 12", "", {}},
            Case{"AC7777", "AC7777", "", "", {"2.6x", "Release 9"}},
            Case{"%PDF-1", "%PDF-1", "", "", {}},
@@ -78,7 +79,8 @@ TEST(DrawingFacts, DxfFormatFollowsItsAcadver) {
   EXPECT_EQ(dxfFormat("AC1003"), "fmt/72");
   EXPECT_EQ(dxfFormat("AC1004"), "fmt/73");
   EXPECT_EQ(dxfFormat("AC1009"), "fmt/75");
-  EXPECT_EQ(dxfFormat("AC1006"), "fmt/63");
+  EXPECT_EQ(dxfFormat("AC1006"), "fmt/74");
+  EXPECT_EQ(dxfFormat("AC1012"), "fmt/63");
   EXPECT_EQ(dxfFormat(""), "fmt/63");
 }
 

@@ -55,14 +55,21 @@ DrawingFacts drawingFacts(const std::string& path, std::span<const std::uint8_t>
   facts.signature = signature.text;
   const OutputLevel offered = classifyVersion(signature.text);
   if (signature.kind == DrawingSignature::Kind::translated) facts.release = levelName(offered);
-  if (signature.kind == DrawingSignature::Kind::otherRelease) facts.release = signature.release;
+  if (signature.kind == DrawingSignature::Kind::otherRelease || signature.kind == DrawingSignature::Kind::described)
+    facts.release = signature.release;
   if (offered == OutputLevel::release26) facts.format = "fmt/29";
   if (offered == OutputLevel::release9) facts.format = "fmt/30";
+  if (signature.kind == DrawingSignature::Kind::described) {
+    facts.format = describedRelease(signature.text).format;
+    facts.levelsOffered.emplace_back(levelName(offered));
+  }
   if (signature.kind == DrawingSignature::Kind::translated || signature.kind == DrawingSignature::Kind::unknown) {
     facts.levelsOffered.emplace_back(levelName(OutputLevel::release26));
     if (offered != OutputLevel::release26) facts.levelsOffered.emplace_back(levelName(OutputLevel::release9));
   }
-  if (bytes.size() >= DrawingHeader::kSize) facts.headerEntityCount = storedEntityCount(bytes);
+  // A release after Release 9 stores no entity count in its prologue.
+  if (bytes.size() >= DrawingHeader::kSize && signature.kind != DrawingSignature::Kind::described)
+    facts.headerEntityCount = storedEntityCount(bytes);
   return facts;
 }
 
@@ -73,12 +80,14 @@ FileFacts dxfFileFacts(const std::string& path, std::string_view text) {
 std::string_view dxfFormat(std::string_view acadver) {
   if (acadver == "AC1003") return "fmt/72";
   if (acadver == "AC1004") return "fmt/73";
+  if (acadver == "AC1006") return "fmt/74";
   if (acadver == "AC1009") return "fmt/75";
   return "fmt/63";
 }
 
 std::string_view levelName(OutputLevel level) {
   if (level == OutputLevel::release12) return "Release 12";
+  if (level == OutputLevel::release10) return "Release 10";
   return level == OutputLevel::release26 ? "2.6x" : "Release 9";
 }
 

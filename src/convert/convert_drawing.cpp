@@ -42,17 +42,24 @@ struct Refusal {
 };
 
 OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
+  const bool release10 = offered == OutputLevel::release10;
   switch (choice) {
     case LevelChoice::release26:
+      if (release10) throw Refusal{"a Release 10 drawing is written at Release 10 or 12, not at 2.6x"};
       return OutputLevel::release26;
     case LevelChoice::release9:
+      if (release10) throw Refusal{"a Release 10 drawing is written at Release 10 or 12, not at Release 9"};
       if (offered == OutputLevel::release26) throw Refusal{"a 2.6x drawing offers only the 2.6x level, not Release 9"};
       return OutputLevel::release9;
+    case LevelChoice::release10:
+      if (!release10) throw Refusal{"the Release 10 level is offered to Release 10 drawings alone"};
+      return OutputLevel::release10;
     case LevelChoice::release12:
       return OutputLevel::release12;
     case LevelChoice::native:
       break;
   }
+  if (release10) return OutputLevel::release10;
   return offered == OutputLevel::release26 ? OutputLevel::release26 : OutputLevel::release9;
 }
 
@@ -79,6 +86,7 @@ std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const Conv
   const DrawingAcceptance acceptance = acceptDrawing(loaded.bytes->span());
   switch (acceptance.verdict) {
     case DrawingAcceptance::Verdict::accepted:
+    case DrawingAcceptance::Verdict::described:
       break;
     case DrawingAcceptance::Verdict::refusedVersion:
       throw Refusal{"Cannot go back beyond 2.5x"};
@@ -92,7 +100,8 @@ std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const Conv
   if (signature.kind == DrawingSignature::Kind::notDwg && !options.anySignature)
     throw Refusal{"not a DWG drawing: its first bytes are \"" + printable(signature.text) +
                   "\", no signature of a drawing (--any-signature translates it all the same)"};
-  if (signature.kind != DrawingSignature::Kind::translated) outcome.signatureTaken = printable(signature.text);
+  if (signature.kind != DrawingSignature::Kind::translated && signature.kind != DrawingSignature::Kind::described)
+    outcome.signatureTaken = printable(signature.text);
   return std::move(loaded.bytes);
 }
 

@@ -11,17 +11,19 @@ namespace morvane {
 
 const char* const kHelpText =
     "Usage: morvane-convert [options] PATH...\n"
-    "Translates DWG drawings of releases 2.6x (AC1003) and 9 (AC1004) into ASCII DXF files.\n"
+    "Translates DWG drawings of releases 2.6x (AC1003), 9 (AC1004) and 10 (AC1006) into ASCII\n"
+    "DXF files.\n"
     "Each PATH is a drawing or a directory, whose drawings (names ending in \".dwg\" in any\n"
     "case) are translated; - is a drawing read from standard input. For today's CAD and GIS\n"
     "programs keep the default level (Release 12); for the DXF files of the period, the bytes\n"
     "that morvane writes, give -l native.\n"
     "\n"
-    "  -l, --level 12|native|2.6|9\n"
+    "  -l, --level 12|native|2.6|9|10\n"
     "                          the DXF level; 12 (the default) is Release 12 (AC1009) for any\n"
     "                          drawing, read fully by today's programs; native (or auto) is the\n"
     "                          drawing's own level, Release 9 where the drawing offers it, else\n"
-    "                          2.6x\n"
+    "                          2.6x, and Release 10 (AC1006, also -l 10) for a Release 10\n"
+    "                          drawing, which offers 10 and 12 alone\n"
     "      --codepage N        at level 12: the DOS code page of the drawings' texts, 437\n"
     "                          (the default), 850, 852, 860, 863, 865 or 866, or 1252\n"
     "      --shapes DIR        at level 12: look for the font and shape files that the\n"
@@ -242,9 +244,10 @@ bool ConvertOptions::toOutputFile() const { return outputDir.size() > 4 && endsW
 LevelChoice parseLevel(const std::string& value) {
   if (value == "2.6") return LevelChoice::release26;
   if (value == "9") return LevelChoice::release9;
+  if (value == "10") return LevelChoice::release10;
   if (value == "12") return LevelChoice::release12;
   if (value == "native" || value == "auto") return LevelChoice::native;
-  throw UsageError("unknown level '" + value + "': the levels are 12, native (or auto), 2.6 and 9");
+  throw UsageError("unknown level '" + value + "': the levels are 12, native (or auto), 2.6, 9 and 10");
 }
 
 int parseCodePage(const std::string& value) {

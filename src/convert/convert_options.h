@@ -10,9 +10,10 @@
 namespace morvane {
 
 // The DXF level asked for with -l: Release 12, the default, is written for every drawing; native
-// is the drawing's own level (Release 9 where the drawing offers it, else 2.6x), the bytes that
-// morvane writes.
-enum class LevelChoice { native, release26, release9, release12 };
+// is the drawing's own level (Release 9 where the drawing offers it, else 2.6x, the bytes that
+// morvane writes; Release 10 for a Release 10 drawing); Release 10 is offered to Release 10
+// drawings alone.
+enum class LevelChoice { native, release26, release9, release10, release12 };
 
 struct ConvertOptions {
   LevelChoice level = LevelChoice::release12;

@@ -44,6 +44,8 @@ class DrawingHeader {
   double insBaseX() const { return f64(94); }
   double insBaseY() const { return f64(102); }
   std::int16_t entityCount() const { return static_cast<std::int16_t>(u16(118)); }
+  // The count of header variable fields, which tells a release's shorter header from its longer.
+  int headerVarCount() const { return u16(17); }
 
  private:
   std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(bytes_[at] | bytes_[at + 1] << 8); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "dwg/release_description.h"
+
 namespace morvane {
 
 namespace {
@@ -46,6 +48,8 @@ DrawingSignature readSignature(std::span<const std::uint8_t> bytes) {
     const KnownRelease& known = kReleases[i];
     if (!start.starts_with(known.signature)) continue;
     if (i < kTranslatedReleases) return {DrawingSignature::Kind::translated, std::string(known.signature), {}};
+    if (isDescribedRelease(known.signature))
+      return {DrawingSignature::Kind::described, std::string(known.signature), known.release};
     return {DrawingSignature::Kind::otherRelease, std::string(known.signature), known.release};
   }
   const bool dwgLike = start.size() == kSignatureSize && start.starts_with("AC") &&

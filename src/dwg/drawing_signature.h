@@ -1,6 +1,7 @@
 // What a drawing's first bytes say about the release that wrote it: the two releases that are
-// translated, the other releases known by their signatures, a signature of the usual form
-// ("AC" and four characters) that no release is known to write, or no signature at all.
+// translated, a release that the converter reads from its description (ReleaseDescription), the
+// other releases known by their signatures, a signature of the usual form ("AC" and four
+// characters) that no release is known to write, or no signature at all.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +12,12 @@
 namespace morvane {
 
 struct DrawingSignature {
-  enum class Kind { translated, otherRelease, unknown, notDwg };
+  enum class Kind { translated, described, otherRelease, unknown, notDwg };
   Kind kind;
   // The signature as the file holds it: a known one's characters, else the first six bytes
   // (fewer when the file is shorter).
   std::string text;
-  // otherRelease: the release in words, such as "Release 11 or 12".
+  // described, otherRelease: the release in words, such as "Release 11 or 12".
   std::string_view release;
 
   bool operator==(const DrawingSignature&) const = default;

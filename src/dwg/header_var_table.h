@@ -46,4 +46,21 @@ extern const std::array<HeaderVarDescriptor, 4> kRelease9Tail;
 inline constexpr std::int64_t kVariableCountOffset = 17;
 inline constexpr int kRelease26ScaleFactorsCount = 122;
 
+// A header variable of a release after Release 9, which its drawings' own level and the Release
+// 12 level may name differently or not at all: a name that holds "$" is written under that name
+// at that level, any other labels bytes read and not written. Types beyond HeaderVarType's:
+// 'D' a date (a Julian day number and the milliseconds of that day, two 32-bit numbers), 'B' a
+// 33-byte text, 'H' the 8-byte handle seed, 'Q' a table's descriptor (10 bytes), 'U' the UCS
+// table index of the current UCS (16 bits, 0xffff: none).
+struct ReleaseHeaderVar {
+  HeaderVarType type;
+  std::string_view name;
+  std::string_view release12Name;  // empty: the same as `name`
+  std::string_view at(bool release12) const { return release12 && !release12Name.empty() ? release12Name : name; }
+};
+
+// Release 10's variables from offset 120 on, in the drawing's order; the last two only where the
+// drawing counts 160 header variable fields.
+extern const std::array<ReleaseHeaderVar, 157> kRelease10Header;
+
 }  // namespace morvane

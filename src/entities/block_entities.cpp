@@ -25,7 +25,7 @@ void translateInsert(TranslationRun& run, const EntityCommon& common) {
   const std::uint16_t options = common.head.optionBits;
   writeEntityHead(run, "INSERT", common);
   // Six blanks before the 1; Release 12 right-aligns it in six places, as every integer.
-  if ((common.head.flags & kAttributesFollow) && atRelease12(run))
+  if ((common.head.flags & kAttributesFollow) && writesZ(run))
     run.dxf.write("\n 66\n     1");
   else if (common.head.flags & kAttributesFollow)
     run.dxf.write("\n 66\n      1");
@@ -33,7 +33,7 @@ void translateInsert(TranslationRun& run, const EntityCommon& common) {
   run.dxf.write("\n  2\n%s", run.blockNames.name(drawing.u8()));
   drawing.u8();  // not used
   const double x = drawing.f64(), y = drawing.f64();
-  if (atRelease12(run))
+  if (writesZ(run))
     run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf", x, y, common.elevation);
   else
     run.dxf.write("\n 10\n%lf\n 20\n%lf", x, y);
@@ -45,6 +45,7 @@ void translateInsert(TranslationRun& run, const EntityCommon& common) {
   if (options & 0x20) run.dxf.write("\n 71\n%6d", int{drawing.i16()});
   if (options & 0x40) run.dxf.write("\n 44\n%lf", drawing.f64());
   if (options & 0x80) run.dxf.write("\n 45\n%lf", drawing.f64());
+  translateExtrusion(run, common);
   run.dxf.write("\n  0");
 }
 
@@ -61,7 +62,7 @@ void translateAttrib(TranslationRun& run, const EntityCommon& common) {
   const double x = drawing.f64(), y = drawing.f64(), height = drawing.f64();
   writeEntityHead(run, attdef ? "ATTDEF" : "ATTRIB", common);
   writeCommonProperties(run, common);
-  if (atRelease12(run))
+  if (writesZ(run))
     run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf", x, y, common.elevation, height);
   else
     run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, height);
@@ -78,7 +79,7 @@ void translateAttrib(TranslationRun& run, const EntityCommon& common) {
     // The justification and the alignment point always come together.
     run.dxf.write("\n 72\n%6d", int{drawing.u8()});
     const double alignX = drawing.f64(), alignY = drawing.f64();
-    if (atRelease12(run))
+    if (writesZ(run))
       run.dxf.write("\n 11\n%lf\n 21\n%lf\n 31\n%lf", alignX, alignY, common.elevation);
     else
       run.dxf.write("\n 11\n%lf\n 21\n%lf", alignX, alignY);
@@ -92,7 +93,7 @@ void translateSeqend(TranslationRun& run, const EntityCommon& common) {
   writeEntityHead(run, "SEQEND", common);
   writeCommonProperties(run, common);
   // Three blanks before the 0; Release 12 writes the group code in three places, as every one.
-  if (atRelease12(run))
+  if (writesZ(run))
     run.dxf.write("\n  0");
   else
     run.dxf.write("\n   0");

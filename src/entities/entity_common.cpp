@@ -29,8 +29,21 @@ EntityCommon readEntityCommon(DrawingReader& drawing) {
   EntityCommon common;
   common.offset = drawing.position();
   common.head = readEntityHeader(drawing);
-  readCommonFields(drawing, common);
+  readCommonFields(drawing, common, kFirstReleases.records);
   return common;
+}
+
+SpacePoint readPoint(DrawingReader& drawing, const EntityCommon& common) {
+  const double x = drawing.f64(), y = drawing.f64();
+  return {x, y, common.pointsHaveZ ? drawing.f64() : common.elevation};
+}
+
+void translateExtrusion(TranslationRun& run, const EntityCommon& common) {
+  const std::uint16_t bit = run.release->records.extrusion(common.head.entityType);
+  if (!(common.head.optionBits & bit)) return;
+  DrawingReader& drawing = run.drawing;
+  const double x = drawing.f64(), y = drawing.f64(), z = drawing.f64();
+  if (x != 0.0 || y != 0.0 || z != 1.0) run.dxf.write("\n210\n%lf\n220\n%lf\n230\n%lf", x, y, z);
 }
 
 void writeColourAndLinetype(TranslationRun& run, const EntityCommon& common) {
@@ -43,7 +56,7 @@ void writeColourAndLinetype(TranslationRun& run, const EntityCommon& common) {
 }
 
 void writeElevationAndThickness(TranslationRun& run, const EntityCommon& common) {
-  if (atRelease12(run)) {
+  if (writesZ(run)) {
     if (common.hasThickness()) run.dxf.write("\n 39\n%lf", common.thickness);
     return;
   }
@@ -61,7 +74,11 @@ void writeCommonProperties(TranslationRun& run, const EntityCommon& common) {
 }
 
 void writeEntityHead(TranslationRun& run, std::string_view kindName, const EntityCommon& common) {
-  run.dxf.write("\n%s\n  8\n%s", kindName, run.layerNames.name(common.head.layerIndex));
+  if (common.handle.empty())
+    run.dxf.write("\n%s\n  8\n%s", kindName, run.layerNames.name(common.head.layerIndex));
+  else
+    run.dxf.write("\n%s\n  5\n%s\n  8\n%s", kindName, handleText(common.handle),
+                  run.layerNames.name(common.head.layerIndex));
   // A block definition's entities are no entities of the ENTITIES section.
   if (run.openBlock) return;
   const auto counted = run.entitiesWritten.find(kindName);
@@ -69,6 +86,18 @@ void writeEntityHead(TranslationRun& run, std::string_view kindName, const Entit
     ++counted->second;
   else
     run.entitiesWritten.emplace(kindName, 1);
+}
+
+std::string handleText(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    text += kDigits[value >> 4];
+    text += kDigits[value & 0x0f];
+  }
+  const std::size_t first = text.find_first_not_of('0');
+  return first == std::string::npos ? "0" : text.substr(first);
 }
 
 std::string_view readCountedText(DrawingReader& drawing) {

@@ -11,6 +11,9 @@
 
 namespace morvane {
 
+// The mode bit of a record that holds a handle, where the release's records have them.
+inline constexpr std::uint8_t kHandleFlag = 0x20;
+
 // The 8-byte head of an entity record.
 struct EntityHeader {
   std::uint8_t entityType = 0;  // kind code; bit 7 marks a deleted record
@@ -27,6 +30,11 @@ struct EntityCommon {
   std::uint8_t linetypeIndex = 0;
   double elevation = 0;
   double thickness = 0;
+  // The record's handle, as its bytes stand in the drawing; empty where it holds none.
+  std::string_view handle;
+  // Whether each of the record's points holds its Z (a release's EntityRecordLayout says which
+  // kinds' points do, and when).
+  bool pointsHaveZ = false;
   bool hasColour() const { return head.flags & 0x01; }
   bool hasLinetype() const { return head.flags & 0x02; }
   bool hasElevation() const { return head.flags & 0x04; }
@@ -37,20 +45,43 @@ struct EntityCommon {
 
 // Reads the 8-byte head at the drawing's position.
 EntityHeader readEntityHeader(DrawingReader& drawing);
-// Reads the optional common fields that `common.head.flags` announce; inline, as every record
-// of the walk reads them.
-inline void readCommonFields(DrawingReader& drawing, EntityCommon& common) {
+// Reads the optional common fields that `common.head.flags` announce, as the release's `layout`
+// places them; inline, as every record of the walk reads them. A kind of the layout's flat kinds
+// has no elevation field: its flag 0x04 marks it two-dimensional, and without the flag each of
+// its points holds a Z.
+inline void readCommonFields(DrawingReader& drawing, EntityCommon& common, const EntityRecordLayout& layout) {
   if (common.hasColour()) common.colour = drawing.i8();
   if (common.hasLinetype()) common.linetypeIndex = drawing.u8();
-  if (common.hasElevation()) common.elevation = drawing.f64();
+  const unsigned kind = common.head.entityType;
+  if (layout.flat(kind))
+    common.pointsHaveZ = !common.hasElevation();
+  else if (common.hasElevation())
+    common.elevation = drawing.f64();
   if (common.hasThickness()) common.thickness = drawing.f64();
+  if (layout.handles && (common.head.flags & kHandleFlag)) common.handle = drawing.bytes(drawing.u8());
+  if (layout.space(kind)) common.pointsHaveZ = true;
 }
-// Reads the head and the optional common fields.
+// Reads the head and the optional common fields of a record of the first releases.
 EntityCommon readEntityCommon(DrawingReader& drawing);
 
-// Whether the run writes the Release 12 level, where a record's elevation is the Z of its points
-// (EntityCommon::elevation, 0 when the record carries none) and no group 38 is written.
-inline bool atRelease12(const TranslationRun& run) { return run.level == OutputLevel::release12; }
+// Whether the run writes a level whose points all carry a Z (Release 10 and Release 12): the Z
+// that the record holds, or its elevation (EntityCommon::elevation, 0 when the record carries
+// none); no group 38 is written.
+inline bool writesZ(const TranslationRun& run) {
+  return run.level == OutputLevel::release10 || run.level == OutputLevel::release12;
+}
+
+// A point's X, Y and Z: the Z that the record holds behind X and Y where its points hold one,
+// else its elevation.
+struct SpacePoint {
+  double x, y, z;
+};
+SpacePoint readPoint(DrawingReader& drawing, const EntityCommon& common);
+
+// The extrusion direction that the record holds behind its other fields where the release gives
+// its kind one and the option bits announce it, as "\n210\n%lf\n220\n%lf\n230\n%lf"; nothing for
+// the direction 0,0,1, which every reader takes without it.
+void translateExtrusion(TranslationRun& run, const EntityCommon& common);
 
 // The colour and linetype piece ("\n  6\n%s\n 62\n%6d" or either alone).
 void writeColourAndLinetype(TranslationRun& run, const EntityCommon& common);
@@ -60,9 +91,14 @@ void writeElevationAndThickness(TranslationRun& run, const EntityCommon& common)
 // Both pieces, in that order.
 void writeCommonProperties(TranslationRun& run, const EntityCommon& common);
 
-// The kind's head line "\n<KIND>\n  8\n<layer name>"; outside a block definition the entity
+// The kind's head line "\n<KIND>\n  8\n<layer name>", with "\n  5\n<handle>" before the layer
+// where the record holds a handle; outside a block definition the entity
 // is counted in run.entitiesWritten.
 void writeEntityHead(TranslationRun& run, std::string_view kindName, const EntityCommon& common);
+
+// A handle's bytes as DXF writes a handle (group 5): hexadecimal digits in capitals, without
+// the zeros before the first other digit; "0" for a handle of zeros or none.
+std::string handleText(std::string_view bytes);
 
 // A counted text: a 16-bit length n and n bytes; its value is the bytes up to the first zero
 // byte. All n bytes are consumed.

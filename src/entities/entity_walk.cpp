@@ -76,6 +76,7 @@ bool EntityWalk::step() {
   }
   switch (outcome) {
     case Outcome::translated:
+      if (run_.release->records.placedByLength && !hopping_) placeByLength();
       break;
     case Outcome::deleted:
       skipDeleted();
@@ -160,7 +161,7 @@ EntityWalk::Outcome EntityWalk::readRecord() {
   record_.offset = drawing_.position();
   record_.head = readEntityHeader(drawing_);
   if (record_.head.entityType & kDeletedBit) return Outcome::deleted;
-  readCommonFields(drawing_, record_);
+  readCommonFields(drawing_, record_, run_.release->records);
   const unsigned kind = record_.head.entityType;
   if (kind == kJumpKind) return Outcome::jump;
   const EntityTranslator translate = translatorFor(kind);
@@ -178,6 +179,19 @@ void EntityWalk::hopOver() {
   if (rest < 0) throw std::range_error("an entity record's length is shorter than its head and common part");
   drawing_.skip(rest);
   bytesHopped_ += rest;
+}
+
+void EntityWalk::placeByLength() {
+  const std::int64_t end = record_.offset + record_.head.recordLength;
+  if (drawing_.position() == end) return;
+  const std::int64_t fields = drawing_.position() - record_.offset;
+  run_.observer.damage(
+      formatText("\n\n%s: the entity record at offset %ld holds %d bytes, its fields %ld", drawing_.name(),
+                 static_cast<long long>(record_.offset), int{record_.head.recordLength}, static_cast<long long>(fields)),
+      formatText("the entity record of kind %d holds %d bytes, its fields %ld; the walk goes on where its length says",
+                 int{record_.head.entityType}, int{record_.head.recordLength}, static_cast<long long>(fields)),
+      record_.offset);
+  drawing_.seek(end);
 }
 
 void EntityWalk::skipDeleted() {

@@ -90,6 +90,9 @@ class EntityWalk {
   // Ends a block definition that a record other than ENDBLK ends, as ENDBLK would.
   void endBlockDefinition();
   void hopOver();
+  // Where the release places its records by their lengths: goes on where the record's length says,
+  // reporting the damage where its fields ended elsewhere.
+  void placeByLength();
   void skipDeleted();
   void takeJump();
   // Goes on at `target` in `area`; nullptr: the target lies in none of the record areas.

@@ -13,6 +13,9 @@ enum class FieldType {
   angle,       // double in radians, written in degrees
   point,       // two doubles, X then Y
   planePoint,  // two doubles, X then Y, written with the record's elevation as Z (Release 12)
+  spacePoint,  // three doubles, X, Y and Z
+  word,        // 16-bit number, "%6d"
+  extrusion,   // three doubles, an extrusion direction: written where it is not 0,0,1
   text,        // counted text
 };
 
@@ -53,6 +56,18 @@ void translateFields(TranslationRun& run, const EntityCommon& common, std::span<
         run.dxf.write(RuntimeFormat(field.format), x, y, common.elevation);
         break;
       }
+      case FieldType::spacePoint:
+      case FieldType::extrusion: {
+        const double x = drawing.f64();
+        const double y = drawing.f64();
+        const double z = drawing.f64();
+        if (field.type == FieldType::spacePoint || x != 0.0 || y != 0.0 || z != 1.0)
+          run.dxf.write(RuntimeFormat(field.format), x, y, z);
+        break;
+      }
+      case FieldType::word:
+        run.dxf.write(RuntimeFormat(field.format), int{drawing.u16()});
+        break;
       case FieldType::text:
         run.dxf.write(RuntimeFormat(field.format), readCountedText(drawing));
         break;
@@ -105,7 +120,8 @@ constexpr PayloadField kRelease12DimensionFields[] = {
     {0x100, FieldType::angle, "\n 50\n%lf"},
 };
 // Release 12: a 3DFACE's corners (a LINE's ends, from a 3DLINE), each with its Z: the stored one
-// where the option bit of the corner says so, else 0.
+// where the option bit of the corner says so (where the release's records have no such bits, where
+// the record's points hold a Z), else 0.
 constexpr const char* kRelease12Corners[] = {
     "\n 10\n%lf\n 20\n%lf\n 30\n%lf",
     "\n 11\n%lf\n 21\n%lf\n 31\n%lf",
@@ -113,12 +129,14 @@ constexpr const char* kRelease12Corners[] = {
     "\n 13\n%lf\n 23\n%lf\n 33\n%lf",
 };
 
-void writeRelease12Corners(TranslationRun& run, std::uint16_t optionBits, std::size_t count) {
+void writeRelease12Corners(TranslationRun& run, const EntityCommon& common, std::size_t count) {
   DrawingReader& drawing = run.drawing;
+  const bool byOptionBits = run.release->records.cornerZByOptionBits;
   for (std::size_t corner = 0; corner < count; ++corner) {
     const double x = drawing.f64();
     const double y = drawing.f64();
-    const double z = optionBits & (1u << corner) ? drawing.f64() : 0.0;
+    const bool hasZ = byOptionBits ? (common.head.optionBits & (1u << corner)) != 0 : common.pointsHaveZ;
+    const double z = hasZ ? drawing.f64() : 0.0;
     run.dxf.write(RuntimeFormat(kRelease12Corners[corner]), x, y, z);
   }
 }
@@ -138,16 +156,61 @@ constexpr PayloadField kDimensionFields[] = {
     {0x100, FieldType::angle, "\n 50\n%lf"},
 };
 
-// A 3DLINE is a LINE at Release 12, with its thickness; a 3DFACE keeps its kind. Their points
-// carry their own Z: the record's elevation is not written, as at the other levels.
-void translateRelease12Line(TranslationRun& run, const EntityCommon& common, bool face) {
+// Release 10: a polyline's extrusion direction and its mesh's vertex counts; a dimension's points
+// of definition with their own Z.
+constexpr PayloadField kRelease10PolylineFields[] = {
+    {0x01, FieldType::byte, "\n 70\n%6d"},
+    {0x02, FieldType::real, "\n 40\n%lf"},
+    {0x04, FieldType::real, "\n 41\n%lf"},
+    {0x08, FieldType::extrusion, "\n210\n%lf\n220\n%lf\n230\n%lf"},
+    {0x10, FieldType::word, "\n 71\n%6d"},
+    {0x20, FieldType::word, "\n 72\n%6d"},
+};
+constexpr PayloadField kRelease10DimensionFields[] = {
+    {0, FieldType::spacePoint, "\n 10\n%lf\n 20\n%lf\n 30\n%lf"},
+    {0, FieldType::planePoint, "\n 11\n%lf\n 21\n%lf\n 31\n%lf"},
+    {0x001, FieldType::planePoint, "\n 12\n%lf\n 22\n%lf\n 32\n%lf"},
+    {0x002, FieldType::byte, "\n 70\n%6d"},
+    {0x004, FieldType::text, "\n  1\n%s"},
+    {0x008, FieldType::spacePoint, "\n 13\n%lf\n 23\n%lf\n 33\n%lf"},
+    {0x010, FieldType::spacePoint, "\n 14\n%lf\n 24\n%lf\n 34\n%lf"},
+    {0x020, FieldType::spacePoint, "\n 15\n%lf\n 25\n%lf\n 35\n%lf"},
+    {0x040, FieldType::spacePoint, "\n 16\n%lf\n 26\n%lf\n 36\n%lf"},
+    {0x080, FieldType::real, "\n 40\n%lf"},
+    {0x100, FieldType::angle, "\n 50\n%lf"},
+};
+
+// The tables of the kinds whose fields differ between releases: a release that is not listed
+// has those of the first releases.
+struct ReleaseFields {
+  const ReleaseDescription* release;
+  std::span<const PayloadField> polyline;
+  std::span<const PayloadField> dimension;
+};
+constexpr ReleaseFields kReleaseFields[] = {
+    {&kRelease10, kRelease10PolylineFields, kRelease10DimensionFields},
+};
+
+const ReleaseFields* releaseFields(const TranslationRun& run) {
+  for (const ReleaseFields& fields : kReleaseFields)
+    if (fields.release == run.release) return &fields;
+  return nullptr;
+}
+
+// A 3DLINE is a LINE at Release 12, with its thickness, and a 3DLINE at Release 10; a 3DFACE keeps
+// its kind. Their points carry their own Z: the record's elevation is not written, as at the
+// other levels. A Release 10 3DFACE ends with its invisible edges, a 3DLINE with its extrusion.
+void translateLineInSpace(TranslationRun& run, const EntityCommon& common, bool face) {
   if (!face) {
     run.observer.consoleText("\n3dLINE");
-    writeEntityHead(run, "LINE", common);
+    writeEntityHead(run, run.level == OutputLevel::release10 ? "3DLINE" : "LINE", common);
   }
   writeColourAndLinetype(run, common);
   if (!face) writeElevationAndThickness(run, common);
-  writeRelease12Corners(run, common.head.optionBits, face ? 4 : 2);
+  writeRelease12Corners(run, common, face ? 4 : 2);
+  const std::uint16_t edgesBit = run.release->records.faceEdgesBit;
+  if (face && (common.head.optionBits & edgesBit)) run.dxf.write("\n 70\n%6d", int{run.drawing.u16()});
+  if (!face) translateExtrusion(run, common);
   run.kindVariant = 0;
   run.dxf.write("\n  0");
 }
@@ -160,21 +223,22 @@ void translatePolyline(TranslationRun& run, const EntityCommon& common) {
   // The vertices follow: group 66 with five blanks before the 1.
   run.dxf.write("\n 66\n     1");
   // Release 12 gives a polyline's elevation as the Z of a point whose X and Y are 0.
-  if (atRelease12(run)) run.dxf.write("\n 10\n0.0\n 20\n0.0\n 30\n%lf", common.elevation);
-  translateFields(run, common, kPolylineFields);
+  if (writesZ(run)) run.dxf.write("\n 10\n0.0\n 20\n0.0\n 30\n%lf", common.elevation);
+  const ReleaseFields* fields = releaseFields(run);
+  translateFields(run, common, fields ? fields->polyline : std::span(kPolylineFields));
   run.dxf.write("\n  0");
 }
 
 void translateVertex(TranslationRun& run, const EntityCommon& common) {
   writeEntityHead(run, "VERTEX", common);
   writeCommonProperties(run, common);
-  translateFields(run, common, atRelease12(run) ? std::span(kRelease12VertexFields) : std::span(kVertexFields));
+  translateFields(run, common, writesZ(run) ? std::span(kRelease12VertexFields) : std::span(kVertexFields));
   run.dxf.write("\n  0");
 }
 
 void translate3dLine(TranslationRun& run, const EntityCommon& common) {
   const bool face = run.kindVariant == 1;
-  if (atRelease12(run)) return translateRelease12Line(run, common, face);
+  if (writesZ(run)) return translateLineInSpace(run, common, face);
   if (!face) {
     run.observer.consoleText("\n3dLINE");
     writeEntityHead(run, "3DLINE", common);
@@ -199,7 +263,11 @@ void translateDimension(TranslationRun& run, const EntityCommon& common) {
   writeCommonProperties(run, common);
   // A 16-bit block number; one of 256 or more, or an empty slot, gets the registry's placeholder.
   run.dxf.write("\n  2\n%s", run.blockNames.name(int{run.drawing.u16()}));
-  translateFields(run, common, atRelease12(run) ? std::span(kRelease12DimensionFields) : std::span(kDimensionFields));
+  const ReleaseFields* fields = releaseFields(run);
+  if (fields)
+    translateFields(run, common, fields->dimension);
+  else
+    translateFields(run, common, writesZ(run) ? std::span(kRelease12DimensionFields) : std::span(kDimensionFields));
   run.dxf.write("\n  0");
 }
 

@@ -13,12 +13,12 @@ void translateQuad(TranslationRun& run, const EntityCommon& common, std::string_
   writeEntityHead(run, kindName, common);
   writeCommonProperties(run, common);
   const double z = common.elevation;
-  if (atRelease12(run))
+  if (writesZ(run))
     run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 11\n%lf\n 21\n%lf\n 31\n%lf", x1, y1, z, x2, y2, z);
   else
     run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf", x1, y1, x2, y2);
   const double x3 = drawing.f64(), y3 = drawing.f64(), x4 = drawing.f64(), y4 = drawing.f64();
-  if (atRelease12(run))
+  if (writesZ(run))
     run.dxf.write("\n 12\n%lf\n 22\n%lf\n 32\n%lf\n 13\n%lf\n 23\n%lf\n 33\n%lf\n  0", x3, y3, z, x4, y4, z);
   else
     run.dxf.write("\n 12\n%lf\n 22\n%lf\n 13\n%lf\n 23\n%lf\n  0", x3, y3, x4, y4);
@@ -30,7 +30,7 @@ void writeHeadAndPlacement(TranslationRun& run, std::string_view kindName, const
   writeEntityHead(run, kindName, common);
   writeCommonProperties(run, common);
   const double x = drawing.f64(), y = drawing.f64(), size = drawing.f64();
-  if (atRelease12(run))
+  if (writesZ(run))
     run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf", x, y, common.elevation, size);
   else
     run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, size);
@@ -58,26 +58,28 @@ void writeRelease12Shape(TranslationRun& run, const EntityCommon& common, int nu
 
 void translateLine(TranslationRun& run, const EntityCommon& common) {
   DrawingReader& drawing = run.drawing;
-  const double x1 = drawing.f64(), y1 = drawing.f64(), x2 = drawing.f64(), y2 = drawing.f64();
+  const SpacePoint from = readPoint(drawing, common);
+  const SpacePoint to = readPoint(drawing, common);
   writeEntityHead(run, "LINE", common);
   writeCommonProperties(run, common);
-  const double z = common.elevation;
-  if (atRelease12(run))
-    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 11\n%lf\n 21\n%lf\n 31\n%lf\n  0", x1, y1, z, x2, y2, z);
+  if (writesZ(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 11\n%lf\n 21\n%lf\n 31\n%lf", from.x, from.y, from.z, to.x, to.y,
+                  to.z);
   else
-    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf\n  0", x1, y1, x2, y2);
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf", from.x, from.y, to.x, to.y);
+  translateExtrusion(run, common);
+  run.dxf.write("\n  0");
 }
 
 void translatePoint(TranslationRun& run, const EntityCommon& common) {
-  DrawingReader& drawing = run.drawing;
-  const double x = drawing.f64(), y = drawing.f64();
+  const SpacePoint point = readPoint(run.drawing, common);
   // A BLOCK record (variant 1) takes this path without a head: the BLOCKS section wrote it.
   if (run.kindVariant == 0) writeEntityHead(run, "POINT", common);
   writeCommonProperties(run, common);
-  if (atRelease12(run))
-    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n  0", x, y, common.elevation);
+  if (writesZ(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n  0", point.x, point.y, point.z);
   else
-    run.dxf.write("\n 10\n%lf\n 20\n%lf\n  0", x, y);
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n  0", point.x, point.y);
   run.kindVariant = 0;
 }
 
@@ -86,17 +88,19 @@ void translateCircle(TranslationRun& run, const EntityCommon& common) {
   const double x = drawing.f64(), y = drawing.f64(), radius = drawing.f64();
   writeEntityHead(run, "CIRCLE", common);
   writeCommonProperties(run, common);
-  if (atRelease12(run))
-    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf\n  0", x, y, common.elevation, radius);
+  if (writesZ(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf", x, y, common.elevation, radius);
   else
-    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf\n  0", x, y, radius);
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, radius);
+  translateExtrusion(run, common);
+  run.dxf.write("\n  0");
 }
 
 void translateShape(TranslationRun& run, const EntityCommon& common) {
   DrawingReader& drawing = run.drawing;
   const std::uint16_t options = common.head.optionBits;
   writeHeadAndPlacement(run, "SHAPE", common);
-  if (atRelease12(run)) return writeRelease12Shape(run, common, drawing.u8());
+  if (writesZ(run)) return writeRelease12Shape(run, common, drawing.u8());
   drawing.u8();  // the shape number: every shape is written under one name
   run.dxf.write("\n  2\n%s", "dip14");
   if (options & 0x01) run.dxf.write("\n 50\n%lf", toDegrees(drawing.f64()));
@@ -119,7 +123,7 @@ void translateText(TranslationRun& run, const EntityCommon& common) {
   if (options & 0x20) {
     run.dxf.write("\n 72\n%6d", int{drawing.u8()});
     const double alignX = drawing.f64(), alignY = drawing.f64();
-    if (atRelease12(run))
+    if (writesZ(run))
       run.dxf.write("\n 11\n%lf\n 21\n%lf\n 31\n%lf", alignX, alignY, common.elevation);
     else
       run.dxf.write("\n 11\n%lf\n 21\n%lf", alignX, alignY);
@@ -133,12 +137,14 @@ void translateArc(TranslationRun& run, const EntityCommon& common) {
   const double startAngle = drawing.f64(), endAngle = drawing.f64();
   writeEntityHead(run, "ARC", common);
   writeCommonProperties(run, common);
-  if (atRelease12(run))
-    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf\n 50\n%lf\n 51\n%lf\n  0", x, y, common.elevation, radius,
+  if (writesZ(run))
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf\n 50\n%lf\n 51\n%lf", x, y, common.elevation, radius,
                   toDegrees(startAngle), toDegrees(endAngle));
   else
-    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf\n 50\n%lf\n 51\n%lf\n  0", x, y, radius, toDegrees(startAngle),
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf\n 50\n%lf\n 51\n%lf", x, y, radius, toDegrees(startAngle),
                   toDegrees(endAngle));
+  translateExtrusion(run, common);
+  run.dxf.write("\n  0");
 }
 
 void translateTrace(TranslationRun& run, const EntityCommon& common) { translateQuad(run, common, "TRACE"); }

@@ -15,6 +15,7 @@ TranslationRun::TranslationRun(const TranslationRun& base, RunObserver& observer
       styleNames(base.styleNames),
       blockNames(base.blockNames),
       interrupt(base.interrupt),
+      release(base.release),
       level(base.level),
       release12(base.release12) {
   dxf.setValueForm(base.dxf.valueForm());

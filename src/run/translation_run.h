@@ -12,6 +12,7 @@
 #include "base/translation_stop.h"
 #include "dwg/drawing_header.h"
 #include "dwg/drawing_reader.h"
+#include "dwg/release_description.h"
 #include "dxf/dxf_contents.h"
 #include "dxf/dxf_writer.h"
 #include "run/name_registry.h"
@@ -20,8 +21,9 @@
 namespace morvane {
 
 // The DXF level of a run: 2.6x and Release 9 numerically the number of header descriptors
-// processed; Release 12 ("AC1009") reads those of the drawing's own level and more.
-enum class OutputLevel { mainMenu = 0, release26 = 103, release9 = 118, release12 = 1009 };
+// processed; Release 10 ("AC1006") the level of a Release 10 drawing; Release 12 ("AC1009")
+// reads the variables of the drawing's own level and more.
+enum class OutputLevel { mainMenu = 0, release26 = 103, release9 = 118, release10 = 1006, release12 = 1009 };
 
 // How `translateEntities` is called: for the ENTITIES section or for one block definition.
 enum class EntityStreamMode { entitiesSection = 0, blockDefinition = 1 };
@@ -76,7 +78,9 @@ struct TranslationRun {
   // Set by the program to abandon the run: the walks test it before each record and then stop
   // with TranslationStop::Kind::interrupted. Null: never.
   const std::atomic<bool>* interrupt = nullptr;
-  // The level being written, and what the Release 12 level needs and finds.
+  // The release of the drawing, as its signature names it; the level being written, and what the
+  // Release 12 level needs and finds.
+  const ReleaseDescription* release = &kFirstReleases;
   OutputLevel level = OutputLevel::mainMenu;
   Release12Run release12;
 

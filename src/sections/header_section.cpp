@@ -6,6 +6,8 @@
 
 #include "dwg/drawing_format.h"
 #include "dwg/header_var_table.h"
+#include "dwg/release_description.h"
+#include "entities/entity_common.h"
 
 namespace morvane {
 
@@ -146,6 +148,33 @@ void writeVariable(TranslationRun& run, const HeaderVarDescriptor& var, KeptText
     case 'F':
       writeTextField(run, var.name, kept, release12);
       return;
+    case 'D': {
+      const std::uint32_t days = in.u32();
+      const std::uint32_t milliseconds = in.u32();
+      if (written) out.write("\n%s\n 40\n%lf\n  9", var.name, days + milliseconds / kMillisecondsPerDay);
+      return;
+    }
+    case 'B': {
+      const std::string_view text = in.textField(33);
+      if (written) out.write("\n%s\n  1\n%s\n  9", var.name, text);
+      return;
+    }
+    case 'H': {
+      const std::string_view seed = in.bytes(8);
+      if (written) out.write("\n%s\n  5\n%s\n  9", var.name, handleText(seed));
+      return;
+    }
+    case 'Q':
+      in.bytes(10);
+      return;
+    case 'U': {
+      // The index of the current UCS in the UCS table; none (0xffff): the world's, which has no name.
+      const std::uint16_t index = in.u16();
+      const std::string name =
+          index == 0xffff ? "" : readTableEntryName(in, readHeaderTable(in, run.release->ucs), index);
+      if (written) out.write("\n%s\n  2\n%s\n  9", var.name, name);
+      return;
+    }
   }
 }
 
@@ -175,25 +204,57 @@ void writeVariables(TranslationRun& run, std::span<const HeaderVarDescriptor> de
   }
 }
 
+// The variables of a release that its description lists, under their names at the level.
+void writeReleaseVariables(TranslationRun& run, KeptTexts& kept, bool release12) {
+  for (const ReleaseHeaderVar& var : run.release->headerOf(run.header.headerVarCount())) {
+    const HeaderVarDescriptor descriptor{var.type, var.at(release12)};
+    writeVariables(run, std::span(&descriptor, 1), kept, release12);
+  }
+}
+
+// The insertion base point with its Z, which the 2.6x and Release 9 levels leave out.
+void writeInsBaseInSpace(TranslationRun& run) {
+  run.drawing.seek(kInsBaseZOffset);
+  const double insBaseZ = run.drawing.f64();
+  run.dxf.write("\n$INSBASE\n 10\n%lf\n 20\n%lf\n 30\n%lf\n  9", run.header.insBaseX(), run.header.insBaseY(),
+                insBaseZ);
+}
+
+// Every variable ends with the "  9" of a next one: the last one's is taken back.
+void endHeader(TranslationRun& run) {
+  run.dxf.rollback(run.dxf.mark() - static_cast<std::int64_t>(kAnnouncement.size()));
+  run.dxf.write("\n  0\nENDSEC");
+}
+
 // The Release 12 HEADER: "AC1009" and the code page of its texts, the insertion base point with
 // its Z, the variables of the drawing's own level with those that only Release 12 has.
 void writeRelease12Header(TranslationRun& run) {
-  run.drawing.seek(kInsBaseZOffset);
-  const double insBaseZ = run.drawing.f64();
   run.dxf.write("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  9");
-  run.dxf.write("\n$INSBASE\n 10\n%lf\n 20\n%lf\n 30\n%lf\n  9", run.header.insBaseX(), run.header.insBaseY(),
-                insBaseZ);
+  writeInsBaseInSpace(run);
   run.drawing.seek(DrawingHeader::kSize);
   KeptTexts kept;
+  if (!run.release->header.empty()) {
+    writeReleaseVariables(run, kept, true);
+    return endHeader(run);
+  }
   const std::size_t count = release12Descriptors(run);
   writeVariables(run, std::span(HeaderVarTable).first(count), kept, true);
   if (count == kRelease9TailDescriptor) {
     run.drawing.seek(kRelease9TailOffset);
     writeVariables(run, kRelease9Tail, kept, true);
   }
-  // Every variable ends with the "  9" of a next one: the last one's is taken back.
-  run.dxf.rollback(run.dxf.mark() - static_cast<std::int64_t>(kAnnouncement.size()));
-  run.dxf.write("\n  0\nENDSEC");
+  endHeader(run);
+}
+
+// The HEADER of a release's own level (Release 10): its $ACADVER, the insertion base point with
+// its Z, and the variables that the release's description names, in the drawing's order.
+void writeReleaseHeader(TranslationRun& run) {
+  run.dxf.write("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n%s\n  9", run.header.versionText());
+  writeInsBaseInSpace(run);
+  run.drawing.seek(DrawingHeader::kSize);
+  KeptTexts kept;
+  writeReleaseVariables(run, kept, false);
+  endHeader(run);
 }
 
 }  // namespace
@@ -218,8 +279,12 @@ void writeHeaderSection(TranslationRun& run, OutputLevel level) {
     writeRelease12Header(run);
     return;
   }
+  if (level == OutputLevel::release10 && !run.release->header.empty()) {
+    writeReleaseHeader(run);
+    return;
+  }
   if (level != OutputLevel::release26 && level != OutputLevel::release9)
-    throw std::invalid_argument("the HEADER section is written at level 103, 118 or Release 12");
+    throw std::invalid_argument("the HEADER section is written at level 103, 118, a release's own or Release 12");
   run.dxf.write("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n%s\n  9", run.header.versionText());
   run.dxf.write("\n$INSBASE\n 10\n%lf\n 20\n%lf\n  9", run.header.insBaseX(), run.header.insBaseY());
   run.drawing.seek(DrawingHeader::kSize);

@@ -7,6 +7,7 @@
 #include "dwg/drawing_format.h"
 #include "dwg/shape_file.h"
 #include "platform/file_bytes.h"
+#include "sections/tables_section.h"
 
 namespace morvane {
 
@@ -96,9 +97,15 @@ void writeVportTable(TranslationRun& run) {
 }
 
 void writeRelease12StandardTables(TranslationRun& run) {
+  if (run.release->hasTablesInHeader())
+    writeUcsTable(run);
+  else
+    run.dxf.write("\n  0\nTABLE\n  2\nUCS\n 70\n     0\n  0\nENDTAB");
+  const int applications = 1 + countAppidEntries(run, "ACAD");
+  run.dxf.write("\n  0\nTABLE\n  2\nAPPID\n 70\n%6d\n  0\nAPPID\n  2\nACAD\n 70\n     0\n  0", applications);
+  writeAppidEntries(run, "ACAD");
   run.dxf.write(
-      "\n  0\nTABLE\n  2\nUCS\n 70\n     0\n  0\nENDTAB"
-      "\n  0\nTABLE\n  2\nAPPID\n 70\n     1\n  0\nAPPID\n  2\nACAD\n 70\n     0\n  0\nENDTAB"
+      "\nENDTAB"
       "\n  0\nTABLE\n  2\nDIMSTYLE\n 70\n     1\n  0\nDIMSTYLE\n  2\nSTANDARD\n 70\n     0\n  0\nENDTAB");
 }
 

@@ -1,13 +1,19 @@
 #include "sections/tables_section.h"
 
+#include <optional>
+
 #include "dwg/drawing_format.h"
 #include "dwg/drawing_header.h"
+#include "dwg/release_description.h"
 #include "run/partial_dxf.h"
 #include "sections/release12_tables.h"
 
 namespace morvane {
 
 namespace {
+
+// A table entry that its flags mark deleted.
+constexpr int kDeletedEntry = 0x80;
 
 // Writes the head of table `kind` with the table's count, then each entry from 0 while the
 // index is below the count, the drawing positioned at the entry. An entry beyond the end of
@@ -92,8 +98,8 @@ void writeStyleTable(TranslationRun& run) {
     run.dxf.write("\n 50\n%6lf", toDegrees(in.f64()));
     run.dxf.write("\n 71\n%6d", static_cast<int>(in.i8()));
     run.dxf.write("\n 42\n%6lf", in.f64());
-    const std::string_view font = in.textField(kNameWidth);
-    const std::string_view bigFont = in.textField(kNameWidth);
+    const std::string_view font = in.textField(run.release->fontNameWidth);
+    const std::string_view bigFont = in.textField(run.release->fontNameWidth);
     if (run.level == OutputLevel::release12) return writeRelease12Fonts(run, i, flags, font, bigFont);
     run.dxf.write("\n  3\n%s", font);
     run.dxf.write("\n  4\n%s\n  0", bigFont);
@@ -113,6 +119,85 @@ void writeViewTable(TranslationRun& run) {
     run.dxf.write("\n 11\n%6lf\n 21\n%6lf\n 31\n%6lf\n  0", values[4], values[5], values[6]);
   });
   run.dxf.write("\nENDTAB");
+}
+
+void writeReleaseVportTable(TranslationRun& run) {
+  DrawingReader& in = run.drawing;
+  writeEntries(run, "VPORT", readHeaderTable(in, run.release->vport), [&](int) {
+    const int flags = in.u8();
+    const std::string_view name = in.textField(kNameWidth);
+    if (flags & kDeletedEntry) return;
+    // As the entry holds them: corners, target, direction, twist, height, centre, aspect ratio,
+    // lens length, front and back clipping; eight 16-bit modes; snap angle, base and spacing, grid.
+    double v[18];
+    for (double& value : v) value = in.f64();
+    int modes[8];
+    for (int& mode : modes) mode = in.u16();
+    double w[7];
+    for (double& value : w) value = in.f64();
+    run.dxf.write("\nVPORT\n  2\n%s\n 70\n%6d", name, flags);
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf\n 12\n%lf\n 22\n%lf", v[0], v[1], v[2], v[3], v[12],
+                  v[13]);
+    run.dxf.write("\n 13\n%lf\n 23\n%lf\n 14\n%lf\n 24\n%lf\n 15\n%lf\n 25\n%lf", w[1], w[2], w[3], w[4], w[5], w[6]);
+    run.dxf.write("\n 16\n%lf\n 26\n%lf\n 36\n%lf\n 17\n%lf\n 27\n%lf\n 37\n%lf", v[7], v[8], v[9], v[4], v[5], v[6]);
+    run.dxf.write("\n 40\n%lf\n 41\n%lf\n 42\n%lf\n 43\n%lf\n 44\n%lf", v[11], v[14], v[15], v[16], v[17]);
+    run.dxf.write("\n 50\n%lf\n 51\n%lf", toDegrees(w[0]), toDegrees(v[10]));
+    run.dxf.write("\n 71\n%6d\n 72\n%6d\n 73\n%6d\n 74\n%6d", modes[0], modes[1], modes[2], modes[3]);
+    run.dxf.write("\n 75\n%6d\n 76\n%6d\n 77\n%6d\n 78\n%6d\n  0", modes[4], modes[5], modes[6], modes[7]);
+  });
+  run.dxf.write("\nENDTAB");
+}
+
+void writeUcsTable(TranslationRun& run) {
+  DrawingReader& in = run.drawing;
+  writeEntries(run, "UCS", readHeaderTable(in, run.release->ucs), [&](int) {
+    const int flags = in.u8();
+    const std::string_view name = in.textField(kNameWidth);
+    run.dxf.write("\nUCS\n  2\n%s\n 70\n%6d", name, flags);
+    double v[9];  // origin, X direction, Y direction
+    for (double& value : v) value = in.f64();
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf", v[0], v[1], v[2]);
+    run.dxf.write("\n 11\n%lf\n 21\n%lf\n 31\n%lf", v[3], v[4], v[5]);
+    run.dxf.write("\n 12\n%lf\n 22\n%lf\n 32\n%lf\n  0", v[6], v[7], v[8]);
+  });
+  run.dxf.write("\nENDTAB");
+}
+
+namespace {
+
+// The APPID table where the drawing's header holds it.
+std::optional<TableDescriptor> appidTable(TranslationRun& run) {
+  const ReleaseDescription& release = *run.release;
+  if (release.appid.descriptorOffset == 0 || run.header.headerVarCount() != release.longHeaderCount)
+    return std::nullopt;
+  return readHeaderTable(run.drawing, release.appid);
+}
+
+// Calls `entry` with the flags and the name of each APPID entry but those named `skip`.
+template <typename Entry>
+void forAppidEntries(TranslationRun& run, std::string_view skip, Entry entry) {
+  const std::optional<TableDescriptor> table = appidTable(run);
+  if (!table) return;
+  for (int i = 0; i < table->count; ++i) {
+    run.drawing.seek(tableEntryOffset(table->start, static_cast<std::uint16_t>(i), table->entrySize));
+    const int flags = run.drawing.u8();
+    const std::string_view name = run.drawing.textField(kNameWidth);
+    if (name != skip) entry(flags, name);
+  }
+}
+
+}  // namespace
+
+int countAppidEntries(TranslationRun& run, std::string_view skip) {
+  int count = 0;
+  forAppidEntries(run, skip, [&](int, std::string_view) { ++count; });
+  return count;
+}
+
+void writeAppidEntries(TranslationRun& run, std::string_view skip) {
+  forAppidEntries(run, skip, [&](int flags, std::string_view name) {
+    run.dxf.write("\nAPPID\n  2\n%s\n 70\n%6d\n  0", name, flags);
+  });
 }
 
 }  // namespace morvane

@@ -14,7 +14,19 @@ void writeLtypeTable(TranslationRun& run);
 void writeLayerTable(TranslationRun& run);
 // The STYLE table; fills StyleNames.
 void writeStyleTable(TranslationRun& run);
-// The VIEW table; registers nothing.
+// The VIEW table; registers nothing. Of a release whose entries are longer, the bytes behind
+// the first releases' fields are not translated.
 void writeViewTable(TranslationRun& run);
+
+// The tables that a release after Release 9 holds behind its prologue (their descriptors lie in
+// its header), as the drawing holds them:
+// the VPORT table, its deleted entries (flags bit 0x80) left out;
+void writeReleaseVportTable(TranslationRun& run);
+// the UCS table;
+void writeUcsTable(TranslationRun& run);
+// the entries of the APPID table, where the drawing's header is the long one; their names but
+// `skip` ("ACAD", which a Release 12 DXF names first). Writes no head: the caller counts them.
+int countAppidEntries(TranslationRun& run, std::string_view skip);
+void writeAppidEntries(TranslationRun& run, std::string_view skip);
 
 }  // namespace morvane

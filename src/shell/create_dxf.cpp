@@ -113,7 +113,10 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
       pressAnyKey(console, "\n\nPress any key to continue ");
       return;
     case DrawingAcceptance::Verdict::otherRelease:
-      console.writeText("\n\n%s", otherReleaseReason(acceptance.signature));
+    case DrawingAcceptance::Verdict::described:
+      console.writeText("\n\n%s", acceptance.verdict == DrawingAcceptance::Verdict::described
+                                     ? describedReleaseReason(acceptance.signature)
+                                     : otherReleaseReason(acceptance.signature));
       pressAnyKey(console, "\n\nPress any key to continue ");
       return;
     case DrawingAcceptance::Verdict::tooShort:

@@ -11,11 +11,16 @@ DrawingAcceptance acceptDrawing(std::span<const std::uint8_t> bytes) {
   if (signature.kind == DrawingSignature::Kind::otherRelease)
     return {signature.text == "AC1002" ? Verdict::refusedVersion : Verdict::otherRelease, std::move(signature)};
   if (bytes.size() < DrawingHeader::kSize) return {Verdict::tooShort, std::move(signature)};
+  if (signature.kind == DrawingSignature::Kind::described) return {Verdict::described, std::move(signature)};
   return {Verdict::accepted, std::move(signature)};
 }
 
 std::string otherReleaseReason(const DrawingSignature& signature) {
   return formatText("A %s drawing (%s): Morvane reads 2.6x and Release 9 drawings", signature.release, signature.text);
+}
+
+std::string describedReleaseReason(const DrawingSignature& signature) {
+  return formatText("A %s drawing (%s): translate it with morvane-convert", signature.release, signature.text);
 }
 
 std::string tooShortReason(std::string_view drawingPath, std::size_t size) {

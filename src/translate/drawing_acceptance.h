@@ -13,7 +13,8 @@
 namespace morvane {
 
 struct DrawingAcceptance {
-  enum class Verdict { accepted, refusedVersion, otherRelease, tooShort };
+  // described: a release that morvane-convert reads from its description and morvane does not.
+  enum class Verdict { accepted, described, refusedVersion, otherRelease, tooShort };
   Verdict verdict;
   DrawingSignature signature;
 };
@@ -25,6 +26,10 @@ DrawingAcceptance acceptDrawing(std::span<const std::uint8_t> bytes);
 // "A Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings", which fits
 // on a row of the screen
 std::string otherReleaseReason(const DrawingSignature& signature);
+
+// "A Release 10 drawing (AC1006): translate it with morvane-convert": morvane's refusal of a
+// release that the converter reads, which fits on a row of the screen.
+std::string describedReleaseReason(const DrawingSignature& signature);
 
 // Why a drawing of `size` bytes, shorter than its prologue, is not translated.
 std::string tooShortReason(std::string_view drawingPath, std::size_t size);

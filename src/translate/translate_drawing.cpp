@@ -14,6 +14,7 @@ namespace morvane {
 OutputLevel classifyVersion(std::string_view signature) {
   if (signature == "AC1003") return OutputLevel::release26;
   if (signature == "AC1004") return OutputLevel::release9;
+  if (signature == kRelease10.signature) return OutputLevel::release10;
   return OutputLevel::mainMenu;
 }
 
@@ -21,6 +22,7 @@ void readPrologue(TranslationRun& run) {
   run.drawing.seek(0);
   const std::string_view prologue = run.drawing.bytes(DrawingHeader::kSize);
   std::copy(prologue.begin(), prologue.end(), run.header.bytes().begin());
+  run.release = &describedRelease(run.header.signature());
 }
 
 namespace {
@@ -41,14 +43,21 @@ void writeSections(TranslationRun& run, OutputLevel level) {
     writer(run);
     observer.phaseText(text);
   };
-  // Release 12 readers expect the viewport first and the UCS, APPID and DIMSTYLE tables last.
+  // Release 10 and 12 readers expect the viewport first and the UCS table (Release 12: with APPID
+  // and DIMSTYLE) last. A drawing that holds VPORT and UCS tables gives them; the others' viewport
+  // is the one that their header describes.
   const bool release12 = level == OutputLevel::release12;
-  if (release12) writeVportTable(run);
+  const bool tablesInHeader = run.release->hasTablesInHeader();
+  if (tablesInHeader && (release12 || level == OutputLevel::release10))
+    writeReleaseVportTable(run);
+  else if (release12)
+    writeVportTable(run);
   writeTable(writeLtypeTable, " LINETYPES ");
   writeTable(writeLayerTable, ": LAYERS ");
   writeTable(writeStyleTable, ": STYLES ");
   writeTable(writeViewTable, ": VIEWS ");
   if (release12) writeRelease12StandardTables(run);
+  if (level == OutputLevel::release10) writeUcsTable(run);
   dxf.write("\n  0\nENDSEC");
 
   dxf.flushIfFull();
@@ -68,7 +77,10 @@ void writeSections(TranslationRun& run, OutputLevel level) {
 
 void translateDrawing(TranslationRun& run, OutputLevel level) {
   run.level = level;
+  // Release 12 writes every real in its shortest form and its texts from their code page;
+  // Release 10 its reals so too and its texts as the drawing holds them.
   if (level == OutputLevel::release12) run.dxf.setValueForm({true, &CodePage::require(run.release12.codePage)});
+  if (level == OutputLevel::release10) run.dxf.setValueForm({true, nullptr});
   try {
     writeSections(run, level);
   } catch (const TranslationStop&) {

@@ -7,10 +7,11 @@
 namespace morvane {
 
 // The level that a drawing's version signature (its first six bytes) allows: 103 for "AC1003",
-// 118 for "AC1004", 0 (both offered) for any other signature.
+// 118 for "AC1004", Release 10 for "AC1006", 0 (both first levels offered) for any other.
 OutputLevel classifyVersion(std::string_view signature);
 
-// Reads the 120-byte prologue into run.header; the drawing must hold at least that many bytes.
+// Reads the 120-byte prologue into run.header, and takes the description of the release that its
+// signature names; the drawing must hold at least that many bytes.
 void readPrologue(TranslationRun& run);
 
 // Phases I to III: the HEADER, TABLES, BLOCKS and ENTITIES sections and the end marker, with

@@ -1,0 +1,95 @@
+// ReleaseDescription: what the drawings of one release hold, as the readers and writers consult
+// it: its header variables, the tables beyond the prologue's five, the fields of a table entry
+// that differ, and the entity record head with the kinds' fields that differ. The 2.6x and
+// Release 9 drawings are one such description; adding a release adds one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "dwg/drawing_header.h"
+#include "dwg/drawing_reader.h"
+#include "dwg/header_var_table.h"
+
+namespace morvane {
+
+// How the entity records of a release are laid out beyond the 2.6x and Release 9 record.
+struct EntityRecordLayout {
+  // Mode bit 0x20: behind the thickness, a length byte and the record's handle of that many bytes.
+  bool handles = false;
+  // The kinds (a bit per kind code) whose mode bit 0x04 marks the record two-dimensional, with no
+  // elevation field; without the bit each of their points holds its Z.
+  std::uint32_t flatKinds = 0;
+  // The kinds whose points always hold their Z.
+  std::uint32_t spaceKinds = 0;
+  // The option bit of each kind code (up to 23) that announces an extrusion direction, three
+  // doubles at the record's end; 0: the kind has none.
+  std::array<std::uint16_t, 24> extrusionBit{};
+  // Whether a 3DFACE's option bits 0x01 to 0x08 (a 3DLINE's 0x01 and 0x02) say which of its
+  // corners hold a Z; otherwise pointsHaveZ says it for all of them.
+  bool cornerZByOptionBits = true;
+  // The option bit of a 3DFACE that announces its 16-bit invisible-edge flags; 0: none.
+  std::uint16_t faceEdgesBit = 0;
+  // The records lie where their lengths say: a record whose fields end elsewhere is damage that
+  // the walk reports and passes over, going on where the length says.
+  bool placedByLength = false;
+
+  bool flat(unsigned kind) const { return kind < 32 && (flatKinds >> kind & 1u); }
+  bool space(unsigned kind) const { return kind < 32 && (spaceKinds >> kind & 1u); }
+  std::uint16_t extrusion(unsigned kind) const { return kind < extrusionBit.size() ? extrusionBit[kind] : 0; }
+};
+
+// A table that lies behind the prologue: where its descriptor (entry size, count, two bytes,
+// start) stands in the header.
+struct HeaderTable {
+  std::string_view name;
+  std::int64_t descriptorOffset;
+};
+
+struct ReleaseDescription {
+  std::string_view signature;
+  std::string_view name;    // the release in words, "Release 10"
+  std::string_view format;  // the drawing's PRONOM format
+  // The header variables from offset 120 on, in the drawing's order; empty for the first two
+  // releases, whose variables HeaderVarTable describes.
+  std::span<const ReleaseHeaderVar> header;
+  // The count of header variable fields (the 16-bit number at offset 17) of a drawing that holds
+  // the last `longHeaderVars` of `header` too (the APPID table and $WORLDVIEW).
+  int longHeaderCount = 0;
+  std::size_t longHeaderVars = 0;
+  // The UCS and VPORT tables; the APPID table where the header is the long one.
+  HeaderTable ucs{};
+  HeaderTable vport{};
+  HeaderTable appid{};
+  // The width of a STYLE entry's font and big-font names.
+  std::int64_t fontNameWidth = 32;
+  // The bytes of a VIEW entry that are translated; an entry's bytes behind them are not.
+  std::int64_t viewFieldsSize = 89;
+  EntityRecordLayout records{};
+
+  bool hasTablesInHeader() const { return ucs.descriptorOffset != 0; }
+  // The variables of `header` that a drawing whose count of header variable fields is `count`
+  // holds.
+  std::span<const ReleaseHeaderVar> headerOf(int count) const {
+    return count == longHeaderCount ? header : header.first(header.size() - longHeaderVars);
+  }
+};
+
+// The descriptor of `table` as the drawing's header holds it; the drawing's position is left
+// unchanged. A descriptor beyond the drawing's end stops the run (short read).
+TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table);
+
+// The 2.6x and Release 9 drawings.
+extern const ReleaseDescription kFirstReleases;
+// Release 10 (AC1006).
+extern const ReleaseDescription kRelease10;
+
+// The description of the release whose signature `signature` is (its first six bytes); the
+// first releases' for "AC1003", "AC1004" and any signature that no description names.
+const ReleaseDescription& describedRelease(std::string_view signature);
+// Whether a description beyond the first releases' describes `signature`.
+bool isDescribedRelease(std::string_view signature);
+
+}  // namespace morvane
