@@ -139,11 +139,11 @@ TEST_F(Convert, LevelFollowsTheSignature) {
       {"ABCDEF", {"--any-signature", "-l", "native"}, translatedR9 + "; signature \"ABCDEF\" taken for Release 9", 0},
   };
   const std::vector<std::pair<std::string, std::string>> otherReleases = {
-      {"AC1.2", "Release 1.2"},       {"AC1.40", "Release 1.40"}, {"AC1.50", "Release 2.05"},
-      {"AC2.10", "Release 2.10"},     {"AC1001", "Release 2.2"},
-      {"AC1009", "Release 11 or 12"}, {"AC1012", "Release 13"},   {"AC1014", "Release 14"},
-      {"AC1015", "Release 2000"},     {"AC1018", "Release 2004"}, {"AC1021", "Release 2007"},
-      {"AC1024", "Release 2010"},     {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
+      {"AC1.2", "Release 1.2"},   {"AC1.40", "Release 1.40"}, {"AC1.50", "Release 2.05"},
+      {"AC2.10", "Release 2.10"}, {"AC1001", "Release 2.2"},  {"AC1009", "Release 11 or 12"},
+      {"AC1012", "Release 13"},   {"AC1014", "Release 14"},   {"AC1015", "Release 2000"},
+      {"AC1018", "Release 2004"}, {"AC1021", "Release 2007"}, {"AC1024", "Release 2010"},
+      {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
   };
   for (const auto& [signature, release] : otherReleases)
     cases.push_back(

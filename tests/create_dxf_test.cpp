@@ -74,7 +74,8 @@ class CreateDxf : public ::testing::Test {
   int filesBefore = 0;
 };
 
-// The signature decides: "AC1002" and the other releases' signatures are refused, "AC1003"
+// The signature decides: "AC1002" and the other releases' signatures are refused (a release that
+// morvane-convert reads with a line that says so), "AC1003"
 // offers 2.6x alone, anything else both levels, with a line on the screen where the signature is
 // unknown. "Main Menu" leaves no DXF file behind, and an existing one as it was.
 TEST_F(CreateDxf, SignatureDecidesTheLevelsOffered) {
@@ -86,6 +87,7 @@ TEST_F(CreateDxf, SignatureDecidesTheLevelsOffered) {
   };
   const Case cases[] = {
       {"AC1002", "Cannot go back beyond 2.5x", false, ""},
+      {"AC1006", "A Release 10 drawing (AC1006): translate it with morvane-convert", false, ""},
       {"AC1009", "A Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings", false, ""},
       {"AC1.2", "A Release 1.2 drawing (AC1.2): Morvane reads 2.6x and Release 9 drawings", false, ""},
       {"AC1032", "A Release 2018 drawing (AC1032): Morvane reads 2.6x and Release 9 drawings", false, ""},

@@ -187,7 +187,8 @@ void EntityWalk::placeByLength() {
   const std::int64_t fields = drawing_.position() - record_.offset;
   run_.observer.damage(
       formatText("\n\n%s: the entity record at offset %ld holds %d bytes, its fields %ld", drawing_.name(),
-                 static_cast<long long>(record_.offset), int{record_.head.recordLength}, static_cast<long long>(fields)),
+                 static_cast<long long>(record_.offset), int{record_.head.recordLength},
+                 static_cast<long long>(fields)),
       formatText("the entity record of kind %d holds %d bytes, its fields %ld; the walk goes on where its length says",
                  int{record_.head.entityType}, int{record_.head.recordLength}, static_cast<long long>(fields)),
       record_.offset);

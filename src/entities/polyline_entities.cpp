@@ -159,12 +159,9 @@ constexpr PayloadField kDimensionFields[] = {
 // Release 10: a polyline's extrusion direction and its mesh's vertex counts; a dimension's points
 // of definition with their own Z.
 constexpr PayloadField kRelease10PolylineFields[] = {
-    {0x01, FieldType::byte, "\n 70\n%6d"},
-    {0x02, FieldType::real, "\n 40\n%lf"},
-    {0x04, FieldType::real, "\n 41\n%lf"},
-    {0x08, FieldType::extrusion, "\n210\n%lf\n220\n%lf\n230\n%lf"},
-    {0x10, FieldType::word, "\n 71\n%6d"},
-    {0x20, FieldType::word, "\n 72\n%6d"},
+    {0x01, FieldType::byte, "\n 70\n%6d"}, {0x02, FieldType::real, "\n 40\n%lf"},
+    {0x04, FieldType::real, "\n 41\n%lf"}, {0x08, FieldType::extrusion, "\n210\n%lf\n220\n%lf\n230\n%lf"},
+    {0x10, FieldType::word, "\n 71\n%6d"}, {0x20, FieldType::word, "\n 72\n%6d"},
 };
 constexpr PayloadField kRelease10DimensionFields[] = {
     {0, FieldType::spacePoint, "\n 10\n%lf\n 20\n%lf\n 30\n%lf"},

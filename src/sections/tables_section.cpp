@@ -136,8 +136,7 @@ void writeReleaseVportTable(TranslationRun& run) {
     double w[7];
     for (double& value : w) value = in.f64();
     run.dxf.write("\nVPORT\n  2\n%s\n 70\n%6d", name, flags);
-    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf\n 12\n%lf\n 22\n%lf", v[0], v[1], v[2], v[3], v[12],
-                  v[13]);
+    run.dxf.write("\n 10\n%lf\n 20\n%lf\n 11\n%lf\n 21\n%lf\n 12\n%lf\n 22\n%lf", v[0], v[1], v[2], v[3], v[12], v[13]);
     run.dxf.write("\n 13\n%lf\n 23\n%lf\n 14\n%lf\n 24\n%lf\n 15\n%lf\n 25\n%lf", w[1], w[2], w[3], w[4], w[5], w[6]);
     run.dxf.write("\n 16\n%lf\n 26\n%lf\n 36\n%lf\n 17\n%lf\n 27\n%lf\n 37\n%lf", v[7], v[8], v[9], v[4], v[5], v[6]);
     run.dxf.write("\n 40\n%lf\n 41\n%lf\n 42\n%lf\n 43\n%lf\n 44\n%lf", v[11], v[14], v[15], v[16], v[17]);

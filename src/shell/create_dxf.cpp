@@ -115,8 +115,8 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
     case DrawingAcceptance::Verdict::otherRelease:
     case DrawingAcceptance::Verdict::described:
       console.writeText("\n\n%s", acceptance.verdict == DrawingAcceptance::Verdict::described
-                                     ? describedReleaseReason(acceptance.signature)
-                                     : otherReleaseReason(acceptance.signature));
+                                      ? describedReleaseReason(acceptance.signature)
+                                      : otherReleaseReason(acceptance.signature));
       pressAnyKey(console, "\n\nPress any key to continue ");
       return;
     case DrawingAcceptance::Verdict::tooShort:

@@ -10,6 +10,8 @@ namespace fs = std::filesystem;
 
 fs::path corpusFolder(std::string_view sub) { return fs::path(MORVANE_CORPUS) / sub; }
 
+fs::path releasesFolder(std::string_view sub) { return fs::path(MORVANE_CORPUS).parent_path() / "releases" / sub; }
+
 std::string folderMissing(const fs::path& folder) {
   if (fs::is_directory(folder)) return "";
   return "the real drawings folder " + fs::absolute(folder).lexically_normal().string() + " is absent";

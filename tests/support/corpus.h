@@ -3,17 +3,20 @@
 // CI set) and skips elsewhere, saying what is missing and where it was looked for.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 namespace morvane::test {
 
 // The corpus folder `sub` ("ac1003", "reference"; "" for the corpus itself).
 std::filesystem::path corpusFolder(std::string_view sub = "");
+// The folder `sub` ("ac1006", "reference") of the drawings of the other releases beside the
+// corpus (../shared/releases).
+std::filesystem::path releasesFolder(std::string_view sub);
 // "" when `folder` is a directory, else a sentence saying that it is absent.
 std::string folderMissing(const std::filesystem::path& folder);
 // Whether the tests run under CI, where nothing that they need may be missing.
@@ -25,8 +28,8 @@ std::vector<std::filesystem::path> drawingsBelow(const std::filesystem::path& fo
 
 // Ends the test when `missing` (a text saying what is missing, or "") is not empty: a failure
 // under CI, a skip elsewhere.
-#define MORVANE_REQUIRE(missing)                                                              \
-  if (const std::string morvaneMissing = (missing); !morvaneMissing.empty()) {                \
+#define MORVANE_REQUIRE(missing)                                                                        \
+  if (const std::string morvaneMissing = (missing); !morvaneMissing.empty()) {                          \
     if (::morvane::test::underCi()) FAIL() << morvaneMissing << " (CI is set: nothing may be missing)"; \
-    GTEST_SKIP() << morvaneMissing;                                                           \
+    GTEST_SKIP() << morvaneMissing;                                                                     \
   }

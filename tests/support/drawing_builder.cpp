@@ -40,8 +40,8 @@ Bytes& Bytes::raw(std::string_view bytes) {
   return *this;
 }
 
-Bytes entityRecord(unsigned kind, unsigned layer, unsigned optionBits, const Bytes& payload,
-                   const Common& common, unsigned length) {
+Bytes entityRecord(unsigned kind, unsigned layer, unsigned optionBits, const Bytes& payload, const Common& common,
+                   unsigned length) {
   Bytes fields;
   unsigned flags = common.extraFlags;
   if (common.colour > -1000) {
@@ -60,6 +60,11 @@ Bytes entityRecord(unsigned kind, unsigned layer, unsigned optionBits, const Byt
     flags |= 8;
     fields.f64(common.thickness);
   }
+  if (common.flat) flags |= 4;
+  if (!common.handle.empty()) {
+    flags |= 0x20;
+    fields.u8(static_cast<unsigned>(common.handle.size())).raw(common.handle);
+  }
   const unsigned trueLength = static_cast<unsigned>(8 + fields.size() + payload.size());
   Bytes record;
   record.u8(kind).u8(flags).u16(length ? length : trueLength).u16(layer).u16(optionBits);
@@ -71,10 +76,24 @@ Bytes jumpRecord(std::uint32_t address) {
   return record.u8(18).u8(0).u16(8).u32(address);
 }
 
-DrawingBuilder::DrawingBuilder(std::string_view version) : version_(version), header_(1006 - 120, '\0') {}
+namespace {
+
+constexpr std::size_t kRelease10HeaderEnd = 1298;
+constexpr std::size_t kRelease10UcsDescriptor = 1007;
+constexpr std::size_t kRelease10VportDescriptor = 1280;
+constexpr std::size_t kRelease10UcsName = 1296;
+
+}  // namespace
+
+DrawingBuilder::DrawingBuilder(std::string_view version)
+    : version_(version),
+      release10_(version == "AC1006"),
+      header_((release10_ ? kRelease10HeaderEnd : 1006) - 120, '\0') {
+  if (release10_) headerAt(kRelease10UcsName, Bytes().u16(0xffff));
+}
 
 DrawingBuilder& DrawingBuilder::headerAt(std::size_t offset, const Bytes& bytes) {
-  if (offset < 120 || offset + bytes.size() > 1006) throw std::out_of_range("header offset");
+  if (offset < 120 || offset + bytes.size() > 120 + header_.size()) throw std::out_of_range("header offset");
   header_.replace(offset - 120, bytes.size(), bytes.str());
   return *this;
 }
@@ -99,6 +118,15 @@ DrawingBuilder& DrawingBuilder::styles(unsigned entrySize, std::vector<Bytes> en
 }
 DrawingBuilder& DrawingBuilder::views(unsigned entrySize, std::vector<Bytes> entries, int count) {
   setTable(views_, entrySize, std::move(entries), count);
+  return *this;
+}
+
+DrawingBuilder& DrawingBuilder::ucs(unsigned entrySize, std::vector<Bytes> entries, int count) {
+  setTable(ucs_, entrySize, std::move(entries), count);
+  return *this;
+}
+DrawingBuilder& DrawingBuilder::vports(unsigned entrySize, std::vector<Bytes> entries, int count) {
+  setTable(vports_, entrySize, std::move(entries), count);
   return *this;
 }
 
@@ -150,6 +178,8 @@ std::string DrawingBuilder::build() {
   const std::size_t styleStart = placeTable(styles_);
   const std::size_t linetypeStart = placeTable(linetypes_);
   const std::size_t viewStart = placeTable(views_);
+  const std::size_t ucsStart = placeTable(ucs_);
+  const std::size_t vportStart = placeTable(vports_);
 
   Bytes prologue;
   prologue.field(version_, 20)
@@ -171,6 +201,15 @@ std::string DrawingBuilder::build() {
   descriptor(views_, viewStart);
   prologue.f64(insBaseX_).f64(insBaseY_).raw(std::string(8, '\0')).i16(entityCount_);
   file.replace(0, 120, prologue.str());
+  if (release10_) {
+    const auto place = [&file](std::size_t at, const Table& table, std::size_t start) {
+      const Bytes bytes = Bytes().u16(table.entrySize).i16(table.count).u16(0).u32(static_cast<std::uint32_t>(start));
+      file.replace(at, bytes.size(), bytes.str());
+    };
+    place(kRelease10UcsDescriptor, ucs_, ucsStart);
+    place(kRelease10VportDescriptor, vports_, vportStart);
+    file.replace(17, 2, Bytes().u16(158).str());  // the count of header variable fields
+  }
   for (const auto& [at, bytes] : patches_) {
     if (at + bytes.size() > file.size()) file.resize(at + bytes.size(), '\0');
     file.replace(at, bytes.size(), bytes.str());

@@ -34,30 +34,43 @@ class Bytes {
 
 // Optional common fields of an entity record; each is written when set.
 struct Common {
-  int colour = -1000;     // signed byte when > -1000
-  int linetype = -1;      // byte when >= 0
+  int colour = -1000;  // signed byte when > -1000
+  int linetype = -1;   // byte when >= 0
   bool hasElevation = false;
   double elevation = 0;
   bool hasThickness = false;
   double thickness = 0;
   unsigned extraFlags = 0;  // further bits of the flags byte (bit 7 of INSERT)
+  // Release 10: the flag of a two-dimensional LINE, POINT or 3DFACE (bit 2 without an elevation
+  // field), and a handle (bit 5, its length byte and bytes behind the thickness) when not empty.
+  bool flat = false;
+  std::string handle = {};
 };
 
 // One entity record: head (kind, flags, length, layer, option bits), common fields, payload.
 // `length` 0 computes the true record length.
-Bytes entityRecord(unsigned kind, unsigned layer, unsigned optionBits, const Bytes& payload,
-                   const Common& common = {}, unsigned length = 0);
+Bytes entityRecord(unsigned kind, unsigned layer, unsigned optionBits, const Bytes& payload, const Common& common = {},
+                   unsigned length = 0);
 // A kind-18 jump record to `address`.
 Bytes jumpRecord(std::uint32_t address);
 
 class DrawingBuilder {
  public:
+  // A drawing of the release of `version`: "AC1006" gives a Release 10 drawing, whose header runs
+  // to offset 1298 with the descriptors of its UCS and VPORT tables and no current UCS.
   explicit DrawingBuilder(std::string_view version = "AC1004");
 
-  // Header variable bytes from file offset `offset` (120 to 1005).
+  // Header variable bytes from file offset `offset` (120 to the header's end: 1006, or 1298).
   DrawingBuilder& headerAt(std::size_t offset, const Bytes& bytes);
-  DrawingBuilder& entityCount(int count) { entityCount_ = count; return *this; }
-  DrawingBuilder& insBase(double x, double y) { insBaseX_ = x; insBaseY_ = y; return *this; }
+  DrawingBuilder& entityCount(int count) {
+    entityCount_ = count;
+    return *this;
+  }
+  DrawingBuilder& insBase(double x, double y) {
+    insBaseX_ = x;
+    insBaseY_ = y;
+    return *this;
+  }
 
   // Table entries, each padded to `entrySize`; `count` overrides the number written to the
   // prologue (the entries given stay in the file).
@@ -65,14 +78,26 @@ class DrawingBuilder {
   DrawingBuilder& layers(unsigned entrySize, std::vector<Bytes> entries, int count = -99999);
   DrawingBuilder& styles(unsigned entrySize, std::vector<Bytes> entries, int count = -99999);
   DrawingBuilder& views(unsigned entrySize, std::vector<Bytes> entries, int count = -99999);
+  // Release 10: the UCS and VPORT tables, whose descriptors lie in the header.
+  DrawingBuilder& ucs(unsigned entrySize, std::vector<Bytes> entries, int count = -99999);
+  DrawingBuilder& vports(unsigned entrySize, std::vector<Bytes> entries, int count = -99999);
 
   // The entity section's records, in order.
-  DrawingBuilder& entities(const Bytes& records) { entities_ = records; return *this; }
+  DrawingBuilder& entities(const Bytes& records) {
+    entities_ = records;
+    return *this;
+  }
   // One block: its table entry (flags, name) and its definition's records (BLOCK ... ENDBLK).
   DrawingBuilder& block(unsigned flags, std::string_view name, const Bytes& records);
-  DrawingBuilder& blockEntrySize(unsigned size) { blockEntrySize_ = size; return *this; }
+  DrawingBuilder& blockEntrySize(unsigned size) {
+    blockEntrySize_ = size;
+    return *this;
+  }
   // Records of the extra entity section, where kind-18 jumps with top byte 0x80 lead.
-  DrawingBuilder& extraEntities(const Bytes& records) { extra_ = records; return *this; }
+  DrawingBuilder& extraEntities(const Bytes& records) {
+    extra_ = records;
+    return *this;
+  }
 
   // Bytes written over the built file at `offset` after layout (for damaged drawings).
   DrawingBuilder& patch(std::size_t offset, const Bytes& bytes);
@@ -94,10 +119,11 @@ class DrawingBuilder {
   void setTable(Table& table, unsigned entrySize, std::vector<Bytes> entries, int count);
 
   std::string version_;
-  std::string header_;  // bytes 120 to 1005
+  bool release10_;
+  std::string header_;  // bytes 120 to the header's end
   int entityCount_ = 0;
   double insBaseX_ = 0, insBaseY_ = 0;
-  Table linetypes_, layers_, styles_, views_;
+  Table linetypes_, layers_, styles_, views_, ucs_, vports_;
   Bytes entities_, extra_;
   struct Block {
     unsigned flags;
