@@ -120,7 +120,12 @@ TEST(Library, TellsEveryFailureInTheReport) {
     std::string reason;
     long long offset;
   } cases[] = {
-      {"A.DWG", drawing, {"13", 437, {}, 1}, "refused", "unknown level '13': the levels are 12, native (or auto), 2.6 and 9", -1},
+      {"A.DWG",
+       drawing,
+       {"13", 437, {}, 1},
+       "refused",
+       "unknown level '13': the levels are 12, native (or auto), 2.6, 9 and 10",
+       -1},
       {"A.DWG",
        drawing,
        {"12", 999, {}, 1},

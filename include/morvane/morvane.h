@@ -18,8 +18,8 @@
 
 namespace morvane {
 
-// How a drawing is translated: the DXF level ("12", "native" (or "auto"), "2.6" or "9", as
-// morvane-convert's -l), at Release 12 the DOS code page of the drawing's texts (437, 850, 852, 860, 863, 865, 866
+// How a drawing is translated: the DXF level ("12", "native" (or "auto"), "2.6", "9" or "10",
+// as morvane-convert's -l), at Release 12 the DOS code page of the drawing's texts (437, 850, 852, 860, 863, 865, 866
 // or 1252, as --codepage) and the folders where the font and shape files that it names are
 // looked for after the drawing's own (--shapes), and the threads that may format its entity
 // records at once.
@@ -40,12 +40,12 @@ struct Report {
   // when none applies.
   std::string reason;
   long long offset = -1;
-  std::string signature;            // the drawing's first six bytes
-  std::string release;              // "2.6x", "Release 9"...; empty for an unknown signature
-  std::string levelWritten;         // "2.6x", "Release 9" or "Release 12"; empty when nothing was translated
-  std::int64_t entityRecords = 0;   // the ENTITIES section's records walked, deleted ones too
-  std::int32_t deletedRecords = 0;  // the deleted records among them
-  int warnings = 0;                 // the damage passed over; `reason` tells the first
+  std::string signature;     // the drawing's first six bytes
+  std::string release;       // "2.6x", "Release 9"...; empty for an unknown signature
+  std::string levelWritten;  // "2.6x", "Release 9", "Release 10" or "Release 12"; empty when nothing was translated
+  std::int64_t entityRecords = 0;                // the ENTITIES section's records walked, deleted ones too
+  std::int32_t deletedRecords = 0;               // the deleted records among them
+  int warnings = 0;                              // the damage passed over; `reason` tells the first
   std::map<std::string, std::int64_t> entities;  // the DXF's entities by kind ("LINE": 6)
   std::string sha256;                            // of the drawing's bytes
   // The drawing's line of morvane-convert's manifest (a JSON object, no line end): the fields
