@@ -86,7 +86,7 @@ try:
 except morvane.Error as error:
     check(error.report["outcome"] == "failed" and error.report["path"] == "CUT.DWG" and str(error) ==
           error.report["reason"], f"a cut drawing: {error.report}")
-for options, message in [({"level": "13"}, "unknown level '13': the levels are 12, native (or auto), 2.6 and 9"),
+for options, message in [({"level": "13"}, "unknown level '13': the levels are 12, native (or auto), 2.6, 9 and 10"),
                          ({"codepage": 1251}, "unknown code page '1251': the code pages are 437, 850, 852, 860, "
                                               "863, 865, 866 and 1252")]:
     try:
