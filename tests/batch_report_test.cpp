@@ -78,6 +78,11 @@ DrawingOutcome signatureTaken(DrawingOutcome outcome, const std::string& note) {
   return outcome;
 }
 
+DrawingOutcome readIn(DrawingOutcome outcome, int codePage) {
+  outcome.textCodePage = codePage;
+  return outcome;
+}
+
 struct LineCase {
   const char* name;
   DrawingJob job;
@@ -133,6 +138,10 @@ TEST(BatchReport, EachFormOfTheReportLine) {
       {"translated, an unknown signature taken for a level", job("U.DWG", "U.dxf"),
        signatureTaken(translated(OutputLevel::release9, 2, 0), "signature \"AC1005\" taken for Release 9"),
        "translated U.DWG -> U.dxf: Release 9, 2 entity records, 0 deleted; signature \"AC1005\" taken for Release 9"},
+      {"translated at the drawing's level, its texts read in another code page than 437", job("R.DWG", "R.dxf"),
+       readIn(signatureTaken(translated(OutputLevel::release9, 2, 0), "signature \"AC1005\" taken for Release 9"), 866),
+       "translated R.DWG -> R.dxf: Release 9, 2 entity records, 0 deleted; texts read in code page 866; signature "
+       "\"AC1005\" taken for Release 9"},
       {"refused", job("old/R12.DWG", "old/R12.dxf"),
        refused("A Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings"),
        "refused    old/R12.DWG: A Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 "

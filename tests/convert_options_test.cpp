@@ -350,6 +350,39 @@ TEST(ConvertOptions, UsageErrorsSayWhy) {
   }
 }
 
+TEST(ConvertOptions, TheCodePagesOfTheTextsAndOfTheDxf) {
+  const struct {
+    Arguments arguments;
+    int codePage;
+    int dxfCodePage;
+  } accepted[] = {
+      {{"A.DWG"}, 437, 0},
+      {{"--codepage", "866", "A.DWG"}, 866, 0},
+      {{"--codepage=737", "--dxf-codepage", "ANSI_1253", "A.DWG"}, 737, 1253},
+      {{"--dxf-codepage=ansi_1250", "A.DWG"}, 437, 1250},
+      {{"--codepage", "1251", "A.DWG"}, 1251, 0},
+  };
+  for (const auto& c : accepted) {
+    SCOPED_TRACE(shown(c.arguments));
+    const ConvertOptions options = parseOptions(c.arguments, 4);
+    EXPECT_EQ(options.codePage, c.codePage);
+    EXPECT_EQ(options.dxfCodePage, c.dxfCodePage);
+  }
+  const std::vector<std::pair<Arguments, std::string>> refused = {
+      {{"--codepage", "1255", "A.DWG"},
+       "unknown code page '1255': the code pages are 437, 737, 850, 852, 857, 860, 863, 865, 866 and 1250 to 1254"},
+      {{"--codepage", "866x", "A.DWG"},
+       "unknown code page '866x': the code pages are 437, 737, 850, 852, 857, 860, 863, 865, 866 and 1250 to 1254"},
+      {{"--dxf-codepage", "1251", "A.DWG"},
+       "unknown DXF code page '1251': the DXF code pages are ANSI_1250 to ANSI_1254"},
+      {{"--dxf-codepage", "ANSI_866", "A.DWG"},
+       "unknown DXF code page 'ANSI_866': the DXF code pages are ANSI_1250 to ANSI_1254"},
+      {{"--dxf-codepage", "ANSI_", "A.DWG"},
+       "unknown DXF code page 'ANSI_': the DXF code pages are ANSI_1250 to ANSI_1254"},
+  };
+  for (const auto& [arguments, message] : refused) EXPECT_EQ(usageError(arguments), message) << shown(arguments);
+}
+
 TEST(ConvertOptions, HelpTextNamesEveryOptionAndTheExitCodes) {
   const std::string help = kHelpText;
   EXPECT_EQ(help.rfind("Usage: morvane-convert [options] PATH...\n", 0), 0u) << help;
@@ -358,7 +391,7 @@ TEST(ConvertOptions, HelpTextNamesEveryOptionAndTheExitCodes) {
       "programs keep the default level (Release 12); for the DXF files of the period, the bytes\n"
       "that morvane writes, give -l native.\n",
       "\n  -l, --level 12|native|2.6|9|10\n",
-      "\n      --codepage N        at level 12: the DOS code page of the drawings' texts, 437\n",
+      "\n      --codepage N        the DOS code page of the drawings' texts, 437 (the default), 737,\n",
       "\n      --shapes DIR        at level 12: look for the font and shape files that the\n",
       "\n  -o, --output DIR        write the DXF files into DIR",
       "at its drawing's path below its PATH; with several PATHs or\n"

@@ -212,7 +212,7 @@ TEST(DxfWriter, WriteFlushesItselfOnlyPastTheHardLimit) {
 TEST(DxfWriter, CountsTheBytesAbove127OfTheTextsItKeeps) {
   const File file = scratchFile();
   DxfWriter out(file.get());
-  out.setValueForm({true, &CodePage::require(437)});
+  out.setValueForm({true, &CodePage::require(437, 1252)});
   out.write("\n  1\n%s", std::string_view("caf\x82"));
   out.flush();
   const std::int64_t flushed = out.mark();

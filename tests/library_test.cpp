@@ -130,7 +130,7 @@ TEST(Library, TellsEveryFailureInTheReport) {
        drawing,
        {"12", 999, {}, 1},
        "refused",
-       "unknown code page '999': the code pages are 437, 850, 852, 860, 863, 865, 866 and 1252",
+       "unknown code page '999': the code pages are 437, 737, 850, 852, 857, 860, 863, 865, 866 and 1250 to 1254",
        -1},
       {"A.DWG", drawing, {"9", 437, {}, 1}, "refused", "a 2.6x drawing offers only the 2.6x level, not Release 9", -1},
       {"R12.DWG",

@@ -87,8 +87,8 @@ except morvane.Error as error:
     check(error.report["outcome"] == "failed" and error.report["path"] == "CUT.DWG" and str(error) ==
           error.report["reason"], f"a cut drawing: {error.report}")
 for options, message in [({"level": "13"}, "unknown level '13': the levels are 12, native (or auto), 2.6, 9 and 10"),
-                         ({"codepage": 1251}, "unknown code page '1251': the code pages are 437, 850, 852, 860, "
-                                              "863, 865, 866 and 1252")]:
+                         ({"codepage": 1255}, "unknown code page '1255': the code pages are 437, 737, 850, 852, "
+                                              "857, 860, 863, 865, 866 and 1250 to 1254")]:
     try:
         morvane.translate(reference, **options)
         check(False, f"{options} raised nothing")

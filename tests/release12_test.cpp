@@ -43,7 +43,7 @@ constexpr double kPi = 3.141592653589793;
 void atRelease12(TranslationRun& run, int codePage = 437) {
   run.level = OutputLevel::release12;
   run.release12.codePage = codePage;
-  run.dxf.setValueForm({true, &CodePage::require(codePage)});
+  run.dxf.setValueForm({true, &CodePage::require(codePage, CodePage::dxfNumberFor(codePage))});
 }
 
 // The DXF of `records` translated at Release 12 as the ENTITIES section, with the test names
@@ -318,26 +318,33 @@ TEST(ShapeFile, OtherFilesHoldNoNames) {
 
 struct TranscodeCase {
   int codePage;
+  int dxfCodePage;
   std::string text;
   std::string dxf;
 };
 
-TEST(CodePageTest, TranscodesIntoWindows1252WithEscapes) {
+TEST(CodePageTest, TranscodesIntoTheDxfCodePageWithEscapes) {
   const std::vector<TranscodeCase> cases = {
-      {437, "caf\x82 \x9c", "caf\xe9 \xa3"},
-      {437, "\xc9\xcd\xbb\xb3", "\\U+2554\\U+2550\\U+2557\\U+2502"},
-      {437, "\x9b\xd5", "\xa2\\U+2552"},
-      {850, "\x9b\xd5", "\xf8\\U+0131"},
-      {852, "\xa5", "\\U+0105"},
-      {866, "\x80\xef", "\\U+0410\\U+044F"},
-      {1252, "\x80\x81", "\x80\\U+0081"},
-      {437, "C:\\U+0041 \\DIR", "C:\\U+005CU+0041 \\DIR"},
+      {437, 1252, "caf\x82 \x9c", "caf\xe9 \xa3"},
+      {437, 1252, "\xc9\xcd\xbb\xb3", "\\U+2554\\U+2550\\U+2557\\U+2502"},
+      {437, 1252, "\x9b\xd5", "\xa2\\U+2552"},
+      {437, 1253, "\xe0\xe2\xe1", "\xe1\xc3\\U+00DF"},  // αΓß: Windows-1253 lacks ß
+      {850, 1252, "\x9b\xd5", "\xf8\\U+0131"},
+      {852, 1252, "\xa5", "\\U+0105"},
+      {852, 1250, "P\xfd\xa1li\xe7", "P\xf8\xedli\x9a"},  // Příliš
+      {866, 1252, "\x80\xef", "\\U+0410\\U+044F"},
+      {866, 1251, "\x8f\x8b\x8d \xc9", "\xcf\xcb\xcd \\U+2554"},    // ПЛН, and box drawing
+      {737, 1253, "\x97\xa3\xe2\x9a\x98", "\xd9\xec\xdd\xe3\xe1"},  // Ωμέγα
+      {857, 1254, "\x9e\xa7\x8d", "\xde\xf0\xfd"},                  // Şğı
+      {1252, 1252, "\x80\x81", "\x80\\U+0081"},
+      {1251, 1251, "\xcf", "\xcf"},
+      {437, 1252, "C:\\U+0041 \\DIR", "C:\\U+005CU+0041 \\DIR"},
   };
   for (const TranscodeCase& c : cases) {
     SCOPED_TRACE(c.dxf);
     std::string scratch;
     std::int64_t counted = 10;
-    const std::string_view dxf = CodePage::require(c.codePage).transcode(c.text, scratch, counted);
+    const std::string_view dxf = CodePage::require(c.codePage, c.dxfCodePage).transcode(c.text, scratch, counted);
     EXPECT_EQ(dxf, c.dxf);
     const std::int64_t high =
         std::count_if(c.text.begin(), c.text.end(), [](char b) { return static_cast<unsigned char>(b) > 127; });
@@ -347,9 +354,17 @@ TEST(CodePageTest, TranscodesIntoWindows1252WithEscapes) {
   std::string scratch;
   std::int64_t counted = 0;
   const std::string_view plain = "plain text";
-  EXPECT_EQ(CodePage::require(437).transcode(plain, scratch, counted).data(), plain.data());
+  EXPECT_EQ(CodePage::require(437, 1252).transcode(plain, scratch, counted).data(), plain.data());
   EXPECT_EQ(counted, 0);
-  EXPECT_THROW(CodePage::require(999), std::invalid_argument);
+  EXPECT_THROW(CodePage::require(999, 1252), std::invalid_argument);
+  EXPECT_THROW(CodePage::require(437, 850), std::invalid_argument);
+}
+
+TEST(CodePageTest, TheDxfCodePageThatHoldsTheTextsCharacters) {
+  const std::vector<std::pair<int, int>> cases = {{437, 1252}, {850, 1252},  {860, 1252},  {863, 1252},
+                                                  {865, 1252}, {852, 1250},  {866, 1251},  {737, 1253},
+                                                  {857, 1254}, {1250, 1250}, {1252, 1252}, {1254, 1254}};
+  for (const auto& [number, dxfNumber] : cases) EXPECT_EQ(CodePage::dxfNumberFor(number), dxfNumber) << number;
 }
 
 // Translates `drawing` at `level` into the file `path`, its texts taken as code page `codePage`;
@@ -479,6 +494,97 @@ TEST(Release12Reader, LibreCadDrawsThe3dLinesThatTheOtherLevelsLose) {
   }
 }
 
+std::string gdalMissing() {
+  return test::runCommand("/usr/bin/python3 -c 'import osgeo.ogr' 2>/dev/null").exitCode == 0
+             ? ""
+             : "GDAL's Python bindings are not installed (Debian: python3-gdal)";
+}
+
+// Texts typed in the DOS code pages of the time, as the drawing holds them.
+struct TypedText {
+  int codePage;
+  std::string bytes;
+  std::string typed;  // UTF-8
+};
+
+const std::vector<TypedText>& typedTexts() {
+  static const std::vector<TypedText> texts = {
+      {437, "\x99\xe1\xf8 caf\x82", "Öß° café"},
+      {850, "\x9d 2.0000 \xa5", "Ø 2.0000 Ñ"},
+      {852, "P\xfd\xa1li\xe7 \xa7lu\x9cou\x9fk\xec", "Příliš žluťoučký"},
+      {866, "\x8f\x8b\x8d \x86\xe3\xaa", "ПЛН Жук"},
+      {737, "\x97\xa3\xe2\x9a\x98", "Ωμέγα"},
+      {857, "\x9e\xa7\x8d", "Şğı"},
+  };
+  return texts;
+}
+
+// A drawing whose one TEXT holds `bytes`.
+std::string drawingWithText(std::string_view bytes) {
+  return DrawingBuilder("AC1004")
+      .layers(37, {Bytes().u8(0).field("0", 32).i16(7).u16(0)})
+      .entities(entityRecord(7, 0, 0, reals({1, 4, 0.75}).counted(bytes)))
+      .build();
+}
+
+TEST(Release12Reader, TextsOfEveryCodePageReadBackAsTyped) {
+  MORVANE_REQUIRE(test::pythonMissing(true));
+  MORVANE_REQUIRE(gdalMissing());
+  MORVANE_REQUIRE(libreCadMissing());
+  test::ScratchDirectory scratch;
+  for (const TypedText& c : typedTexts()) {
+    SCOPED_TRACE(c.codePage);
+    const std::string name = "T" + std::to_string(c.codePage);
+    test::writeFile(scratch.file(name + ".DWG"), drawingWithText(c.bytes));
+    const test::CommandResult convert =
+        test::runCommand(std::string(MORVANE_CONVERT_BINARY) + " -q --codepage " + std::to_string(c.codePage) + " " +
+                         test::shellQuoted(scratch.file(name + ".DWG")));
+    ASSERT_EQ(convert.exitCode, 0) << convert.output;
+    const test::CommandResult check = test::runPythonScript(
+        "code_page_check.py", {"readers", scratch.file(name + ".dxf"), scratch.file(name), c.typed});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+  }
+}
+
+// At every level the texts are read in the code page of --codepage: the listing of --info, the
+// manifest, the catalogue's full-text index and the pictures hold the characters typed.
+TEST(Release12Convert, TheCodePageDecodesEveryTextShownOrStoredAtEveryLevel) {
+  MORVANE_REQUIRE(test::pythonMissing(false));
+  test::ScratchDirectory scratch;
+  for (const char* level : {"12", "native"}) {
+    SCOPED_TRACE(level);
+    const std::string folder = scratch.file(level);
+    fs::create_directories(folder);
+    for (const TypedText& c : typedTexts()) {
+      SCOPED_TRACE(c.codePage);
+      const std::string name = folder + "/T" + std::to_string(c.codePage);
+      test::writeFile(name + ".DWG", drawingWithText(c.bytes));
+      const std::string convert = std::string(MORVANE_CONVERT_BINARY) + " -l " + level + " --codepage " +
+                                  std::to_string(c.codePage) + " " + test::shellQuoted(name + ".DWG");
+      const test::CommandResult run =
+          test::runCommand(convert + " --svg --texts --manifest " + test::shellQuoted(name + ".jsonl") + " --catalog " +
+                           test::shellQuoted(folder + "/c.sqlite"));
+      ASSERT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_EQ(run.output.find("; texts read in code page"),
+                std::string(level) == "12" || c.codePage == 437 ? std::string::npos : run.output.find(';'))
+          << run.output;
+      EXPECT_NE(test::readFile(name + ".jsonl").find("{\"kind\":\"TEXT\",\"value\":\"" + c.typed + "\"}"),
+                std::string::npos);
+      EXPECT_NE(test::readFile(name + ".svg").find(">" + c.typed + "</text>"), std::string::npos);
+      const test::CommandResult info = test::runCommand(convert + " --info --texts");
+      EXPECT_NE(info.output.find("\n    TEXT    " + c.typed + "\n"), std::string::npos) << info.output;
+    }
+    const test::CommandResult search = test::runPython(
+        "import sqlite3, sys\n"
+        "database = sqlite3.connect(sys.argv[1])\n"
+        "for word in sys.argv[2:]:\n"
+        "    print(sorted(row[0] for row in database.execute('SELECT path FROM texts_fts WHERE texts_fts MATCH ?',"
+        " (word,))))\n",
+        {folder + "/c.sqlite", "\"ПЛН\"", "\"Ø\"", "\"Şğı\""});
+    EXPECT_EQ(search.output, "['" + folder + "/T866.DWG']\n['" + folder + "/T850.DWG']\n['" + folder + "/T857.DWG']\n");
+  }
+}
+
 TEST(Release12Convert, ReportsTheBytesAboveAsciiAndTheFontFiles) {
   test::ScratchDirectory scratch;
   fs::create_directories(scratch.file("drawings"));
@@ -540,7 +646,7 @@ TEST(Release12Convert, ManyThreadsWriteTheBytesAndTheCountsOfOne) {
 
 TEST(Release12Convert, RefusesAnUnknownLevelOrCodePage) {
   const std::string convert = std::string(MORVANE_CONVERT_BINARY) + " ";
-  for (const char* arguments : {"-l 13 x.dwg", "-l 12 --codepage 1251 x.dwg"}) {
+  for (const char* arguments : {"-l 13 x.dwg", "-l 12 --codepage 1255 x.dwg", "--dxf-codepage ANSI_1255 x.dwg"}) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(test::runCommand(convert + arguments + " 2>/dev/null").exitCode, 2);
   }

@@ -356,7 +356,7 @@ TEST(SvgPicture, OnSeveralThreadsDrawsThePictureOfOne) {
   for (int threads : {2, 5, 16}) {
     std::string several;
     drawSvgPicture(
-        text, false, [&](std::string_view piece) { several += piece; }, threads);
+        text, false, 437, [&](std::string_view piece) { several += piece; }, threads);
     EXPECT_TRUE(several == one) << threads << " threads";
   }
 }

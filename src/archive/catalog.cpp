@@ -337,7 +337,7 @@ void Catalog::put(const DrawingRecord& record, std::string_view time) {
   Binder(dropTexts_).text(sha256);
   run(dropTexts_);
   const auto putText = [&](std::string_view kind, std::string_view value) {
-    Binder(putText_).text(sha256).text(kind).utf8(utf8FromDxf(value, record.contents->codePage));
+    Binder(putText_).text(sha256).text(kind).utf8(record.contents->utf8Of(value));
     run(putText_);
   };
   if (record.contents) {

@@ -27,7 +27,7 @@ Json textList(const std::vector<std::string>& list) {
 // The names of a DXF file, in its code page.
 Json dxfNames(const std::vector<std::string>& list, const DxfContents& contents) {
   Json array = Json::array();
-  for (const std::string& name : list) array.push_back(utf8FromDxf(name, contents.codePage));
+  for (const std::string& name : list) array.push_back(contents.utf8Of(name));
   return array;
 }
 
@@ -65,7 +65,7 @@ void addContents(Json& line, const std::optional<DxfContents>& contents, bool wi
   if (contents) {
     texts = Json::array();
     for (const DxfText& found : contents->texts)
-      texts.push_back({{"kind", found.kind}, {"value", utf8FromDxf(found.value, contents->codePage)}});
+      texts.push_back({{"kind", found.kind}, {"value", contents->utf8Of(found.value)}});
   }
   line["texts"] = texts;
   line["block_names"] = contents ? dxfNames(contents->blockNames, *contents) : Json();

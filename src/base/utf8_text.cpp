@@ -20,46 +20,25 @@ constexpr char16_t kCodePage437[128] = {
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// The characters of Windows-1252's bytes 0x80 to 0x9F; a byte that it leaves undefined stands
-// for the character of its own number. From 0xA0 on, each byte is the character of its number.
-constexpr char16_t kWindows1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+}  // namespace
 
-void appendUtf8(std::string& out, char16_t character) {
+void appendUtf8(std::string& out, char32_t character) {
   if (character < 0x80) {
     out += static_cast<char>(character);
     return;
   }
   if (character < 0x800) {
     out += static_cast<char>(0xC0 | character >> 6);
-  } else {
+  } else if (character < 0x10000) {
     out += static_cast<char>(0xE0 | character >> 12);
+    out += static_cast<char>(0x80 | (character >> 6 & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | character >> 18);
+    out += static_cast<char>(0x80 | (character >> 12 & 0x3F));
     out += static_cast<char>(0x80 | (character >> 6 & 0x3F));
   }
   out += static_cast<char>(0x80 | (character & 0x3F));
 }
-
-// The character of a \U+XXXX escape at the start of `text`, or 0 when none stands there (or
-// it names a surrogate, which no character is).
-char16_t escapedCharacter(std::string_view text) {
-  if (text.size() < 7 || !text.starts_with("\\U+")) return 0;
-  unsigned value = 0;
-  for (const char digit : text.substr(3, 4)) {
-    const int nibble = digit >= '0' && digit <= '9'   ? digit - '0'
-                       : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
-                       : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
-                                                      : -1;
-    if (nibble < 0) return 0;
-    value = value << 4 | static_cast<unsigned>(nibble);
-  }
-  if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  return static_cast<char16_t>(value);
-}
-
-}  // namespace
 
 bool isUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
@@ -95,29 +74,13 @@ bool isUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string utf8FromDxf(std::string_view bytes, std::string_view codePage) {
-  if (codePage != "ANSI_1252") return utf8Text(bytes);
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (const char16_t escaped = escapedCharacter(bytes.substr(i))) {
-      appendUtf8(out, escaped);
-      i += 6;
-      continue;
-    }
-    const auto code = static_cast<std::uint8_t>(bytes[i]);
-    appendUtf8(out, code >= 0x80 && code < 0xA0 ? kWindows1252[code - 0x80] : char16_t{code});
-  }
-  return out;
-}
-
 std::string utf8Text(std::string_view bytes) {
   if (isUtf8(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() * 2);
   for (const char byte : bytes) {
     const auto code = static_cast<std::uint8_t>(byte);
-    appendUtf8(out, code < 0x80 ? char16_t{code} : kCodePage437[code - 0x80]);
+    appendUtf8(out, code < 0x80 ? char32_t{code} : char32_t{kCodePage437[code - 0x80]});
   }
   return out;
 }

@@ -12,11 +12,8 @@ namespace morvane {
 // their texts, written in UTF-8. Control characters stay as they are (JSON escapes them).
 std::string utf8Text(std::string_view bytes);
 
-// A text or name of a DXF file whose $DWGCODEPAGE is `codePage`. "ANSI_1252", that of the
-// Release 12 level: its bytes read as Windows-1252 and each \U+XXXX escape as the character it
-// stands for. Any other (the 2.6x and Release 9 levels write none and hold the drawing's own
-// bytes): as utf8Text.
-std::string utf8FromDxf(std::string_view bytes, std::string_view codePage);
+// Appends `character` (up to U+10FFFF) to `out` in UTF-8.
+void appendUtf8(std::string& out, char32_t character);
 
 // Whether `bytes` are well-formed UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
 bool isUtf8(std::string_view bytes);

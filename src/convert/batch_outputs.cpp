@@ -3,7 +3,6 @@
 #include <numeric>
 
 #include "base/printable_text.h"
-#include "base/utf8_text.h"
 
 namespace morvane {
 
@@ -108,7 +107,7 @@ std::string infoRow(const DrawingRecord& record, bool withTexts) {
   if (!withTexts || !contents) return row;
   const auto line = [&](std::string_view kind, std::string_view value) {
     row += "\n    " + std::string(kind) + std::string(kind.size() < 7 ? 7 - kind.size() : 0, ' ') + " " +
-           printable(utf8FromDxf(value, contents->codePage));
+           printable(contents->utf8Of(value));
   };
   for (const std::string& name : contents->blockNames) line("BLOCK", name);
   for (const DxfText& text : contents->texts) line(text.kind, text.value);

@@ -31,7 +31,10 @@ std::string translatedLine(const char* prefix, const DrawingJob& job, const Draw
   std::string line = formatText("%s %s -> %s: %s, %ld entity record%s, %ld deleted", prefix, printable(job.drawingPath),
                                 dxfName(job), levelName(outcome.level), static_cast<long long>(outcome.records),
                                 outcome.records == 1 ? "" : "s", static_cast<long long>(outcome.deleted));
-  if (outcome.level == OutputLevel::release12) line += release12Part(outcome);
+  if (outcome.level == OutputLevel::release12)
+    line += release12Part(outcome);
+  else if (outcome.textCodePage != 437)
+    line += formatText("; texts read in code page %d", outcome.textCodePage);
   if (!outcome.signatureTaken.empty()) line += "; " + outcome.signatureTaken;
   if (outcome.warnings == 0) return line;
   line += "; translated with warnings: " + outcome.warning + formatText(" at offset %ld", outcome.warningOffset);

@@ -186,9 +186,9 @@ void giveDrawingTime(const DrawingJob& job) {
 
 // The picture of the partial DXF kept, marked partial. The drawing has failed and says why
 // already: a picture that cannot be written is left out, never a part of one.
-void partialPicture(const DrawingJob& job) {
+void partialPicture(const DrawingJob& job, int textCodePage) {
   try {
-    writeSvgPicture(job.dxfPath, svgPathOf(job.dxfPath), true);
+    writeSvgPicture(job.dxfPath, svgPathOf(job.dxfPath), true, textCodePage);
   } catch (const std::runtime_error&) {
   }
 }
@@ -209,6 +209,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   if (level == OutputLevel::release12) {
     run.release12.codePage = options.codePage;
     run.release12.folderListings = shared.folderListings;
+    run.release12.dxfCodePage = options.dxfCodePage;
     run.release12.fileFolders.push_back(std::filesystem::path(job.drawingPath).parent_path().string());
     if (run.release12.fileFolders.front().empty()) run.release12.fileFolders.front() = ".";
     run.release12.fileFolders.insert(run.release12.fileFolders.end(), options.shapeFolders.begin(),
@@ -219,7 +220,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
     translateDrawing(run, level);
   } catch (const TranslationStop& stop) {
     if (options.keepPartial && !options.toStandardOutput()) keepPartial(stop, run, output, shared, job, outcome);
-    if (options.svg && outcome.partialKept) partialPicture(job);
+    if (options.svg && outcome.partialKept) partialPicture(job, options.codePage);
     throw;
   }
   outcome.level = level;
@@ -236,7 +237,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
     output.complete(shared.written, job.drawingPath);
     if (options.preserveTime && !options.toStandardOutput()) giveDrawingTime(job);
     if (options.describes() && !options.toStandardOutput()) readBack(job, options, run, formatThreads, outcome);
-    if (options.svg) writeSvgPicture(job.dxfPath, svgPathOf(job.dxfPath), false, formatThreads);
+    if (options.svg) writeSvgPicture(job.dxfPath, svgPathOf(job.dxfPath), false, options.codePage, formatThreads);
   }
   outcome.status = DrawingOutcome::Status::translated;
 }
@@ -247,6 +248,7 @@ DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& optio
                               BatchProgress& progress, int worker, int formatThreads) {
   const auto began = std::chrono::steady_clock::now();
   DrawingOutcome outcome;
+  outcome.textCodePage = options.codePage;
   std::error_code error;
   if (shared.interrupt && shared.interrupt->load()) {
     outcome.status = DrawingOutcome::Status::notBegun;
@@ -276,6 +278,7 @@ DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& optio
       outcome.reason = failure.what();
     }
   }
+  if (outcome.contents) outcome.contents->textCodePage = options.codePage;
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   progress.drawingDone(worker, job.size);
   return outcome;

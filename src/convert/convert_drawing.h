@@ -26,6 +26,7 @@ struct DrawingOutcome {
   std::int32_t deleted = 0;                   // translated: the deleted records among them
   std::int64_t highBytes = 0;                 // translated at Release 12: the text bytes above 127 met
   std::vector<FontFile> fontFiles;            // translated at Release 12: the font and shape files named
+  int textCodePage = 437;                     // the code page in which the drawing's texts are read
   std::string signatureTaken;                 // translated: an unknown signature, taken for `level`
   std::string warning;                        // translated: the first damage passed over, in plain words
   long long warningOffset = -1;               // translated: its drawing offset

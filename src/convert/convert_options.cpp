@@ -1,8 +1,11 @@
 #include "convert/convert_options.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <set>
+#include <string_view>
 
 #include "base/letter_case.h"
 #include "platform/code_page.h"
@@ -24,8 +27,14 @@ const char* const kHelpText =
     "                          drawing's own level, Release 9 where the drawing offers it, else\n"
     "                          2.6x, and Release 10 (AC1006, also -l 10) for a Release 10\n"
     "                          drawing, which offers 10 and 12 alone\n"
-    "      --codepage N        at level 12: the DOS code page of the drawings' texts, 437\n"
-    "                          (the default), 850, 852, 860, 863, 865 or 866, or 1252\n"
+    "      --codepage N        the DOS code page of the drawings' texts, 437 (the default), 737,\n"
+    "                          850, 852, 857, 860, 863, 865 or 866, or a Windows one, 1250 to\n"
+    "                          1254: the texts shown and stored are read in it at every level\n"
+    "      --dxf-codepage ANSI_N\n"
+    "                          at level 12: the Windows code page of the DXF's texts, ANSI_1250\n"
+    "                          to ANSI_1254 (default: the one that holds the characters of\n"
+    "                          --codepage: 1250 for 852, 1251 for 866, 1253 for 737, 1254 for\n"
+    "                          857, 1252 for the others)\n"
     "      --shapes DIR        at level 12: look for the font and shape files that the\n"
     "                          drawings name in DIR too, after each drawing's own folder\n"
     "                          (repeatable)\n"
@@ -76,6 +85,27 @@ const char* const kHelpText =
 namespace {
 
 constexpr int kMostJobs = 1024;
+
+// The number of `value` when it is one of `numbers`, else 0.
+template <std::size_t N>
+int numberAmong(std::string_view value, const std::array<int, N>& numbers) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size()) return 0;
+  return std::find(numbers.begin(), numbers.end(), number) != numbers.end() ? number : 0;
+}
+
+// "ANSI_1251" in any case.
+int parseDxfCodePage(const std::string& value) {
+  constexpr std::string_view kPrefix = "ANSI_";
+  const bool prefixed = value.size() > kPrefix.size() &&
+                        std::equal(kPrefix.begin(), kPrefix.end(), value.begin(),
+                                   [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
+  if (const int number =
+          prefixed ? numberAmong(std::string_view(value).substr(kPrefix.size()), CodePage::kDxfNumbers) : 0)
+    return number;
+  throw UsageError("unknown DXF code page '" + value + "': the DXF code pages are ANSI_1250 to ANSI_1254");
+}
 
 int parseJobs(const std::string& value) {
   int jobs = 0;
@@ -128,6 +158,8 @@ class ArgumentParser {
       options_.jobs = parseJobs(once("--jobs", value()));
     else if (name == "codepage")
       options_.codePage = parseCodePage(once("--codepage", value()));
+    else if (name == "dxf-codepage")
+      options_.dxfCodePage = parseDxfCodePage(once("--dxf-codepage", value()));
     else if (name == "shapes")
       options_.shapeFolders.push_back(nonEmpty("--shapes", value()));
     else if (name == "recursive")
@@ -251,13 +283,9 @@ LevelChoice parseLevel(const std::string& value) {
 }
 
 int parseCodePage(const std::string& value) {
-  int number = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error != std::errc() || end != value.data() + value.size() ||
-      std::find(CodePage::kNumbers.begin(), CodePage::kNumbers.end(), number) == CodePage::kNumbers.end())
-    throw UsageError("unknown code page '" + value +
-                     "': the code pages are 437, 850, 852, 860, 863, 865, 866 and 1252");
-  return number;
+  if (const int number = numberAmong(value, CodePage::kNumbers)) return number;
+  throw UsageError("unknown code page '" + value +
+                   "': the code pages are 437, 737, 850, 852, 857, 860, 863, 865, 866 and 1250 to 1254");
 }
 
 ConvertOptions parseOptions(const std::vector<std::string>& arguments, int cores) {

@@ -47,9 +47,12 @@ struct ConvertOptions {
   Shard shard;
   bool preserveTime = false;           // each DXF file takes its drawing's modification time
   std::vector<std::string> arguments;  // the command line's, as given, for the manifest
-  // At Release 12: the code page of the drawings' texts (--codepage), and the folders where the
-  // font and shape files are looked for after each drawing's own (--shapes, in order).
+  // At Release 12: the code page of the drawings' texts (--codepage), the Windows code page of
+  // the DXF's bytes (--dxf-codepage; 0: the one that holds the texts' characters), and the
+  // folders where the font and shape files are looked for after each drawing's own (--shapes,
+  // in order).
   int codePage = 437;
+  int dxfCodePage = 0;
   std::vector<std::string> shapeFolders;
 
   // The library's: each drawing's facts gathered for its report, as for a manifest line

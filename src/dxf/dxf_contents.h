@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dxf/dxf_groups.h"
+#include "dxf/dxf_text.h"
 
 namespace morvane {
 
@@ -43,9 +44,14 @@ struct DxfContents {
   std::vector<std::string> blockNames;  // the BLOCKS section's BLOCK entities' names, in order
   EntityCounts entities;                // the ENTITIES section's
   std::vector<DxfText> texts;           // in the file's order
+  // The code page of the drawing's texts, in which a DXF whose HEADER names none of the Release
+  // 12 level's code pages holds them (the converter's --codepage): not read from the file.
+  int textCodePage = 437;
 
   // The names of `table`'s entries; empty when the DXF has no such table.
   const std::vector<std::string>& entriesOf(std::string_view table) const;
+  // A text or name of the DXF as UTF-8 (utf8FromDxf).
+  std::string utf8Of(std::string_view bytes) const { return utf8FromDxf(bytes, codePage, textCodePage); }
 };
 
 // Reads a whole DXF text (CR LF or LF line ends). Throws DxfFormatError, naming the line, for a

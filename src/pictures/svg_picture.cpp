@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "base/printable_text.h"
-#include "base/utf8_text.h"
 #include "dxf/dxf_records.h"
+#include "dxf/dxf_text.h"
 #include "pictures/svg_palette.h"
 #include "platform/replacement_file.h"
 
@@ -103,8 +103,8 @@ void appendNumber(std::string& out, double number) {
 // the time, %%NNN else as character NNN of ASCII, %%% as a percent sign, %%u and %%o (underline
 // and overline on and off) left out; XML's special characters as entities, and control
 // characters, which XML cannot hold at all, as U+FFFD.
-void appendText(std::string& out, std::string_view bytes, std::string_view codePage) {
-  const std::string text = utf8FromDxf(bytes, codePage);
+void appendText(std::string& out, std::string_view bytes, std::string_view codePage, int textCodePage) {
+  const std::string text = utf8FromDxf(bytes, codePage, textCodePage);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char byte = text[i];
     if (byte == '%' && i + 2 < text.size() && text[i + 1] == '%') {
@@ -125,7 +125,7 @@ void appendText(std::string& out, std::string_view bytes, std::string_view codeP
         continue;
       }
       if (number >= 32 && number < 127) {
-        appendText(out, std::string(1, static_cast<char>(number)), codePage);
+        appendText(out, std::string(1, static_cast<char>(number)), codePage, textCodePage);
         i += 4;
         continue;
       }
@@ -147,7 +147,8 @@ struct Tables {
 
 class Picture {
  public:
-  Picture(bool partial, const std::function<void(std::string_view)>& sink) : partial_(partial), sink_(&sink) {}
+  Picture(bool partial, int textCodePage, const std::function<void(std::string_view)>& sink)
+      : partial_(partial), textCodePage_(textCodePage), sink_(&sink) {}
 
   void draw(std::string_view dxf, int threads) {
     threads_ = threads;
@@ -567,7 +568,7 @@ class Picture {
       out_ += ")\"";
     }
     out_ += '>';
-    appendText(out_, value, codePage_);
+    appendText(out_, value, codePage_, textCodePage_);
     out_ += "</text>\n";
   }
 
@@ -634,6 +635,7 @@ class Picture {
   }
 
   bool partial_;
+  int textCodePage_;
   const std::function<void(std::string_view)>* sink_;
   int threads_ = 1;
   bool flushes_ = true;  // gives its text to the sink as it grows: not a part drawn on a thread
@@ -653,14 +655,14 @@ class Picture {
 
 }  // namespace
 
-void drawSvgPicture(std::string_view dxf, bool partial, const std::function<void(std::string_view)>& sink,
-                    int threads) {
-  Picture(partial, sink).draw(dxf, threads);
+void drawSvgPicture(std::string_view dxf, bool partial, int textCodePage,
+                    const std::function<void(std::string_view)>& sink, int threads) {
+  Picture(partial, textCodePage, sink).draw(dxf, threads);
 }
 
-std::string svgPicture(std::string_view dxf, bool partial) {
+std::string svgPicture(std::string_view dxf, bool partial, int textCodePage) {
   std::string picture;
-  drawSvgPicture(dxf, partial, [&](std::string_view piece) { picture += piece; });
+  drawSvgPicture(dxf, partial, textCodePage, [&](std::string_view piece) { picture += piece; });
   return picture;
 }
 
@@ -682,7 +684,8 @@ std::string_view readDxf(const std::string& dxfPath, std::unique_ptr<char[]>& te
   return {text.get(), size};
 }
 
-void writeSvgPicture(const std::string& dxfPath, const std::string& svgPath, bool partial, int threads) {
+void writeSvgPicture(const std::string& dxfPath, const std::string& svgPath, bool partial, int textCodePage,
+                     int threads) {
   std::unique_ptr<char[]> text;
   const std::string_view dxf = readDxf(dxfPath, text);
   ReplacementFile file(svgPath, ReplacementFile::Durability::renamed);
@@ -692,7 +695,7 @@ void writeSvgPicture(const std::string& dxfPath, const std::string& svgPath, boo
   if (!file.create()) fail();
   bool written = true;
   drawSvgPicture(
-      dxf, partial,
+      dxf, partial, textCodePage,
       [&](std::string_view piece) {
         written = written && std::fwrite(piece.data(), 1, piece.size(), file.file()) == piece.size();
       },

@@ -20,17 +20,19 @@ inline constexpr double kPictureMargin = 20;
 // the DXF is the partial one of a translation that stopped; the picture says "partial" in its
 // top left corner. A DXF text that breaks off (a partial one may end anywhere) is drawn up to
 // where it breaks off. A large ENTITIES section is drawn on `threads` threads, into the text that
-// one thread draws.
-void drawSvgPicture(std::string_view dxf, bool partial, const std::function<void(std::string_view)>& sink,
-                    int threads = 1);
+// one thread draws. The texts of a DXF whose HEADER names no code page of the Release 12 level
+// are read in code page `textCodePage`, that of the drawing's texts (utf8FromDxf).
+void drawSvgPicture(std::string_view dxf, bool partial, int textCodePage,
+                    const std::function<void(std::string_view)>& sink, int threads = 1);
 
 // The whole picture as one text.
-std::string svgPicture(std::string_view dxf, bool partial);
+std::string svgPicture(std::string_view dxf, bool partial, int textCodePage = 437);
 
 // Writes the picture of the DXF file `dxfPath` to `svgPath`, under a temporary name that takes
 // `svgPath` only once the picture is complete. Throws std::runtime_error, saying which file and
 // why.
-void writeSvgPicture(const std::string& dxfPath, const std::string& svgPath, bool partial, int threads = 1);
+void writeSvgPicture(const std::string& dxfPath, const std::string& svgPath, bool partial, int textCodePage,
+                     int threads = 1);
 
 // `dxfPath` with its extension (".dxf") replaced by ".svg".
 std::string svgPathOf(const std::string& dxfPath);

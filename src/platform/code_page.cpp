@@ -13,21 +13,27 @@ namespace {
 
 constexpr char kEscape[] = "\\U+";
 
-// The characters that Windows-1252 holds above ASCII, each with its byte, in the order of the
+// The characters that a code page holds above ASCII, each with its byte, in the order of the
 // characters.
 using CharacterBytes = std::vector<std::pair<char32_t, unsigned char>>;
 
-const CharacterBytes& windows1252Bytes() {
-  static const CharacterBytes bytes = [] {
-    CharacterBytes table;
-    const HighCharacters characters = highCharacters(1252);
-    for (int byte = 128; byte < 256; ++byte)
-      if (const auto character = characters[static_cast<std::size_t>(byte - 128)])
-        table.emplace_back(*character, static_cast<unsigned char>(byte));
-    std::sort(table.begin(), table.end());
-    return table;
-  }();
-  return bytes;
+CharacterBytes bytesOf(int number) {
+  CharacterBytes table;
+  const HighCharacters characters = highCharacters(number);
+  for (int byte = 128; byte < 256; ++byte)
+    if (const auto character = characters[static_cast<std::size_t>(byte - 128)])
+      table.emplace_back(*character, static_cast<unsigned char>(byte));
+  std::sort(table.begin(), table.end());
+  return table;
+}
+
+// Where `number` stands in `numbers`; throws std::invalid_argument, naming it with `prefix`, when
+// it stands nowhere.
+template <std::size_t N>
+std::size_t indexOf(const std::array<int, N>& numbers, int number, const char* prefix) {
+  const auto index = std::find(numbers.begin(), numbers.end(), number);
+  if (index == numbers.end()) throw std::invalid_argument(prefix + std::to_string(number));
+  return static_cast<std::size_t>(index - numbers.begin());
 }
 
 // "\U+" and the character's number in upper-case hexadecimal, four digits at least.
@@ -44,8 +50,8 @@ bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 
 }  // namespace
 
-CodePage::CodePage(int number) : number_(number) {
-  const CharacterBytes& target = windows1252Bytes();
+CodePage::CodePage(int number, int dxfNumber) : number_(number), dxfNumber_(dxfNumber) {
+  const CharacterBytes target = bytesOf(dxfNumber);
   const HighCharacters characters = highCharacters(number);
   for (int byte = 128; byte < 256; ++byte) {
     const char32_t character = characters[static_cast<std::size_t>(byte - 128)].value_or(static_cast<char32_t>(byte));
@@ -62,14 +68,28 @@ CodePage::CodePage(int number) : number_(number) {
   }
 }
 
-const CodePage& CodePage::require(int number) {
-  const auto index = std::find(kNumbers.begin(), kNumbers.end(), number);
-  if (index == kNumbers.end()) throw std::invalid_argument("no code page " + std::to_string(number));
-  // Each table is made at its first call, once, whatever thread makes it: a run needs one.
-  static std::array<std::once_flag, kNumbers.size()> made;
-  static std::array<std::unique_ptr<const CodePage>, kNumbers.size()> pages;
-  const auto at = static_cast<std::size_t>(index - kNumbers.begin());
-  std::call_once(made[at], [&] { pages[at].reset(new CodePage(number)); });
+int CodePage::dxfNumberFor(int number) {
+  switch (number) {
+    case 852:
+      return 1250;
+    case 866:
+      return 1251;
+    case 737:
+      return 1253;
+    case 857:
+      return 1254;
+    default:
+      return std::find(kDxfNumbers.begin(), kDxfNumbers.end(), number) != kDxfNumbers.end() ? number : 1252;
+  }
+}
+
+const CodePage& CodePage::require(int number, int dxfNumber) {
+  const std::size_t at = indexOf(kNumbers, number, "no code page ") * kDxfNumbers.size() +
+                         indexOf(kDxfNumbers, dxfNumber, "no DXF code page ANSI_");
+  // Each pair's table is made at its first call, once, whatever thread makes it: a run needs one.
+  static std::array<std::once_flag, kNumbers.size() * kDxfNumbers.size()> made;
+  static std::array<std::unique_ptr<const CodePage>, kNumbers.size() * kDxfNumbers.size()> pages;
+  std::call_once(made[at], [&] { pages[at].reset(new CodePage(number, dxfNumber)); });
   return *pages[at];
 }
 

@@ -1,8 +1,9 @@
 // CodePage: the DOS or Windows code page that a drawing's texts were written in, and how they
-// are written in a Release 12 DXF, whose $DWGCODEPAGE is ANSI_1252: every character that
-// Windows-1252 holds as its byte, every other one as \U+XXXX, the escape that Release 12
-// readers decode. The conversion tables are the system's (on POSIX the C library's iconv, taken
-// when the programs are built; MultiByteToWideChar on Windows), read once per code page.
+// are written in a Release 12 DXF, whose $DWGCODEPAGE names the Windows code page of its bytes
+// (ANSI_1251): every character that this code page holds as its byte, every other one as
+// \U+XXXX, the escape that Release 12 readers decode. The conversion tables are the system's
+// (on POSIX the C library's iconv, taken when the programs are built; MultiByteToWideChar on
+// Windows), each made on its first use.
 #pragma once
 
 #include <array>
@@ -24,14 +25,24 @@ HighCharacters highCharacters(int number);
 class CodePage {
  public:
   // The code pages that --codepage offers: the DOS ones of the machines that drew such drawings,
-  // and Windows-1252 itself.
-  static constexpr std::array<int, 8> kNumbers = {437, 850, 852, 860, 863, 865, 866, 1252};
+  // and the Windows ones, in which a Release 12 DXF is written.
+  static constexpr std::array<int, 14> kNumbers = {437, 737, 850,  852,  857,  860,  863,
+                                                   865, 866, 1250, 1251, 1252, 1253, 1254};
+  // The Windows code pages of a Release 12 DXF ($DWGCODEPAGE ANSI_1250 to ANSI_1254).
+  static constexpr std::array<int, 5> kDxfNumbers = {1250, 1251, 1252, 1253, 1254};
 
-  // Code page `number`, its table made on first use. Throws std::invalid_argument for a number
-  // not in kNumbers, std::runtime_error when the C library cannot convert from or to it.
-  static const CodePage& require(int number);
+  // The Windows code page that holds the characters of code page `number`: 1250 for Central
+  // European 852, 1251 for Cyrillic 866, 1253 for Greek 737, 1254 for Turkish 857, a Windows
+  // code page itself, and 1252 for the Western ones (437, 850, 860, 863, 865).
+  static int dxfNumberFor(int number);
+
+  // The texts of code page `number` as a DXF in code page `dxfNumber` holds them, the table made
+  // on first use. Throws std::invalid_argument for a number not in kNumbers or a DXF number not
+  // in kDxfNumbers, std::runtime_error when the system cannot convert from or to it.
+  static const CodePage& require(int number, int dxfNumber);
 
   int number() const { return number_; }
+  int dxfNumber() const { return dxfNumber_; }
 
   // `text` as the DXF holds it: `text` itself when it holds no byte above 127 and no "\U+",
   // else its transcoding, kept in `scratch`. A backslash before "U+" is written \U+005C, so
@@ -46,9 +57,10 @@ class CodePage {
   static std::int64_t highBytes(std::string_view transcoded);
 
  private:
-  explicit CodePage(int number);
+  CodePage(int number, int dxfNumber);
 
   int number_;
+  int dxfNumber_;
   // What each byte from 128 to 255 becomes.
   std::array<std::string, 128> high_;
 };

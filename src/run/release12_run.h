@@ -22,7 +22,10 @@ struct FontFile {
 };
 
 struct Release12Run {
+  // The code page of the drawing's texts, and the Windows code page of the DXF's bytes (0: the
+  // one that holds the texts' characters, CodePage::dxfNumberFor).
   int codePage = 437;
+  int dxfCodePage = 0;
   // Where the font and shape files are looked for, in order: the drawing's own folder, then
   // those given with --shapes. None: nothing is looked for, and every file counts as not found.
   std::vector<std::string> fileFolders;

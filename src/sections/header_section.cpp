@@ -229,7 +229,8 @@ void endHeader(TranslationRun& run) {
 // The Release 12 HEADER: "AC1009" and the code page of its texts, the insertion base point with
 // its Z, the variables of the drawing's own level with those that only Release 12 has.
 void writeRelease12Header(TranslationRun& run) {
-  run.dxf.write("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  9");
+  run.dxf.write("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  9\n$DWGCODEPAGE\n  3\nANSI_%d\n  9",
+                run.dxf.valueForm().codePage->dxfNumber());
   writeInsBaseInSpace(run);
   run.drawing.seek(DrawingHeader::kSize);
   KeptTexts kept;

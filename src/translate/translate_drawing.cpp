@@ -77,9 +77,14 @@ void writeSections(TranslationRun& run, OutputLevel level) {
 
 void translateDrawing(TranslationRun& run, OutputLevel level) {
   run.level = level;
-  // Release 12 writes every real in its shortest form and its texts from their code page;
-  // Release 10 its reals so too and its texts as the drawing holds them.
-  if (level == OutputLevel::release12) run.dxf.setValueForm({true, &CodePage::require(run.release12.codePage)});
+  // Release 12 writes every real in its shortest form and its texts from their code page into
+  // the Windows code page of the DXF; Release 10 its reals so too and its texts as the drawing
+  // holds them.
+  if (level == OutputLevel::release12) {
+    Release12Run& release12 = run.release12;
+    if (release12.dxfCodePage == 0) release12.dxfCodePage = CodePage::dxfNumberFor(release12.codePage);
+    run.dxf.setValueForm({true, &CodePage::require(release12.codePage, release12.dxfCodePage)});
+  }
   if (level == OutputLevel::release10) run.dxf.setValueForm({true, nullptr});
   try {
     writeSections(run, level);

@@ -232,17 +232,24 @@ TEST(WindowsCodePages, TablesGiveTheBytesOfPosix) {
   std::string scratch;
   const struct {
     int number;
+    int dxfNumber;
     const char* text;
     const char* dxf;
   } cases[] = {
-      {437, "\x84\x81", "\xe4\xfc"},       // ä ü
-      {437, "\xe1", "\xdf"},               // ß
-      {866, "\x80", "\\U+0410"},           // А
-      {850, "\xd5", "\\U+0131"},           // ı
-      {1252, "\x80\x81", "\x80\\U+0081"},  // €, and a byte that Windows-1252 leaves undefined
+      {437, 1252, "\x84\x81", "\xe4\xfc"},       // ä ü
+      {437, 1252, "\xe1\xc9", "\xdf\\U+2554"},   // ß, and box drawing, which Windows-1252 lacks
+      {866, 1252, "\x80", "\\U+0410"},           // А
+      {866, 1251, "\x80\xef", "\xc0\xff"},       // А я
+      {852, 1250, "\xa5\xd8", "\xb9\xec"},       // ą ě
+      {737, 1253, "\x80\x97", "\xc1\xd9"},       // Α Ω
+      {857, 1254, "\x9e\x8d", "\xde\xfd"},       // Ş ı
+      {850, 1252, "\xd5", "\\U+0131"},           // ı
+      {1252, 1252, "\x80\x81", "\x80\\U+0081"},  // €, and a byte that Windows-1252 leaves undefined
   };
+  std::int64_t counted = 0;
   for (const auto& each : cases)
-    EXPECT_EQ(CodePage::require(each.number).transcode(each.text, scratch), each.dxf) << each.number;
+    EXPECT_EQ(CodePage::require(each.number, each.dxfNumber).transcode(each.text, scratch, counted), each.dxf)
+        << each.number;
 }
 
 TEST(WindowsDigests, Sha256OfTheSystem) {
