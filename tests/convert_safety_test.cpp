@@ -32,6 +32,14 @@ using test::ProgramRun;
 
 class ConvertSafety : public test::ProgramFolder {
  protected:
+  // The DXF files below `directory`, by their paths below it, and their bytes.
+  std::map<std::string, std::string> dxfFilesBelow(const std::string& directory) const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(path(directory)))
+      if (entry.path().extension() == ".dxf")
+        files[entry.path().lexically_relative(path(directory)).string()] = test::readFile(entry.path().string());
+    return files;
+  }
   // The hidden temporary files below `directory` (".NAME.PID-N.tmp").
   std::vector<std::string> temporaryFiles(const std::string& directory) const {
     std::vector<std::string> found;
@@ -274,6 +282,39 @@ TEST_F(ConvertSafety, ADrawingRewrittenMeanwhileNeverCrashesTheBatch) {
   EXPECT_EQ(result.output, "") << "every run ends with exit code 0 or 1";
   EXPECT_TRUE(read("report").find("2 drawings: ") != std::string::npos) << read("report");
   EXPECT_TRUE(temporaryFiles("out").empty());
+}
+
+// Two runs at once into one folder and one new catalogue, over the corpus: both translate every
+// drawing (no false clash, no picture of the other run's file), the DXF files are those of one
+// run alone, and the catalogue holds each drawing once with its texts.
+TEST_F(ConvertSafety, TwoRunsSideBySideIntoOneFolderAndOneCatalogue) {
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
+  const std::string corpus = test::corpusFolder().string();
+  ASSERT_EQ(convert("", {"-q", "-r", "-j", "8", "--svg", "-o", "alone", "--catalog", "alone.sqlite", "--texts", corpus})
+                .exitCode,
+            0);
+  const std::map<std::string, std::string> dxfAlone = dxfFilesBelow("alone");
+  ASSERT_EQ(dxfAlone.size(), test::drawingsBelow(test::corpusFolder()).size());
+  const std::string rows =
+      "SELECT sha256, outcome, dxf_sha256, entities FROM drawings ORDER BY 1;"
+      "SELECT sha256, kind, value FROM texts ORDER BY 1, 2, 3;";
+  const std::string rowsAlone =
+      test::runCommand("sqlite3 " + test::shellQuoted(path("alone.sqlite")) + " '" + rows + "'").output;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    fs::remove_all(path("both"));
+    fs::remove(path("both.sqlite"));
+    const std::string run = test::shellQuoted(MORVANE_CONVERT_BINARY) +
+                            " -q -r -j 8 --svg -o both --catalog both.sqlite --texts " + test::shellQuoted(corpus);
+    const test::CommandResult result = test::runCommand(
+        "cd " + test::shellQuoted(path("")) + " && { " + run + " > first 2>&1; echo \"first $?\" > code1; } & " +
+        "cd " + test::shellQuoted(path("")) + " && { " + run + " > second 2>&1; echo \"second $?\" > code2; } & wait");
+    EXPECT_EQ(read("code1") + read("code2"), "first 0\nsecond 0\n") << read("first") << read("second");
+    EXPECT_EQ(read("first") + read("second"), "") << "-q reports nothing of a drawing translated cleanly";
+    EXPECT_TRUE(dxfFilesBelow("both") == dxfAlone);
+    EXPECT_EQ(test::runCommand("sqlite3 " + test::shellQuoted(path("both.sqlite")) + " '" + rows + "'").output,
+              rowsAlone);
+  }
 }
 
 struct SignalCase {

@@ -59,6 +59,25 @@ TEST(WrittenFiles, ASecondNameOfAWrittenFileIsAClash) {
   EXPECT_EQ(writes, 2) << "the clashing drawings wrote nothing";
 }
 
+// A file that this batch wrote, which another program (a second run into the same folder) has
+// since replaced under its name, is no longer that drawing's: a name that leads to it is no clash.
+TEST(WrittenFiles, AFileReplacedByAnotherProgramIsNoLongerTheDrawings) {
+  test::ScratchDirectory scratch;
+  WrittenFiles written;
+  int writes = 0;
+  NewFile first{scratch.file("A.dxf"), &writes};
+  EXPECT_EQ(written.claim(first.path, "A.DWG", first.identity(), first.write()), "");
+  // The file keeps a name of its own (as the system may give a new file its number), and another
+  // file takes the name A.dxf.
+  std::filesystem::create_hard_link(scratch.file("A.dxf"), scratch.file("B.dxf"));
+  test::writeFile(scratch.file("other"), "the other run's");
+  std::filesystem::rename(scratch.file("other"), scratch.file("A.dxf"));
+  NewFile second{scratch.file("B.dxf"), &writes};
+  EXPECT_EQ(written.claim(second.path, "B.DWG", second.identity(), second.write()), "");
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(test::readFile(scratch.file("B.dxf")), "new");
+}
+
 // A DXF path that names the drawing itself (here through a second link; on a file system that
 // ignores case, a name that differs from the drawing's in case) is not written over it.
 TEST(WrittenFiles, TheDrawingItselfIsNotWrittenOver) {

@@ -135,12 +135,13 @@ void keepPartial(const TranslationStop& stop, const TranslationRun& run, DxfOutp
   }
 }
 
-// The DXF file as it stands on the disk once written: its facts, what it holds and, with
+// The DXF file as it stands on the disk once written (the file that this run wrote, whatever
+// another program has put under its name since): its facts, what it holds and, with
 // --verify, whether it holds the entities that the run wrote. A DXF file that the reader cannot
 // read, or that holds other entities, fails its drawing; the file stays as written.
-void readBack(const DrawingJob& job, const ConvertOptions& options, const TranslationRun& run, int readers,
-              DrawingOutcome& outcome) {
-  const FileBytes::Loaded loaded = FileBytes::load(job.dxfPath, readers);
+void readBack(const DrawingJob& job, const ConvertOptions& options, const TranslationRun& run, const DxfOutput& output,
+              int readers, DrawingOutcome& outcome) {
+  const FileBytes::Loaded loaded = output.written(readers);
   if (!loaded.bytes) throw std::runtime_error("cannot read back " + printable(job.dxfPath) + ": " + loaded.reason);
   const std::string_view text(reinterpret_cast<const char*>(loaded.bytes->data()), loaded.bytes->size());
   outcome.dxf = DxfFile{job.dxfPath, dxfFileFacts(job.dxfPath, text), "", false};
@@ -163,8 +164,8 @@ void readBack(const DrawingJob& job, const ConvertOptions& options, const Transl
 
 // The facts of the partial DXF kept under the DXF file's name, and what it holds where it reads
 // as a DXF.
-void describePartial(const DrawingJob& job, DrawingOutcome& outcome) {
-  const FileBytes::Loaded loaded = FileBytes::load(job.dxfPath);
+void describePartial(const DrawingJob& job, const DxfOutput& output, DrawingOutcome& outcome) {
+  const FileBytes::Loaded loaded = output.written();
   if (!loaded.bytes) return;
   const std::string_view text(reinterpret_cast<const char*>(loaded.bytes->data()), loaded.bytes->size());
   outcome.dxf = DxfFile{job.dxfPath, dxfFileFacts(job.dxfPath, text), std::string(dxfFormat("")), true};
@@ -186,9 +187,9 @@ void giveDrawingTime(const DrawingJob& job) {
 
 // The picture of the partial DXF kept, marked partial. The drawing has failed and says why
 // already: a picture that cannot be written is left out, never a part of one.
-void partialPicture(const DrawingJob& job, int textCodePage) {
+void partialPicture(const DrawingJob& job, const DxfOutput& output, int textCodePage) {
   try {
-    writeSvgPicture(job.dxfPath, svgPathOf(job.dxfPath), true, textCodePage);
+    writeSvgPicture(output.reading(), svgPathOf(job.dxfPath), true, textCodePage);
   } catch (const std::runtime_error&) {
   }
 }
@@ -220,7 +221,8 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
     translateDrawing(run, level);
   } catch (const TranslationStop& stop) {
     if (options.keepPartial && !options.toStandardOutput()) keepPartial(stop, run, output, shared, job, outcome);
-    if (options.svg && outcome.partialKept) partialPicture(job, options.codePage);
+    if (outcome.partialKept && options.describes()) describePartial(job, output, outcome);
+    if (options.svg && outcome.partialKept) partialPicture(job, output, options.codePage);
     throw;
   }
   outcome.level = level;
@@ -236,8 +238,8 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   } else {
     output.complete(shared.written, job.drawingPath);
     if (options.preserveTime && !options.toStandardOutput()) giveDrawingTime(job);
-    if (options.describes() && !options.toStandardOutput()) readBack(job, options, run, formatThreads, outcome);
-    if (options.svg) writeSvgPicture(job.dxfPath, svgPathOf(job.dxfPath), false, options.codePage, formatThreads);
+    if (options.describes() && !options.toStandardOutput()) readBack(job, options, run, output, formatThreads, outcome);
+    if (options.svg) writeSvgPicture(output.reading(), svgPathOf(job.dxfPath), false, options.codePage, formatThreads);
   }
   outcome.status = DrawingOutcome::Status::translated;
 }
@@ -271,7 +273,6 @@ DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& optio
       outcome.consoleText = stop.consoleText();
       outcome.offset = stop.offset();
       if (outcome.status == DrawingOutcome::Status::failed) outcome.meaning = plainMeaning(stop, outcome.partialKept);
-      if (outcome.partialKept && options.describes()) describePartial(job, outcome);
     } catch (const std::bad_alloc&) {
       outcome.reason = "not enough memory for the drawing";
     } catch (const std::exception& failure) {

@@ -67,7 +67,8 @@ void DxfOutput::complete(WrittenFiles& written, const std::string& drawingPath) 
   }
   file_ = nullptr;
   FileIdentity identity;
-  if (!fileIdentity(replacement_->file(), identity))
+  reading_ = std::make_unique<OpenFile>(replacement_->openForReading());
+  if (!fileIdentity(replacement_->file(), identity) || !reading_->valid())
     fail("cannot write " + printable(dxfPath_) + ": " + std::strerror(errno));
   bool completed = false;
   int error = 0;
@@ -86,7 +87,13 @@ void DxfOutput::complete(WrittenFiles& written, const std::string& drawingPath) 
 
 void DxfOutput::discard() {
   file_ = nullptr;
+  reading_.reset();
   replacement_.reset();
+}
+
+FileBytes::Loaded DxfOutput::written(int readers) const {
+  if (!reading_) return {nullptr, FileBytes::Loaded::Problem::cannotRead, "it was not written"};
+  return FileBytes::read(*reading_, readers);
 }
 
 }  // namespace morvane

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "convert/written_files.h"
+#include "platform/file_bytes.h"
 #include "platform/replacement_file.h"
 
 namespace morvane {
@@ -33,6 +35,11 @@ class DxfOutput {
   void complete(WrittenFiles& written, const std::string& drawingPath);
   // Closes and removes the temporary file.
   void discard();
+  // The bytes of the DXF file that complete() named, read from that file itself: another
+  // program (a second run into the same folder) may have put another file under its name since.
+  FileBytes::Loaded written(int readers = 1) const;
+  // That file, open for reading. Only after complete().
+  const OpenFile& reading() const { return *reading_; }
 
  private:
   [[noreturn]] void fail(const std::string& reason);
@@ -40,6 +47,7 @@ class DxfOutput {
   std::string dxfPath_;
   std::optional<ReplacementFile> replacement_;
   std::FILE* file_ = nullptr;
+  std::unique_ptr<OpenFile> reading_;  // the DXF file named, open for reading
 };
 
 }  // namespace morvane

@@ -22,12 +22,17 @@ std::string WrittenFiles::claim(const std::string& path, const std::string& draw
       const std::lock_guard lock(mutex_);
       if (exists) {
         const auto owner = drawings_.find(old);
-        if (owner != drawings_.end()) return owner->second;
+        // The file is the one written for another drawing only while that drawing's name still
+        // leads to it: another program (a second run into the same folder) may have replaced
+        // that file meanwhile, and the system may have given a new file its number.
+        FileIdentity stillThere;
+        if (owner != drawings_.end() && fileIdentity(owner->second.path, stillThere) && stillThere == old)
+          return owner->second.drawing;
         // The file it replaces is this drawing's meanwhile: no other drawing replaces it too.
-        drawings_[old] = drawingPath;
+        drawings_[old] = {drawingPath, path};
       }
       // Before the new file takes the name, so that a drawing that finds it there knows it.
-      drawings_[written] = drawingPath;
+      drawings_[written] = {drawingPath, path};
     }
     const bool named = write(exists);
     const int error = errno;

@@ -24,19 +24,23 @@ bool fileIdentity(std::FILE* file, FileIdentity& key);
 class WrittenFiles {
  public:
   // Calls `write` unless `path` names a file that this batch wrote, or is writing, for another
-  // drawing, whose path it then gives, or the drawing `drawingPath` itself (a name that differs
-  // from the drawing's only in case on a file system that ignores case, a link to it), whose
-  // path it then gives. `written` is the identity of the new file, which `write`
-  // names `path`: write(true) replaces a file that stands under the name, write(false) fails
-  // with EEXIST where one does (one that came after the name was looked at); `write` returns
-  // whether it named the file, errno set where it did not. Only the look-ups are taken one at a
-  // time: the writes of several drawings go on side by side.
+  // drawing (and that drawing's DXF path still names), whose path it then gives, or the drawing `drawingPath` itself (a
+  // name that differs from the drawing's only in case on a file system that ignores case, a link to it), whose path it
+  // then gives. `written` is the identity of the new file, which `write` names `path`: write(true) replaces a file that
+  // stands under the name, write(false) fails with EEXIST where one does (one that came after the name was looked at);
+  // `write` returns whether it named the file, errno set where it did not. Only the look-ups are taken one at a time:
+  // the writes of several drawings go on side by side.
   std::string claim(const std::string& path, const std::string& drawingPath, FileIdentity written,
                     const std::function<bool(bool mayReplace)>& write);
 
  private:
   std::mutex mutex_;
-  std::map<FileIdentity, std::string> drawings_;  // each file written, or being replaced: its drawing
+  // A file written, or being replaced: its drawing, and the name that the file was given.
+  struct Owner {
+    std::string drawing;
+    std::string path;
+  };
+  std::map<FileIdentity, Owner> drawings_;  // by the file's identity
 };
 
 }  // namespace morvane

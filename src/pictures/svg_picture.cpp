@@ -19,6 +19,7 @@
 #include "dxf/dxf_records.h"
 #include "dxf/dxf_text.h"
 #include "pictures/svg_palette.h"
+#include "platform/file_bytes.h"
 #include "platform/replacement_file.h"
 
 namespace morvane {
@@ -666,28 +667,11 @@ std::string svgPicture(std::string_view dxf, bool partial, int textCodePage) {
   return picture;
 }
 
-// The DXF file's text. Read into memory that is not cleared first: the DXF of a large drawing is
-// a hundred megabytes, and the picture is written in about the DXF's own time.
-std::string_view readDxf(const std::string& dxfPath, std::unique_ptr<char[]>& text) {
-  const auto fail = [&](const std::string& why) {
-    throw std::runtime_error("cannot read " + printable(dxfPath) + " for its picture: " + why);
-  };
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(dxfPath, error);
-  if (error) fail(error.message());
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(dxfPath.c_str(), "rb"), &std::fclose);
-  if (!file) fail(std::strerror(errno));
-  text = std::make_unique_for_overwrite<char[]>(size + 1);
-  const std::size_t read = std::fread(text.get(), 1, size + 1, file.get());
-  if (std::ferror(file.get())) fail(std::strerror(errno));
-  if (read != size) fail("it changed while it was read");
-  return {text.get(), size};
-}
-
-void writeSvgPicture(const std::string& dxfPath, const std::string& svgPath, bool partial, int textCodePage,
-                     int threads) {
-  std::unique_ptr<char[]> text;
-  const std::string_view dxf = readDxf(dxfPath, text);
+void writeSvgPicture(const OpenFile& dxfFile, const std::string& svgPath, bool partial, int textCodePage, int threads) {
+  const FileBytes::Loaded loaded = FileBytes::read(dxfFile, threads);
+  if (!loaded.bytes)
+    throw std::runtime_error("cannot read the DXF file of " + printable(svgPath) + ": " + loaded.reason);
+  const std::string_view dxf(reinterpret_cast<const char*>(loaded.bytes->data()), loaded.bytes->size());
   ReplacementFile file(svgPath, ReplacementFile::Durability::renamed);
   const auto fail = [&]() {
     throw std::runtime_error("cannot write the picture " + printable(svgPath) + ": " + std::strerror(errno));

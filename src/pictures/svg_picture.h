@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/open_file.h"
+
 namespace morvane {
 
 // The longest side of a picture and its margin, in the SVG's own units (pixels).
@@ -28,11 +30,10 @@ void drawSvgPicture(std::string_view dxf, bool partial, int textCodePage,
 // The whole picture as one text.
 std::string svgPicture(std::string_view dxf, bool partial, int textCodePage = 437);
 
-// Writes the picture of the DXF file `dxfPath` to `svgPath`, under a temporary name that takes
-// `svgPath` only once the picture is complete. Throws std::runtime_error, saying which file and
-// why.
-void writeSvgPicture(const std::string& dxfPath, const std::string& svgPath, bool partial, int textCodePage,
-                     int threads = 1);
+// Writes the picture of the DXF file open as `dxf` to `svgPath`, under a temporary name that
+// takes `svgPath` only once the picture is complete. Throws std::runtime_error, saying which file
+// and why.
+void writeSvgPicture(const OpenFile& dxf, const std::string& svgPath, bool partial, int textCodePage, int threads = 1);
 
 // `dxfPath` with its extension (".dxf") replaced by ".svg".
 std::string svgPathOf(const std::string& dxfPath);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/open_file.h"
+
 namespace morvane {
 
 class FileBytes {
@@ -37,6 +39,9 @@ class FileBytes {
   // threads at once, a part each: the memory that a read fills for the first time costs the
   // system far more than the bytes it copies, and threads fill it side by side.
   static Loaded load(const std::string& path, int readers = 1);
+  // The same of the file open as `file`, a file that this program wrote: others may give it
+  // names or take them away meanwhile.
+  static Loaded read(const OpenFile& file, int readers = 1);
   // The whole of standard input, read to its end (a pipe or a file), or why there is none: it
   // cannot be read, or it holds more than kLargestFile bytes.
   static Loaded loadStandardInput();
@@ -49,6 +54,8 @@ class FileBytes {
   // The first `size` bytes of memory that a read filled; load() takes it uncleared, since
   // clearing a large drawing's memory costs more than reading the drawing.
   FileBytes(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size);
+  // `byName`: the file was opened by its name (load), which another program may have replaced.
+  static Loaded read(const OpenFile& file, int readers, bool byName);
 
   std::unique_ptr<std::uint8_t[]> bytes_;
   std::size_t size_;

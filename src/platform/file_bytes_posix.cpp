@@ -28,10 +28,12 @@ const char* notRegular(mode_t mode) {
 
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// Whether the file is as it was: another program's write changes its size or its times.
-bool unchanged(const struct stat& before, const struct stat& after) {
+// Whether the file is as it was: another program's write changes its size or its times. The time
+// of its last change of status changes too when another program gives it a name or takes one
+// away: it is compared only for a file that was opened by its name (`byName`).
+bool unchanged(const struct stat& before, const struct stat& after, bool byName) {
   return before.st_size == after.st_size && before.st_ino == after.st_ino && sameTime(before.st_mtim, after.st_mtim) &&
-         sameTime(before.st_ctim, after.st_ctim);
+         (!byName || sameTime(before.st_ctim, after.st_ctim));
 }
 
 // One part of the file is read on each thread for each this many bytes, up to load's readers.
@@ -84,10 +86,16 @@ ssize_t readParts(int descriptor, std::uint8_t* bytes, std::size_t room, int rea
 }  // namespace
 
 FileBytes::Loaded FileBytes::load(const std::string& path, int readers) {
-  using Problem = Loaded::Problem;
   // Without blocking, so that opening a FIFO does not wait for a writer; the type is tested
   // before anything is read.
   const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  return read(file, readers, true);
+}
+
+FileBytes::Loaded FileBytes::read(const OpenFile& file, int readers) { return read(file, readers, false); }
+
+FileBytes::Loaded FileBytes::read(const OpenFile& file, int readers, bool byName) {
+  using Problem = Loaded::Problem;
   struct stat before {};
   if (file.handle < 0 || ::fstat(file.handle, &before) != 0) {
     return {nullptr, Problem::cannotRead, std::strerror(errno)};
@@ -101,7 +109,7 @@ FileBytes::Loaded FileBytes::load(const std::string& path, int readers) {
   const ssize_t count = readParts(file.handle, bytes.get(), room, readers);
   if (count < 0) return {nullptr, Problem::cannotRead, std::strerror(errno)};
   struct stat after {};
-  if (::fstat(file.handle, &after) != 0 || !unchanged(before, after) || count != before.st_size)
+  if (::fstat(file.handle, &after) != 0 || !unchanged(before, after, byName) || count != before.st_size)
     return {nullptr, Problem::changed, "the drawing changed while it was read"};
   return {std::shared_ptr<const FileBytes>(new FileBytes(std::move(bytes), static_cast<std::size_t>(count))),
           Problem::none, ""};

@@ -31,12 +31,19 @@ FileBytes::Loaded cannotRead() {
 
 // Read on one thread: `readers` is not used.
 FileBytes::Loaded FileBytes::load(const std::string& path, int) {
-  using Problem = Loaded::Problem;
   // Others may go on reading and writing the file; a write is seen below. A folder is opened too
   // (FILE_FLAG_BACKUP_SEMANTICS), to be told apart.
   const OpenFile file(CreateFileW(wideText(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return read(file, 1, true);
+}
+
+FileBytes::Loaded FileBytes::read(const OpenFile& file, int readers) { return read(file, readers, false); }
+
+// The last write time alone tells a change: `byName` makes no difference.
+FileBytes::Loaded FileBytes::read(const OpenFile& file, int, bool) {
+  using Problem = Loaded::Problem;
   BY_HANDLE_FILE_INFORMATION before;
   if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &before)) return cannotRead();
   if (before.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)

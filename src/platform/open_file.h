@@ -27,6 +27,13 @@ struct OpenFile {
 #endif
   }
   OpenFile(const OpenFile&) = delete;
+  bool valid() const {
+#ifdef _WIN32
+    return handle != INVALID_HANDLE_VALUE;
+#else
+    return handle >= 0;
+#endif
+  }
   OpenFile& operator=(const OpenFile&) = delete;
 
   const Handle handle;

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/open_file.h"
+
 namespace morvane {
 
 class ReplacementFile {
@@ -45,6 +47,10 @@ class ReplacementFile {
   bool complete(bool mayReplace = true);
   // Closes and removes the new file.
   void discard();
+  // Opens the new file for reading, before complete() names it, so that what is read is this
+  // file's bytes whatever file another program puts under the target's name later. An invalid
+  // handle (OpenFile's) where it cannot, with errno set.
+  OpenFile::Handle openForReading() const;
 
  private:
   // The system's parts; each sets errno where it fails.

@@ -53,6 +53,15 @@ bool ReplacementFile::nameUnnamed(std::FILE* file, const std::string& path) {
   return ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
+OpenFile::Handle ReplacementFile::openForReading() const {
+  if (!file_) {
+    errno = EBADF;
+    return -1;
+  }
+  const std::string path = unnamed_ ? "/proc/self/fd/" + std::to_string(::fileno(file_)) : temporary_;
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 bool ReplacementFile::allocate(std::FILE* file, std::int64_t bytes) {
 #ifdef __linux__
   return ::fallocate(::fileno(file), 0, 0, static_cast<off_t>(bytes)) == 0;

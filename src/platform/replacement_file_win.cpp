@@ -35,6 +35,15 @@ std::FILE* ReplacementFile::openNew(const std::string& path, unsigned) {
   return nullptr;
 }
 
+// Others may delete or rename the file meanwhile: complete() renames it.
+OpenFile::Handle ReplacementFile::openForReading() const {
+  const HANDLE handle =
+      CreateFileW(wideText(temporary_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) errno = errnoFromWindows(GetLastError());
+  return handle;
+}
+
 // Windows has no file of no name that can be given one: the new file has a temporary name.
 std::FILE* ReplacementFile::openUnnamed(const std::string&, unsigned) {
   errno = EOPNOTSUPP;
