@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "translate/translate_drawing.h"
@@ -34,8 +35,8 @@ struct Outcome {
 
 Outcome translateAt(const std::uint8_t* data, std::size_t size, morvane::OutputLevel level, int formatThreads) {
   morvane::RunObserver observer;
-  morvane::TranslationRun run(morvane::DrawingReader(std::vector<std::uint8_t>(data, data + size), "FUZZ.DWG"),
-                              nullptr, observer);
+  morvane::TranslationRun run(morvane::DrawingReader(std::vector<std::uint8_t>(data, data + size), "FUZZ.DWG"), nullptr,
+                              observer);
   run.formatThreads = formatThreads;
   run.segmentRecords = static_cast<std::int64_t>(size % 3) + 1;
   std::string stopped;
@@ -63,6 +64,14 @@ void translateBothWays(const std::uint8_t* data, std::size_t size, morvane::Outp
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The levels that the drawing's signature offers: a Release 10 drawing's own and Release 12,
+  // any other drawing's first two.
+  const std::string_view signature(reinterpret_cast<const char*>(data), size < 6 ? size : 6);
+  if (morvane::classifyVersion(signature) == morvane::OutputLevel::release10) {
+    translateBothWays(data, size, morvane::OutputLevel::release10);
+    translateBothWays(data, size, morvane::OutputLevel::release12);
+    return 0;
+  }
   translateBothWays(data, size, morvane::OutputLevel::release26);
   translateBothWays(data, size, morvane::OutputLevel::release9);
   return 0;

@@ -165,6 +165,40 @@ TEST_F(Convert, LevelFollowsTheSignature) {
   }
 }
 
+// A Release 10 drawing, read in place: its own level by default with native and 10, Release 12
+// on request; the first two levels are refused for it, as the Release 10 level for the others.
+TEST_F(Convert, Release10DrawingAtItsLevelsAndTheLevelsItRefuses) {
+  const std::filesystem::path reference = test::releasesFolder("reference");
+  MORVANE_REQUIRE(test::folderMissing(reference));
+  const std::string drawing = (reference / "r10_entities.dwg").string();
+  put("R9.DWG", mixedDrawing(5, "AC1004").bytes);
+  const std::string translated = "translated " + drawing + " -> out/r10_entities.dxf: ";
+  const std::vector<std::tuple<std::vector<std::string>, std::string, int>> cases = {
+      {{"-l", "native"}, translated + "Release 10, 30 entity records, 2 deleted", 0},
+      {{"-l", "10"}, translated + "Release 10, 30 entity records, 2 deleted", 0},
+      {{}, translated + "Release 12, 30 entity records, 2 deleted", 0},
+      {{"-l", "2.6"},
+       "refused    " + drawing + ": a Release 10 drawing is written at Release 10 or 12, not at 2.6x",
+       1},
+      {{"-l", "9"},
+       "refused    " + drawing + ": a Release 10 drawing is written at Release 10 or 12, not at Release 9",
+       1},
+  };
+  for (const auto& [options, report, exitCode] : cases) {
+    SCOPED_TRACE(options.empty() ? "default" : options.back());
+    std::vector<std::string> arguments = options;
+    arguments.insert(arguments.end(), {"-o", "out", drawing});
+    const ProgramRun result = convert("", arguments);
+    EXPECT_EQ(result.exitCode, exitCode);
+    EXPECT_EQ(lines(result.out).front().substr(0, report.size()), report);
+    EXPECT_EQ(exists("out/r10_entities.dxf"), exitCode == 0);
+    std::filesystem::remove(path("out/r10_entities.dxf"));
+  }
+  const ProgramRun r9 = convert("", {"-l", "10", "R9.DWG"});
+  EXPECT_EQ(r9.exitCode, 1);
+  EXPECT_EQ(lines(r9.out).front(), "refused    R9.DWG: the Release 10 level is offered to Release 10 drawings alone");
+}
+
 // A directory gives the drawings in it, whatever the case of ".dwg", in the order of their names;
 // its subdirectories only with -r.
 TEST_F(Convert, TranslatesTheDrawingsOfADirectoryWithUpperCaseNames) {

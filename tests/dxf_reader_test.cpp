@@ -35,6 +35,8 @@ std::string levelName(OutputLevel level) { return level == OutputLevel::release2
 // The levels a drawing is offered: 2.6x alone for an AC1003 drawing, both for any other.
 std::vector<OutputLevel> offeredLevels(std::string_view drawing) {
   if (classifyVersion(drawing.substr(0, 6)) == OutputLevel::release26) return {OutputLevel::release26};
+  if (classifyVersion(drawing.substr(0, 6)) == OutputLevel::release10)
+    return {OutputLevel::release10, OutputLevel::release12};
   return {OutputLevel::release26, OutputLevel::release9};
 }
 
@@ -213,8 +215,11 @@ TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
   MORVANE_REQUIRE(test::pythonMissing(true));
   test::ScratchDirectory scratch;
   std::vector<std::string> arguments = {"recover"};
-  for (const char* name : {"r2.6_entities.dwg", "r9_entities.dwg"}) {
-    const std::string drawing = test::readFile((reference / name).string());
+  MORVANE_REQUIRE(test::folderMissing(test::releasesFolder("reference")));
+  for (const fs::path& path : {reference / "r2.6_entities.dwg", reference / "r9_entities.dwg",
+                               test::releasesFolder("reference") / "r10_entities.dwg"}) {
+    const std::string name = path.filename().string();
+    const std::string drawing = test::readFile(path.string());
     std::set<std::string> partials;
     std::size_t stops = 0;
     for (const OutputLevel level : offeredLevels(drawing)) {
@@ -223,8 +228,8 @@ TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
         if (!cut.stop) continue;
         ++stops;
         if (!partials.insert(cut.dxf).second) continue;
-        const std::string dxf = scratch.file(std::string(name) + "." + std::to_string(static_cast<int>(level)) +
-                                             ".cut" + std::to_string(length) + ".dxf");
+        const std::string dxf = scratch.file(name + "." + std::to_string(static_cast<int>(level)) + ".cut" +
+                                             std::to_string(length) + ".dxf");
         test::writeFile(dxf, cut.dxf);
         arguments.push_back(dxf);
       }

@@ -146,8 +146,8 @@ std::vector<std::pair<int, std::string>> pairsOf(std::string_view dxf) {
   return pairs;
 }
 
-// The text of a built drawing's TABLES section from its VPORT table to its VIEW table, and the
-// UCS table behind it; the current UCS is the drawing's first.
+// The VPORT table of a built drawing, its deleted entry left out, and its UCS table, at both
+// levels; the current UCS is the drawing's first.
 TEST(Release10Tables, VportAndUcsEntriesAsTheDrawingHoldsThem) {
   const Bytes vport = Bytes()
                           .field("*ACTIVE", 32)
@@ -165,24 +165,32 @@ TEST(Release10Tables, VportAndUcsEntriesAsTheDrawingHoldsThem) {
   DrawingBuilder builder("AC1006");
   builder.vports(249, {Bytes().u8(0x80).raw(vport), Bytes().u8(0).raw(vport)}).ucs(105, {ucs});
   builder.headerAt(1296, Bytes().u16(0));
-  const test::MemoryTranslation result = test::translateInMemory(builder.build(), OutputLevel::release10);
-  ASSERT_FALSE(result.stop) << result.stop->reason();
-  const std::string dxf = test::withoutCarriageReturns(result.dxf);
-  EXPECT_NE(dxf.find("\n  9\n$UCSNAME\n  2\nFRONT\n"), std::string::npos);
-  EXPECT_NE(
-      dxf.find(
-          "\n  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nVPORT\n 70\n     2\n  0\nVPORT\n  2\n*ACTIVE\n 70\n     0"
-          "\n 10\n0.0\n 20\n0.0\n 11\n1.0\n 21\n1.0\n 12\n7.0\n 22\n4.5\n 13\n0.0\n 23\n0.0\n 14\n1.0\n 24\n1.0"
-          "\n 15\n0.5\n 25\n0.5\n 16\n0.0\n 26\n0.0\n 36\n1.0\n 17\n0.0\n 27\n0.0\n 37\n0.0\n 40\n10.0\n 41\n1.5"
-          "\n 42\n50.0\n 43\n0.0\n 44\n0.0\n 50\n0.0\n 51\n180.0\n 71\n     0\n 72\n   100\n 73\n     1"
-          "\n 74\n     0\n 75\n     0\n 76\n     1\n 77\n     0\n 78\n     0\n  0\nENDTAB\n  0\nTABLE\n  2\nLTYPE"),
-      std::string::npos)
-      << dxf;
-  EXPECT_NE(
-      dxf.find("\n  0\nENDTAB\n  0\nTABLE\n  2\nUCS\n 70\n     1\n  0\nUCS\n  2\nFRONT\n 70\n     0\n 10\n1.0\n 20\n2.0"
-               "\n 30\n3.0\n 11\n1.0\n 21\n0.0\n 31\n0.0\n 12\n0.0\n 22\n0.0\n 32\n1.0\n  0\nENDTAB\n  0\nENDSEC\n"),
-      std::string::npos)
-      << dxf;
+  const std::string drawing = builder.build();
+  for (const OutputLevel level : {OutputLevel::release10, OutputLevel::release12}) {
+    SCOPED_TRACE(static_cast<int>(level));
+    const test::MemoryTranslation result = test::translateInMemory(drawing, level);
+    ASSERT_FALSE(result.stop) << result.stop->reason();
+    const std::string dxf = test::withoutCarriageReturns(result.dxf);
+    EXPECT_NE(dxf.find("\n  9\n$UCSNAME\n  2\nFRONT\n"), std::string::npos);
+    EXPECT_NE(
+        dxf.find(
+            "\n  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nVPORT\n 70\n     2\n  0\nVPORT\n  2\n*ACTIVE\n 70\n     0"
+            "\n 10\n0.0\n 20\n0.0\n 11\n1.0\n 21\n1.0\n 12\n7.0\n 22\n4.5\n 13\n0.0\n 23\n0.0\n 14\n1.0\n 24\n1.0"
+            "\n 15\n0.5\n 25\n0.5\n 16\n0.0\n 26\n0.0\n 36\n1.0\n 17\n0.0\n 27\n0.0\n 37\n0.0\n 40\n10.0\n 41\n1.5"
+            "\n 42\n50.0\n 43\n0.0\n 44\n0.0\n 50\n0.0\n 51\n180.0\n 71\n     0\n 72\n   100\n 73\n     1"
+            "\n 74\n     0\n 75\n     0\n 76\n     1\n 77\n     0\n 78\n     0\n  0\nENDTAB\n  0\nTABLE\n  2\nLTYPE"),
+        std::string::npos)
+        << dxf;
+    // Release 12 has the APPID and DIMSTYLE tables behind it.
+    const std::string behind = level == OutputLevel::release10 ? "ENDSEC" : "TABLE\n  2\nAPPID";
+    EXPECT_NE(
+        dxf.find(
+            "\n  0\nENDTAB\n  0\nTABLE\n  2\nUCS\n 70\n     1\n  0\nUCS\n  2\nFRONT\n 70\n     0\n 10\n1.0"
+            "\n 20\n2.0\n 30\n3.0\n 11\n1.0\n 21\n0.0\n 31\n0.0\n 12\n0.0\n 22\n0.0\n 32\n1.0\n  0\nENDTAB\n  0\n" +
+            behind),
+        std::string::npos)
+        << dxf;
+  }
 }
 
 // The ENTITIES of each drawing, by kind, as its records hold them (jumps followed, deleted

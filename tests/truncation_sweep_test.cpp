@@ -23,6 +23,7 @@ constexpr std::size_t kMostDxfPerDrawingByte = 64;
 
 std::vector<OutputLevel> levelsOffered(const std::string& drawing) {
   if (drawing.starts_with("AC1003")) return {OutputLevel::release26};
+  if (drawing.starts_with("AC1006")) return {OutputLevel::release10, OutputLevel::release12};
   return {OutputLevel::release26, OutputLevel::release9};
 }
 
@@ -67,7 +68,6 @@ void sweepCuts(const std::string& name, const std::string& drawing, std::size_t 
 // One change at every `stride`-th position, in turn: a bit flipped (each bit in turn), the byte
 // set to 0x00, the byte set to 0xff.
 void sweepCorruptions(const std::string& name, const std::string& drawing, std::size_t stride = 1) {
-  const std::vector<OutputLevel> levels = levelsOffered(drawing);
   for (std::size_t at = 0, change = 0; at < drawing.size(); at += stride, ++change) {
     const char original = drawing[at];
     const char values[] = {static_cast<char>(original ^ (1 << change / 3 % 8)), '\0', '\xff'};
@@ -75,7 +75,8 @@ void sweepCorruptions(const std::string& name, const std::string& drawing, std::
     std::string changed = drawing;
     changed[at] = value;
     const std::string what = "with byte " + std::to_string(at) + " set to " + std::to_string(value & 0xff);
-    if (!translatesWithAClearOutcome(name, changed, what, levels, false)) return;
+    // A changed signature offers the levels of the signature it has become.
+    if (!translatesWithAClearOutcome(name, changed, what, levelsOffered(changed), false)) return;
   }
 }
 
@@ -85,9 +86,9 @@ TEST(TruncationSweep, RichDrawingIsWholeAtEveryLevel) {
     EXPECT_FALSE(result.stop) << result.stop->reason();
     EXPECT_EQ(result.deletedCount, 1);
     const std::string dxf = withoutCarriageReturns(result.dxf);
-    for (const char* kind : {"LINE", "POINT", "CIRCLE", "SHAPE", "TEXT", "ARC", "TRACE", "SOLID", "BLOCK", "ENDBLK",
-                             "INSERT", "ATTDEF", "ATTRIB", "SEQEND", "POLYLINE", "VERTEX", "3DLINE", "3DFACE",
-                             "DIMENSION"})
+    for (const char* kind :
+         {"LINE", "POINT", "CIRCLE", "SHAPE", "TEXT", "ARC", "TRACE", "SOLID", "BLOCK", "ENDBLK", "INSERT", "ATTDEF",
+          "ATTRIB", "SEQEND", "POLYLINE", "VERTEX", "3DLINE", "3DFACE", "DIMENSION"})
       EXPECT_NE(dxf.find(std::string("0\n") + kind + "\n"), std::string::npos) << kind;
     EXPECT_TRUE(dxf.ends_with("\n  0\nENDSEC\n  0\nEOF"));
   }
@@ -118,6 +119,24 @@ TEST_P(RealDrawingsSweep, CutAndChanged) {
 
 INSTANTIATE_TEST_SUITE_P(TruncationSweep, RealDrawingsSweep, testing::Range(0, kShards));
 
+// The Release 10 drawings, built and real, at both their levels: every cut (every fourth of the
+// one-entity drawings of ac1006), and single-byte changes at up to 1024 positions of each.
+TEST(TruncationSweep, Release10DrawingsCutAndChanged) {
+  sweepCuts("R10.DWG", release10Drawing(), 1, false);
+  sweepCorruptions("R10.DWG", release10Drawing());
+  for (const char* sub : {"ac1006", "reference"}) {
+    const std::filesystem::path folder = releasesFolder(sub);
+    MORVANE_REQUIRE(folderMissing(folder));
+    for (const std::filesystem::path& path : drawingsBelow(folder)) {
+      const std::string drawing = readFile(path.string());
+      if (!drawing.starts_with("AC1006")) continue;
+      const std::string name = path.filename().string();
+      sweepCuts(name, drawing, std::string_view(sub) == "reference" ? 1 : 4, false);
+      sweepCorruptions(name, drawing, drawing.size() / 1024 + 1);
+    }
+  }
+}
+
 std::string numberedName(const std::string& prefix, std::size_t number) {
   std::string digits = std::to_string(number);
   return prefix + std::string(6 - std::min<std::size_t>(6, digits.size()), '0') + digits + ".dwg";
@@ -141,8 +160,8 @@ TEST(TruncationSweep, ConverterReportsEachDamagedDrawingAndFinishesTheBatch) {
     writeFile(folder.file(numberedName("changed", at)), bytes);
   }
   writeFile(folder.file("whole.dwg"), drawing);
-  const CommandResult result = runCommand(shellQuoted(MORVANE_CONVERT_BINARY) + " -j 4 " + shellQuoted(folder.path()) +
-                                          " 2>&1");
+  const CommandResult result =
+      runCommand(shellQuoted(MORVANE_CONVERT_BINARY) + " -j 4 " + shellQuoted(folder.path()) + " 2>&1");
   EXPECT_EQ(result.exitCode, 1);
   for (std::size_t i = 0; i < cuts.size(); ++i) {
     const std::string line = "\nfailed     " + folder.file(cuts[i]) + (i * 7 >= 120 ? " at offset " : ": ");

@@ -49,19 +49,20 @@ std::vector<KindRecords> kindRecords() {
       {"point", entityRecord(2, 2, 0, point(1, 2))},
       {"circle", entityRecord(3, 1, 0, point(3, 4).f64(2), colourOnly())},
       {"shape", entityRecord(4, 1, 0x0f, point(1, 1).f64(2).u8(7).f64(0.5).f64(1.5).f64(0.25).u8(3))},
-      {"text", entityRecord(7, 1, 0x3f,
-                            point(1, 2).f64(2.5).counted("NOTE").f64(0.5).f64(0.8).f64(0.2).u8(1).u8(2).u8(1).raw(
-                                point(5, 2)))},
+      {"text", entityRecord(
+                   7, 1, 0x3f,
+                   point(1, 2).f64(2.5).counted("NOTE").f64(0.5).f64(0.8).f64(0.2).u8(1).u8(2).u8(1).raw(point(5, 2)))},
       {"arc", entityRecord(8, 1, 0, point(0, 0).f64(5).f64(0).f64(1.5), everyCommonField())},
       {"trace", entityRecord(9, 1, 0, point(0, 0).raw(point(1, 0)).raw(point(0, 1)).raw(point(1, 1)))},
       {"solid", entityRecord(11, 2, 0, point(0, 0).raw(point(2, 0)).raw(point(0, 2)).raw(point(2, 2)))},
-      {"insert", Bytes()
-                     .raw(entityRecord(14, 1, 0xff,
-                                       Bytes().u8(0).u8(0).raw(point(10, 10)).f64(2).f64(2).f64(0.5).f64(1).i16(2).i16(
-                                           3).f64(4).f64(5),
-                                       inserted))
-                     .raw(entityRecord(16, 1, 0xfe, Bytes().raw(attribute).raw(attributeRest)))
-                     .raw(seqend())},
+      {"insert",
+       Bytes()
+           .raw(entityRecord(
+               14, 1, 0xff,
+               Bytes().u8(0).u8(0).raw(point(10, 10)).f64(2).f64(2).f64(0.5).f64(1).i16(2).i16(3).f64(4).f64(5),
+               inserted))
+           .raw(entityRecord(16, 1, 0xfe, Bytes().raw(attribute).raw(attributeRest)))
+           .raw(seqend())},
       {"attdef", entityRecord(15, 1, 0xfe, Bytes().raw(attribute).counted("Number?").raw(attributeRest))},
       {"polyline", Bytes()
                        .raw(entityRecord(19, 1, 0x0f, Bytes().u8(1).f64(0.5).f64(0.5).f64(0), colourOnly()))
@@ -116,12 +117,13 @@ DrawingBuilder& withTables(DrawingBuilder& builder) {
 DrawingBuilder& withBlocks(DrawingBuilder& builder) {
   const Bytes blockHead = entityRecord(12, 1, 0, point(0, 0));
   const Bytes endblk = entityRecord(13, 1, 0, Bytes());
-  builder.block(2, "DOOR",
-                Bytes()
-                    .raw(blockHead)
-                    .raw(entityRecord(1, 1, 0, point(0, 0).raw(point(1, 2))))
-                    .raw(entityRecord(15, 1, 0x10, point(1, 1).f64(2).counted("1").counted("No?").counted("NO").u8(0).u8(1)))
-                    .raw(endblk));
+  builder.block(
+      2, "DOOR",
+      Bytes()
+          .raw(blockHead)
+          .raw(entityRecord(1, 1, 0, point(0, 0).raw(point(1, 2))))
+          .raw(entityRecord(15, 1, 0x10, point(1, 1).f64(2).counted("1").counted("No?").counted("NO").u8(0).u8(1)))
+          .raw(endblk));
   builder.block(1, "*D",
                 Bytes()
                     .raw(blockHead)
@@ -161,6 +163,7 @@ std::vector<SeedDrawing> seedDrawings() {
   DrawingBuilder tables("AC1003");
   seeds.push_back({"tables_ac1003", withTables(tables).build()});
   seeds.push_back({"rich", richDrawing()});
+  seeds.push_back({"release10", release10Drawing()});
   return seeds;
 }
 
@@ -172,6 +175,76 @@ std::string richDrawing() {
   withBlocks(withTables(builder)).entityCount(static_cast<int>(kinds.size()));
   withJumps(builder, before, after);
   return builder.build();
+}
+
+std::string release10Drawing() {
+  Common handled;
+  handled.handle = "\x01\x2f";
+  Common flat;
+  flat.flat = true;
+  const Bytes extrusion = Bytes().f64(0).f64(0).f64(-1);
+  Bytes records;
+  records.raw(entityRecord(1, 1, 0x01, point(0, 0).f64(1).raw(point(1, 1)).f64(2).raw(extrusion), handled))
+      .raw(entityRecord(1, 1, 0, point(0, 0).raw(point(2, 1)), flat))
+      .raw(entityRecord(2, 2, 0, point(1, 2).f64(3)))
+      .raw(entityRecord(3, 1, 0x01, point(3, 4).f64(2).raw(extrusion), everyCommonField()))
+      .raw(entityRecord(8, 1, 0x01, point(0, 0).f64(5).f64(0).f64(1.5).raw(extrusion)))
+      .raw(entityRecord(21, 1, 0x01, point(0, 0).f64(1).raw(point(1, 1)).f64(2).raw(extrusion)))
+      .raw(entityRecord(
+          22, 1, 0x01,
+          point(0, 0).f64(1).raw(point(1, 0)).f64(1).raw(point(1, 1)).f64(2).raw(point(0, 1)).f64(2).u16(5)))
+      .raw(entityRecord(14, 1, 0x101, Bytes().u8(0).u8(0).raw(point(10, 10)).f64(2).raw(extrusion)))
+      .raw(entityRecord(19, 1, 0x39, Bytes().u8(16).raw(extrusion).u16(2).u16(2)))
+      .raw(entityRecord(20, 1, 0x08, point(0, 0).u8(64)))
+      .raw(seqend())
+      .raw(entityRecord(
+          23, 1, 0x18,
+          Bytes().u16(0).raw(point(0, 0)).f64(1).raw(point(5, 1)).raw(point(0, 2)).f64(0).raw(point(10, 2)).f64(3)));
+  const Bytes vport = Bytes()
+                          .u8(0)
+                          .field("*ACTIVE", 32)
+                          .f64(0)
+                          .f64(0)
+                          .f64(1)
+                          .f64(1)
+                          .f64(0)
+                          .f64(0)
+                          .f64(0)
+                          .f64(0)
+                          .f64(0)
+                          .f64(1)
+                          .f64(0)
+                          .f64(10)
+                          .f64(5)
+                          .f64(5)
+                          .f64(1.5)
+                          .f64(50)
+                          .f64(0)
+                          .f64(0)
+                          .u16(0)
+                          .u16(100)
+                          .u16(1)
+                          .u16(0)
+                          .u16(0)
+                          .u16(0)
+                          .u16(0)
+                          .u16(0)
+                          .f64(0)
+                          .f64(0)
+                          .f64(0)
+                          .f64(1)
+                          .f64(1)
+                          .f64(0)
+                          .f64(0);
+  DrawingBuilder builder("AC1006");
+  builder.linetypes(187, {linetype("CONTINUOUS", {}), linetype("DASHED", {0.5, -0.25})});
+  builder.layers(37, {layer("0", 7, 0), layer("WALLS", 1, 1), layer("DOORS", 2, 255)});
+  builder.styles(
+      194, {Bytes().u8(0).field("STANDARD", 32).f64(0).f64(1).f64(0).u8(0).f64(0.2).field("txt", 64).field("", 64)});
+  builder.vports(249, {vport})
+      .ucs(105, {Bytes().u8(0).field("FRONT", 32).f64(1).f64(2).f64(3).f64(1).f64(0).f64(0).f64(0).f64(0).f64(1)});
+  builder.headerAt(1296, Bytes().u16(0));
+  return withBlocks(builder).entities(records).build();
 }
 
 }  // namespace morvane::test

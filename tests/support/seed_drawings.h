@@ -20,4 +20,8 @@ std::vector<SeedDrawing> seedDrawings();
 // definition, an insert with attributes, a deleted record and a jump there and back.
 std::string richDrawing();
 
+// A Release 10 drawing: records of the kinds with the fields that the release adds (handles, a Z
+// for each point, extrusions, invisible edges, a mesh's counts), its VPORT and UCS tables.
+std::string release10Drawing();
+
 }  // namespace morvane::test
