@@ -80,6 +80,10 @@ MORVANE_API Report translateToFile(std::span<const std::uint8_t> drawing, const 
 // The report of a translation without its DXF, as morvane-convert --info gives it.
 MORVANE_API Report info(const std::string& drawingPath, const Options& options = {}) noexcept;
 
+// Whether a file that begins with `firstBytes` (six bytes or more) is a drawing of a release that
+// the library translates, by its signature.
+MORVANE_API bool isDrawing(std::span<const std::uint8_t> firstBytes) noexcept;
+
 // Why `options` cannot be carried out, in plain words; empty when they can.
 MORVANE_API std::string optionsProblem(const Options& options) noexcept;
 

@@ -9,6 +9,7 @@
 #include "archive/manifest.h"
 #include "convert/batch_outputs.h"
 #include "convert/convert_drawing.h"
+#include "dwg/drawing_signature.h"
 
 namespace morvane {
 
@@ -136,6 +137,14 @@ std::string optionsProblem(const Options& options) noexcept {
     return "";
   } catch (const std::exception& error) {
     return error.what();
+  }
+}
+
+bool isDrawing(std::span<const std::uint8_t> firstBytes) noexcept {
+  try {
+    return readSignature(firstBytes).kind == DrawingSignature::Kind::translated;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
 }
 

@@ -1,0 +1,47 @@
+// The GDAL driver MORVANE, loaded from the build tree by GDAL's Python bindings and its programs
+// (gdal_driver_check.py): the corpus as its Release 12 DXF, and every truncation of the
+// reference drawings.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/corpus.h"
+#include "support/python_check.h"
+#include "support/scratch_directory.h"
+
+namespace morvane {
+namespace {
+
+#ifdef MORVANE_GDAL_PLUGINS
+const char* const kGdalPlugins = MORVANE_GDAL_PLUGINS;
+#else
+const char* const kGdalPlugins = nullptr;
+#endif
+
+std::string gdalMissing() {
+  if (!kGdalPlugins) return "the GDAL driver was not built (see CMake's line \"Left out\")";
+  if (access("/usr/bin/ogrinfo", X_OK) != 0) return "/usr/bin/ogrinfo is not installed (Debian: gdal-bin)";
+  if (const std::string missing = test::pythonMissing(false); !missing.empty()) return missing;
+  if (test::runPython("import osgeo.gdal", {}).exitCode != 0) return "osgeo is not installed (Debian: python3-gdal)";
+  return "";
+}
+
+TEST(GdalDriver, OpensEveryCorpusDrawingAsItsRelease12Dxf) {
+  MORVANE_REQUIRE(gdalMissing());
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
+  test::ScratchDirectory scratch;
+  const test::CommandResult check = test::runPythonScriptOnBuild(
+      "gdal_driver_check.py",
+      {"corpus", kGdalPlugins, MORVANE_CONVERT_BINARY, test::corpusFolder().string(), scratch.path()});
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+TEST(GdalDriver, EveryTruncationOfAReferenceDrawingOpensWholeOrFailsWithItsReason) {
+  MORVANE_REQUIRE(gdalMissing());
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder("reference")));
+  const test::CommandResult check =
+      test::runPythonScriptOnBuild("gdal_driver_check.py", {"cuts", kGdalPlugins, test::corpusFolder().string()});
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+}  // namespace
+}  // namespace morvane
