@@ -114,8 +114,8 @@ def corpus_checks(convert, corpus, scratch):
           f"CODEPAGE and SHAPES: {options}")
     for options, message in [({"LEVEL": "13"}, "MORVANE: unknown level '13': the levels are 12, native (or auto), "
                                                "2.6, 9 and 10"),
-                             ({"CODEPAGE": "1251"}, "MORVANE: unknown code page '1251': the code pages are 437, "
-                                                    "850, 852, 860, 863, 865, 866 and 1252")]:
+                             ({"CODEPAGE": "999"}, "MORVANE: unknown code page '999': the code pages are 437, "
+                                                   "737, 850, 852, 857, 860, 863, 865, 866 and 1250 to 1254")]:
         check(opened(drawing, **options) == message, f"{options}: {opened(drawing, **options)}")
     try:
         gdal.OpenEx(str(drawing), gdal.OF_VECTOR | gdal.OF_UPDATE)

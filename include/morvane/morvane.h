@@ -19,9 +19,9 @@
 namespace morvane {
 
 // How a drawing is translated: the DXF level ("12", "native" (or "auto"), "2.6", "9" or "10",
-// as morvane-convert's -l), at Release 12 the DOS code page of the drawing's texts (437, 850, 852, 860, 863, 865, 866
-// or 1252, as --codepage) and the folders where the font and shape files that it names are
-// looked for after the drawing's own (--shapes), and the threads that may format its entity
+// as morvane-convert's -l), at Release 12 the DOS code page of the drawing's texts (as
+// --codepage: 437, 850, 866...) and the folders where the font and shape files that it names
+// are looked for after the drawing's own (--shapes), and the threads that may format its entity
 // records at once.
 struct Options {
   std::string level = "12";

@@ -18,7 +18,7 @@ const char* const kOpenOptions =
     "<Option name='LEVEL' type='string-select' description='the DXF level handed to the DXF driver' default='12'>"
     "<Value>12</Value><Value>native</Value><Value>2.6</Value><Value>9</Value><Value>10</Value></Option>"
     "<Option name='CODEPAGE' type='int' description='at Release 12, the DOS code page of the drawing&apos;s texts "
-    "(437, 850, 852, 860, 863, 865, 866 or 1252)' default='437'/>"
+    "(437, 850, 866...)' default='437'/>"
     "<Option name='SHAPES' type='string' description='folders, separated by commas, where the font and shape files "
     "are looked for after the drawing&apos;s own'/>"
     "</OpenOptionList>";
