@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pictures/svg_palette.h"
+#include "support/drawing_builder.h"
 #include "support/mixed_drawing.h"
 #include "support/program_folder.h"
 
@@ -288,6 +289,28 @@ TEST(SvgPicture, InsertsPlaceTheirBlocksNestedScaledRotatedAndInArrays) {
   EXPECT_EQ(drawn(svgPicture(dxf({{0, "INSERT"}, {2, "L"}, {10, "1"}, {20, "1"}}, {}, loop), false)).size(), 32u);
 }
 
+// An array that would draw its block more than 10,000 times is the block once and the outline
+// through its corners' places, and the picture says so; that of a block drawing nothing is nothing.
+TEST(SvgPicture, AnArrayOfMoreThan10000CopiesIsItsBlockOnceAndItsOutline) {
+  const Groups blocks = {{0, "BLOCK"}, {2, "A"},  {10, "0"}, {20, "0"}, {0, "LINE"},
+                         {10, "0"},    {20, "0"}, {11, "1"}, {21, "0"}, {0, "ENDBLK"},
+                         {0, "BLOCK"}, {2, "E"},  {10, "0"}, {20, "0"}, {0, "ENDBLK"}};
+  const Groups array = {{0, "INSERT"}, {2, "A"},     {10, "1"},     {20, "1"},
+                        {70, "3000"},  {71, "3000"}, {44, "0.001"}, {45, "0.001"}};
+  const std::string svg = svgPicture(dxf(array, {}, blocks), false);
+  EXPECT_EQ(drawn(svg),
+            (std::vector<std::string>{"#000000 <path d=\"M120 420 L220 420\"/>",
+                                      "#000000 <path d=\"M120 420 L419.9 420 L419.9 120.1 L120 120.1 Z\"/>"}));
+  EXPECT_NE(svg.find(">1 array of more than 10000 copies drawn as its block once and its outline</text>"),
+            std::string::npos);
+  const std::string empty = svgPicture(
+      dxf({{0, "INSERT"}, {2, "E"}, {10, "1"}, {20, "1"}, {70, "32767"}, {71, "32767"}, {44, "1"}, {45, "1"}}, {},
+          blocks),
+      false);
+  EXPECT_TRUE(drawn(empty).empty());
+  EXPECT_EQ(empty.find("array"), std::string::npos);
+}
+
 TEST(SvgPicture, LinetypesAreDashPatternsAtTheirScale) {
   const Groups tables = {{0, "LTYPE"}, {2, "DASHED"}, {70, "0"},    {3, "__ __"}, {72, "65"}, {73, "2"}, {40, "0.75"},
                          {49, "0.5"},  {49, "-0.25"}, {0, "LTYPE"}, {2, "DOT"},   {72, "65"}, {73, "2"}, {40, "0.25"},
@@ -398,6 +421,29 @@ TEST_F(SvgConvert, WritesThePictureBesideEachDxfAndLeavesTheDxfAsItWas) {
   const test::ProgramRun toOutput = convert("", {"--svg", "-o", "-", "in/A.dwg"});
   EXPECT_EQ(toOutput.exitCode, 2);
   EXPECT_NE(toOutput.err.find("--svg draws the picture of each DXF file beside it: not with -o - or --info"),
+            std::string::npos);
+}
+
+// A drawing of 1,600 bytes whose one INSERT is a 3000 x 3000 array of a one-line block: its
+// picture is the block once and the array's outline, which the picture and the report line say.
+TEST_F(SvgConvert, AHugeArrayIsDrawnOnceAndSaidSo) {
+  const test::Bytes line = test::entityRecord(1, 0, 0, test::Bytes().f64(0).f64(0).f64(1).f64(0));
+  const test::Bytes block = test::Bytes()
+                                .raw(test::entityRecord(12, 0, 0, test::Bytes().f64(0).f64(0)))
+                                .raw(line)
+                                .raw(test::entityRecord(13, 0, 0, test::Bytes()));
+  // Columns, rows and their spacing (option bits 4 to 7).
+  const test::Bytes array =
+      test::entityRecord(14, 0, 0xf0, test::Bytes().u16(0).f64(1).f64(1).u16(3000).i16(3000).f64(0.001).f64(0.001));
+  put("ARRAY.DWG", test::DrawingBuilder("AC1004").block(0, "A", block).entities(array).build());
+  const test::ProgramRun run = convert("", {"--svg", "-l", "native", "ARRAY.DWG"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(test::lines(run.out).front().ends_with(
+      "; picture: 1 array of more than 10000 copies drawn as its block once and its outline"))
+      << run.out;
+  const std::string svg = read("ARRAY.svg");
+  EXPECT_LT(svg.size(), 10000u);
+  EXPECT_NE(svg.find(">1 array of more than 10000 copies drawn as its block once and its outline</text>"),
             std::string::npos);
 }
 

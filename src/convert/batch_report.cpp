@@ -8,6 +8,7 @@
 #include "base/format_text.h"
 #include "base/printable_text.h"
 #include "convert/batch_outputs.h"
+#include "pictures/svg_picture.h"
 
 namespace morvane {
 
@@ -36,6 +37,7 @@ std::string translatedLine(const char* prefix, const DrawingJob& job, const Draw
   else if (outcome.textCodePage != 437)
     line += formatText("; texts read in code page %d", outcome.textCodePage);
   if (!outcome.signatureTaken.empty()) line += "; " + outcome.signatureTaken;
+  if (outcome.arraysOutlined > 0) line += "; picture: " + arraysNote(outcome.arraysOutlined);
   if (outcome.warnings == 0) return line;
   line += "; translated with warnings: " + outcome.warning + formatText(" at offset %ld", outcome.warningOffset);
   if (outcome.warnings > 1) line += formatText("; %d warnings in all", outcome.warnings);

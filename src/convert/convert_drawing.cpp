@@ -239,7 +239,9 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
     output.complete(shared.written, job.drawingPath);
     if (options.preserveTime && !options.toStandardOutput()) giveDrawingTime(job);
     if (options.describes() && !options.toStandardOutput()) readBack(job, options, run, output, formatThreads, outcome);
-    if (options.svg) writeSvgPicture(output.reading(), svgPathOf(job.dxfPath), false, options.codePage, formatThreads);
+    if (options.svg)
+      outcome.arraysOutlined =
+          writeSvgPicture(output.reading(), svgPathOf(job.dxfPath), false, options.codePage, formatThreads);
   }
   outcome.status = DrawingOutcome::Status::translated;
 }

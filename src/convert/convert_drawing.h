@@ -28,6 +28,7 @@ struct DrawingOutcome {
   std::vector<FontFile> fontFiles;            // translated at Release 12: the font and shape files named
   int textCodePage = 437;                     // the code page in which the drawing's texts are read
   std::string signatureTaken;                 // translated: an unknown signature, taken for `level`
+  std::int64_t arraysOutlined = 0;            // translated, --svg: arrays drawn as their block once (arraysNote)
   std::string warning;                        // translated: the first damage passed over, in plain words
   long long warningOffset = -1;               // translated: its drawing offset
   int warnings = 0;                           // translated: the damage reports, the first one included

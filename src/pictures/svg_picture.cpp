@@ -30,6 +30,7 @@ constexpr double kDegree = std::numbers::pi / 180;
 constexpr int kDeepestInsert = 32;               // deeper nesting is a block that inserts itself
 constexpr std::size_t kFlushSize = 1 << 20;      // the picture's text goes to its sink in pieces of this size
 constexpr std::size_t kSmallestParts = 1 << 20;  // a smaller ENTITIES section is drawn on one thread
+constexpr std::int64_t kMostCopies = 10000;      // of a block drawn by an array of INSERTs
 
 using Point = DxfPoint;
 
@@ -79,6 +80,7 @@ struct Context {
   std::string_view linetype = "CONTINUOUS";
   std::string_view layer;
   int depth = 0;
+  std::int64_t copies = 1;  // how many times the enclosing arrays of INSERTs draw the block
 };
 
 // A number of the picture, in its units (pixels): to a tenth, without a trailing zero. Written
@@ -264,6 +266,7 @@ class Picture {
     flush();
     for (Picture& piece : pieces) {
       pensUsed_.insert(piece.pensUsed_.begin(), piece.pensUsed_.end());
+      arraysOutlined_ += piece.arraysOutlined_;
       (*sink_)(piece.out_);
       piece.out_ = {};
     }
@@ -337,6 +340,10 @@ class Picture {
     }
     out_ += "</style>\n";
     if (partial_) out_ += "<text x=\"4\" y=\"16\" font-size=\"16\" style=\"fill:#d00000\">partial</text>\n";
+    if (arraysOutlined_ > 0) {
+      out_ += partial_ ? "<text x=\"4\" y=\"34\"" : "<text x=\"4\" y=\"16\"";
+      out_ += " font-size=\"12\" style=\"fill:#d00000\">" + arraysNote(arraysOutlined_) + "</text>\n";
+    }
     out_ += "</svg>\n";
     flush();
   }
@@ -492,17 +499,33 @@ class Picture {
     }
   }
 
-  void drawInsert(const DxfRecord& insert, const Context& context, const Context& inner) {
-    const int columns = std::clamp(insert.integer(70, 1), 1, 10000), rows = std::clamp(insert.integer(71, 1), 1, 10000);
+  // The block at each place of the INSERT's array of columns and rows. An array that would draw
+  // the block more than kMostCopies times (counting the arrays that insert it) is drawn as the
+  // block once, at the array's first place, and the outline through the places of its corners;
+  // the picture says so. The array of a block that draws nothing costs nothing.
+  void drawInsert(const DxfRecord& insert, const Context& context, Context inner) {
+    const int columns = std::clamp(insert.integer(70, 1), 1, 32767), rows = std::clamp(insert.integer(71, 1), 1, 32767);
     const Point at = insert.point(10);
     const double angle = insert.real(50);
     const Affine scale = scaling(insert.real(41, 1), insert.real(42, 1));
-    for (int row = 0; row < rows; ++row)
-      for (int column = 0; column < columns; ++column) {
-        const Affine placed = translation(at.x, at.y) * rotation(angle) *
-                              translation(column * insert.real(44), row * insert.real(45)) * scale;
-        drawBlock(insert.text(2), placed, true, inner);
-      }
+    const Affine frame = translation(at.x, at.y) * rotation(angle);
+    const auto place = [&](int column, int row) {
+      return frame * translation(column * insert.real(44), row * insert.real(45)) * scale;
+    };
+    const auto block = tables_->blocks.find(insert.text(2));
+    const bool drawsSomething = block != tables_->blocks.end() && !block->second.entities.empty();
+    const std::int64_t copies = std::int64_t{columns} * rows;
+    if (drawsSomething && copies > 1 && context.copies * copies > kMostCopies) {
+      ++arraysOutlined_;
+      drawBlock(insert.text(2), place(0, 0), true, inner);
+      const Affine& map = context.map;
+      const double width = (columns - 1) * insert.real(44), height = (rows - 1) * insert.real(45);
+      path({map(frame({0, 0})), map(frame({width, 0})), map(frame({width, height})), map(frame({0, height}))}, true);
+    } else if (drawsSomething) {
+      inner.copies = context.copies * copies;
+      for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) drawBlock(insert.text(2), place(column, row), true, inner);
+    }
     // The attributes stand where they are, in the coordinates of the INSERT itself.
     for (const DxfRecord& attribute : insert.children) drawEntity(attribute, context, context.depth > 0);
   }
@@ -652,13 +675,25 @@ class Picture {
   std::pair<int, int> pen_;  // the colour and dash pattern (-1: none) of the entities drawn
   std::string penClass_;     // its class, empty until the first entity
   std::set<std::pair<int, int>> pensUsed_;
+  std::int64_t arraysOutlined_ = 0;  // arrays of INSERTs drawn as their block once and their outline
+
+ public:
+  std::int64_t arraysOutlined() const { return arraysOutlined_; }
 };
 
 }  // namespace
 
-void drawSvgPicture(std::string_view dxf, bool partial, int textCodePage,
-                    const std::function<void(std::string_view)>& sink, int threads) {
-  Picture(partial, textCodePage, sink).draw(dxf, threads);
+std::int64_t drawSvgPicture(std::string_view dxf, bool partial, int textCodePage,
+                            const std::function<void(std::string_view)>& sink, int threads) {
+  Picture picture(partial, textCodePage, sink);
+  picture.draw(dxf, threads);
+  return picture.arraysOutlined();
+}
+
+std::string arraysNote(std::int64_t arrays) {
+  return arrays == 1
+             ? "1 array of more than 10000 copies drawn as its block once and its outline"
+             : std::to_string(arrays) + " arrays of more than 10000 copies drawn as their block once and their outline";
 }
 
 std::string svgPicture(std::string_view dxf, bool partial, int textCodePage) {
@@ -667,7 +702,8 @@ std::string svgPicture(std::string_view dxf, bool partial, int textCodePage) {
   return picture;
 }
 
-void writeSvgPicture(const OpenFile& dxfFile, const std::string& svgPath, bool partial, int textCodePage, int threads) {
+std::int64_t writeSvgPicture(const OpenFile& dxfFile, const std::string& svgPath, bool partial, int textCodePage,
+                             int threads) {
   const FileBytes::Loaded loaded = FileBytes::read(dxfFile, threads);
   if (!loaded.bytes)
     throw std::runtime_error("cannot read the DXF file of " + printable(svgPath) + ": " + loaded.reason);
@@ -678,13 +714,14 @@ void writeSvgPicture(const OpenFile& dxfFile, const std::string& svgPath, bool p
   };
   if (!file.create()) fail();
   bool written = true;
-  drawSvgPicture(
+  const std::int64_t arrays = drawSvgPicture(
       dxf, partial, textCodePage,
       [&](std::string_view piece) {
         written = written && std::fwrite(piece.data(), 1, piece.size(), file.file()) == piece.size();
       },
       threads);
   if (!written || !file.complete()) fail();
+  return arrays;
 }
 
 std::string svgPathOf(const std::string& dxfPath) {

@@ -6,6 +6,7 @@
 // layers that are off or frozen left out; linetypes as dash patterns.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,17 +24,23 @@ inline constexpr double kPictureMargin = 20;
 // top left corner. A DXF text that breaks off (a partial one may end anywhere) is drawn up to
 // where it breaks off. A large ENTITIES section is drawn on `threads` threads, into the text that
 // one thread draws. The texts of a DXF whose HEADER names no code page of the Release 12 level
-// are read in code page `textCodePage`, that of the drawing's texts (utf8FromDxf).
-void drawSvgPicture(std::string_view dxf, bool partial, int textCodePage,
-                    const std::function<void(std::string_view)>& sink, int threads = 1);
+// are read in code page `textCodePage`, that of the drawing's texts (utf8FromDxf). Gives the
+// number of arrays of INSERTs drawn as their block once and their outline (arraysNote).
+std::int64_t drawSvgPicture(std::string_view dxf, bool partial, int textCodePage,
+                            const std::function<void(std::string_view)>& sink, int threads = 1);
+
+// The picture's and the report line's note of `arrays` arrays of INSERTs that would draw their
+// block more than 10,000 times, drawn as the block once and the array's outline.
+std::string arraysNote(std::int64_t arrays);
 
 // The whole picture as one text.
 std::string svgPicture(std::string_view dxf, bool partial, int textCodePage = 437);
 
 // Writes the picture of the DXF file open as `dxf` to `svgPath`, under a temporary name that
-// takes `svgPath` only once the picture is complete. Throws std::runtime_error, saying which file
-// and why.
-void writeSvgPicture(const OpenFile& dxf, const std::string& svgPath, bool partial, int textCodePage, int threads = 1);
+// takes `svgPath` only once the picture is complete; gives drawSvgPicture's number of arrays.
+// Throws std::runtime_error, saying which file and why.
+std::int64_t writeSvgPicture(const OpenFile& dxf, const std::string& svgPath, bool partial, int textCodePage,
+                             int threads = 1);
 
 // `dxfPath` with its extension (".dxf") replaced by ".svg".
 std::string svgPathOf(const std::string& dxfPath);
