@@ -44,9 +44,10 @@ except ImportError as missing:
 
 # The share of the SVG's dark pixels that must lie near a dark pixel of LibreCAD's picture, and
 # the share of LibreCAD's that must lie near the SVG's. Measured on the three reference drawings
-# (r2.6_dim, r2.6_entities, r9_entities): 0.876, 0.989 and 0.989 of the SVG's; 0.714, 0.994 and
-# 0.987 of LibreCAD's, which draws each DIMENSION anew from its values, its text included, where
-# the SVG draws the dimension's block (whose texts are left out of both pictures).
+# at Release 12 (r2.6_dim, r2.6_entities, r9_entities): 0.881, 0.993 and 0.993 of the SVG's;
+# 0.714, 0.994 and 0.988 of LibreCAD's, which draws each DIMENSION anew from its values (its
+# text left out), where the SVG draws the dimension's block (whose texts are left out of both
+# pictures).
 OURS_NEAR = 0.85
 THEIRS_NEAR = 0.70
 NEAR = 3  # pixels
@@ -202,16 +203,18 @@ def extents(dxf):
 
 
 def librecad_picture(dxf, folder, width, height):
-    """LibreCAD's picture of `dxf`, its entities of UNLIKE kinds left out, at the SVG's scale: the drawing centred on its page at as many
+    """LibreCAD's picture of `dxf`, its entities of UNLIKE kinds and its dimensions' texts left out, at the SVG's scale: the drawing centred on its page at as many
     mm a unit as the SVG has pixels a unit, over 10, and the page drawn by pdftoppm at 254 dots an
     inch, 10 pixels a mm."""
     copy = os.path.join(folder, "librecad-" + os.path.basename(dxf))
     with open(dxf, encoding="cp1252", errors="replace", newline="") as file:
         lines = file.read().split("\r\n")
-    kept, skipping = [], False
+    kept, skipping, kind = [], False, ""
     for code, value in zip(lines[0::2], lines[1::2]):
         if code.strip() == "0":
-            skipping = value in UNLIKE
+            skipping, kind = value in UNLIKE, value
+        if kind == "DIMENSION" and code.strip() == "1":
+            value = " "  # LibreCAD then draws the dimension without its text
         if not skipping:
             kept += [code, value]
     with open(copy, "w", encoding="cp1252", newline="") as file:

@@ -50,8 +50,8 @@ void expectCases(const std::vector<RecordCase>& cases) {
   }
 }
 
-const Common kAllCommonFields{.colour = 5, .linetype = 2, .hasElevation = true, .elevation = 3,
-                              .hasThickness = true, .thickness = 4};
+const Common kAllCommonFields{
+    .colour = 5, .linetype = 2, .hasElevation = true, .elevation = 3, .hasThickness = true, .thickness = 4};
 
 TEST(PolylineEntities, Polyline) {
   expectCases({
@@ -98,9 +98,9 @@ TEST(PolylineEntities, ThreeDLine) {
        "\n3DLINE\n  8\nWALLS" + kLineXY + "\n 31\n6.000000\n  0", "\n3dLINE"},
       {"elevation and thickness read, not written", entityRecord(21, 1, 0, plain, kAllCommonFields),
        "\n3DLINE\n  8\nWALLS\n  6\nDASHED\n 62\n     5" + kLineXY + "\n  0", "\n3dLINE"},
-      {"elevation and thickness alone", entityRecord(21, 1, 0x01, Bytes().f64(1).f64(2).f64(9).f64(3).f64(4),
-                                                     Common{.hasElevation = true, .elevation = 3,
-                                                            .hasThickness = true, .thickness = 4}),
+      {"elevation and thickness alone",
+       entityRecord(21, 1, 0x01, Bytes().f64(1).f64(2).f64(9).f64(3).f64(4),
+                    Common{.hasElevation = true, .elevation = 3, .hasThickness = true, .thickness = 4}),
        "\n3DLINE\n  8\nWALLS\n 10\n1.000000\n 20\n2.000000\n 30\n9.000000\n 11\n3.000000\n 21\n4.000000\n  0",
        "\n3dLINE"},
   });
@@ -121,14 +121,15 @@ TEST(PolylineEntities, ThreeDFace) {
 }
 
 TEST(PolylineEntities, ThreeDLineAfterThreeDFaceWritesItsHead) {
-  const Bytes records = Bytes()
-                            .raw(entityRecord(22, 1, 0x04, Bytes().f64(1).f64(2).f64(3).f64(4).f64(5).f64(6).f64(9)
-                                                              .f64(7).f64(8)))
-                            .raw(entityRecord(21, 1, 0, Bytes().f64(1).f64(2).f64(3).f64(4)));
+  const Bytes records =
+      Bytes()
+          .raw(entityRecord(22, 1, 0x04, Bytes().f64(1).f64(2).f64(3).f64(4).f64(5).f64(6).f64(9).f64(7).f64(8)))
+          .raw(entityRecord(21, 1, 0, Bytes().f64(1).f64(2).f64(3).f64(4)));
   const Translation result = translateSection(records);
   EXPECT_EQ(result.dxf, "\n3DFACE\n  8\nWALLS" + kLineXY +
                             "\n 12\n5.000000\n 22\n6.000000\n 32\n9.000000\n 13\n7.000000\n 23\n8.000000\n  0"
-                            "\n3DLINE\n  8\nWALLS" + kLineXY + "\n  0\nENDSEC");
+                            "\n3DLINE\n  8\nWALLS" +
+                            kLineXY + "\n  0\nENDSEC");
   EXPECT_EQ(result.console, "\n3dLINE");
 }
 
@@ -150,6 +151,8 @@ TEST(PolylineEntities, Dimension) {
       {"bit 4 alone", dimension(0x10, Bytes().f64(5).f64(6)), kDimensionHead + "\n 13\n5.000000\n 23\n6.000000\n  0"},
       {"bit 8 alone, in degrees", dimension(0x100, Bytes().f64(kPi / 2)), kDimensionHead + "\n 50\n90.000000\n  0"},
       {"text of length 0", dimension(0x04, Bytes().counted("")), kDimensionHead + "\n  1\n\n  0"},
+      {"text of one blank, as the drawing holds it", dimension(0x04, Bytes().counted(" ")),
+       kDimensionHead + "\n  1\n \n  0"},
       {"text cut at its zero byte, all of it read", dimension(0x04, Bytes().counted(std::string_view("AB\0CD", 5))),
        kDimensionHead + "\n  1\nAB\n  0"},
       {"block number 300", dimension(0, Bytes(), 300),
@@ -160,14 +163,22 @@ TEST(PolylineEntities, Dimension) {
        entityRecord(23, 1, 0x1ff,
                     Bytes()
                         .u16(0)
-                        .f64(1).f64(2).f64(3).f64(4)
-                        .f64(12).f64(22)
+                        .f64(1)
+                        .f64(2)
+                        .f64(3)
+                        .f64(4)
+                        .f64(12)
+                        .f64(22)
                         .u8(6)
                         .counted("12.5")
-                        .f64(13).f64(23)
-                        .f64(14).f64(24)
-                        .f64(15).f64(25)
-                        .f64(16).f64(26)
+                        .f64(13)
+                        .f64(23)
+                        .f64(14)
+                        .f64(24)
+                        .f64(15)
+                        .f64(25)
+                        .f64(16)
+                        .f64(26)
                         .f64(0.18)
                         .f64(kPi),
                     kAllCommonFields),
@@ -183,15 +194,14 @@ TEST(PolylineEntitiesInTerminal, ThreeDLineOnTheRunScreen) {
   test::ScratchDirectory scratch;
   const Bytes line = Bytes().f64(1).f64(2).f64(3).f64(4);
   const Bytes face = Bytes().raw(line).raw(line);
-  test::writeFile(scratch.file("lines3d.dwg"),
-                  test::DrawingBuilder()
-                      .layers(37, {Bytes().u8(0).field("0", 32).i16(7).u16(0)})
-                      .entities(Bytes()
-                                    .raw(entityRecord(21, 0, 0, line))
-                                    .raw(entityRecord(22, 0, 0, face))
-                                    .raw(entityRecord(21, 0, 0, line)))
-                      .entityCount(3)
-                      .build());
+  test::writeFile(scratch.file("lines3d.dwg"), test::DrawingBuilder()
+                                                   .layers(37, {Bytes().u8(0).field("0", 32).i16(7).u16(0)})
+                                                   .entities(Bytes()
+                                                                 .raw(entityRecord(21, 0, 0, line))
+                                                                 .raw(entityRecord(22, 0, 0, face))
+                                                                 .raw(entityRecord(21, 0, 0, line)))
+                                                   .entityCount(3)
+                                                   .build());
   test::TmuxSession tmux(scratch.path(), MORVANE_BINARY);
   ASSERT_EQ(tmux.query("#{pane_width}x#{pane_height}"), "80x25");
   tmux.waitForRow(7, "Main Menu");
@@ -205,7 +215,9 @@ TEST(PolylineEntitiesInTerminal, ThreeDLineOnTheRunScreen) {
   const std::vector<std::string> expected = {
       "** PHASE I **   :  HEADER",
       "** PHASE II **  :  LINETYPES : LAYERS : STYLES : VIEWS : BLOCKS",
-      "** PHASE III ** :  Acad says 3 entities : " "      " "3",
+      "** PHASE III ** :  Acad says 3 entities : "
+      "      "
+      "3",
       "3dLINE TRANSLATED : 0 DELETED",
       "",
       "lines3d.dxf created",

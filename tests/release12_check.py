@@ -20,9 +20,15 @@
       loads a file.
   release12_check.py pictures R12 OLD FOLDER
       Draws R12, OLD and R12 without the LINEs that are OLD's 3DLINEs with LibreCAD (dxf2pdf,
-      on Qt's offscreen platform) into FOLDER, each at the same scale, and checks that the
+      on Qt's offscreen platform) into FOLDER, each at the same scale and without its
+      DIMENSION entities (see dimensions), and checks that the
       picture of R12 holds the 3D lines that the picture of OLD lacks: R12's has dark pixels
       that the one without the lines has not, and OLD's is the one without the lines.
+
+  release12_check.py dimensions R12 EXPORT FOLDER
+      Draws the DIMENSION entities of R12 and those of EXPORT, the CAD program's own DXF export of
+      the same drawing, with LibreCAD into FOLDER, each at the same scale, and checks that the
+      pictures are the same: LibreCAD shows the measured values of both.
 
 Prints what it finds. Exit code 0: passed; 1: failed; 77: ezdxf is not installed.
 """
@@ -324,36 +330,62 @@ def dark_pixels(pdf, folder):
     return {i for i, value in enumerate(pixels) if value < 128}
 
 
-def run_pictures(arguments):
-    findings = Findings()
-    r12, old, folder = arguments
-    os.makedirs(folder, exist_ok=True)
-    old_entities = entities(sections(read_text(old))["ENTITIES"])
-    lines = {i for i, (_, kind, _) in enumerate(old_entities) if kind == "3DLINE"}
-    if not lines:
-        findings.fail(f"{old} holds no 3DLINE")
-        return findings
-    # R12 without the entities at the places of OLD's 3DLINEs.
+def kept_entities(text, keep):
+    """The DXF text with the entities of its ENTITIES section for which keep(index, kind) holds."""
     kept, in_entities, index, skipping = [], False, -1, False
-    text = read_text(r12)
     for code, value in pairs(text):
         if code == 2 and value == "ENTITIES" and kept and kept[-1] == (0, "SECTION"):
             in_entities = True
         elif code == 0 and in_entities:
             in_entities = value != "ENDSEC"
             index += in_entities
-            skipping = in_entities and index in lines
+            skipping = in_entities and not keep(index, value)
         if not skipping:
             kept.append((code, value))
-    # LibreCAD writes each PDF beside its DXF: the three are copied into FOLDER.
-    copies = {"r12": text, "old": read_text(old), "without": "\r\n".join(f"{c:3d}\r\n{v}" for c, v in kept)}
+    return "\r\n".join(f"{c:3d}\r\n{v}" for c, v in kept)
+
+
+def librecad_pictures(copies, folder):
+    """The dark pixels of LibreCAD's pictures of the DXF texts `copies` (by name), each at the same
+    scale. LibreCAD writes each PDF beside its DXF: the texts are written into FOLDER."""
+    os.makedirs(folder, exist_ok=True)
     for name, content in copies.items():
         with open(os.path.join(folder, name + ".dxf"), "w", encoding="cp1252", newline="") as file:
             file.write(content)
     subprocess.run(["librecad", "dxf2pdf", "-m", "-s", "15"] + [name + ".dxf" for name in copies], cwd=folder,
                    check=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=120)
-    drawn = {name: dark_pixels(os.path.join(folder, name + ".pdf"), folder) for name in copies}
+    return {name: dark_pixels(os.path.join(folder, name + ".pdf"), folder) for name in copies}
+
+
+def run_dimensions(arguments):
+    findings = Findings()
+    r12, export, folder = arguments
+    dimensions = lambda text: kept_entities(text, lambda index, kind: kind == "DIMENSION")
+    drawn = librecad_pictures({"r12": dimensions(read_text(r12)), "export": dimensions(read_text(export))}, folder)
+    print(f"note {r12}: the dimensions draw {len(drawn['r12'])} dark pixels, those of {export} "
+          f"{len(drawn['export'])}")
+    if not drawn["r12"] or drawn["r12"] != drawn["export"]:
+        findings.fail(f"{r12}: LibreCAD draws its dimensions otherwise than those of {export}: "
+                      f"{len(drawn['r12'] ^ drawn['export'])} pixels differ")
+    return findings
+
+
+def run_pictures(arguments):
+    findings = Findings()
+    r12, old, folder = arguments
+    old_entities = entities(sections(read_text(old))["ENTITIES"])
+    lines = {i for i, (_, kind, _) in enumerate(old_entities) if kind == "3DLINE"}
+    if not lines:
+        findings.fail(f"{old} holds no 3DLINE")
+        return findings
+    # R12 without the entities at the places of OLD's 3DLINEs; the dimensions left out of all three,
+    # since R12's show their measured values where OLD's show a text of one blank.
+    text = read_text(r12)
+    others = lambda index, kind: kind != "DIMENSION"
+    drawn = librecad_pictures({"r12": kept_entities(text, others), "old": kept_entities(read_text(old), others),
+                               "without": kept_entities(text, lambda index, kind: index not in lines and
+                                                        others(index, kind))}, folder)
     added = drawn["r12"] - drawn["without"]
     print(f"note {r12}: {len(drawn['r12'])} dark pixels, {len(added)} of them the 3D lines; {old}: "
           f"{len(drawn['old'])}, the same picture as R12 without the lines: {drawn['old'] == drawn['without']}")
@@ -366,7 +398,8 @@ def run_pictures(arguments):
 
 
 def main(arguments):
-    modes = {"corpus": run_corpus, "texts": run_texts, "header": run_header, "pictures": run_pictures}
+    modes = {"corpus": run_corpus, "texts": run_texts, "header": run_header, "pictures": run_pictures,
+             "dimensions": run_dimensions}
     if len(arguments) < 2 or arguments[0] not in modes or (arguments[0] == "corpus" and len(arguments) % 2 == 0):
         print(__doc__)
         return 2

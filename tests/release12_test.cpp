@@ -113,11 +113,15 @@ TEST(Release12Entities, EveryKindWithItsGroups) {
       {"3DFACE: every corner with its Z", entityRecord(22, 1, 0x04, reals({0, 7, 4, 8, 3, 9, 2.5, 2, 8})),
        "\n3DFACE\n  8\nWALLS\n 10\n0.0\n 20\n7.0\n 30\n0.0\n 11\n4.0\n 21\n8.0\n 31\n0.0\n 12\n3.0\n 22\n9.0\n 32\n2.5"
        "\n 13\n2.0\n 23\n8.0\n 33\n0.0\n  0"},
-      {"DIMENSION: every point at the elevation",
+      {"DIMENSION: every point at the elevation, a text of one blank written empty",
        entityRecord(23, 1, 0x16, Bytes().u16(4).raw(reals({1, 2, 3, 4})).u8(1).counted(" ").f64(5).f64(6), elevated),
        "\nDIMENSION\n  8\nWALLS\n  2\nDOOR\n 10\n1.0\n 20\n2.0\n 30\n-0.5\n 11\n3.0\n 21\n4.0\n 31\n-0.5\n 70\n     "
-       "1\n  1\n \n 13"
+       "1\n  1\n\n 13"
        "\n5.0\n 23\n6.0\n 33\n-0.5\n  0"},
+      {"DIMENSION: a text of its own stays, blanks and all",
+       entityRecord(23, 1, 0x04, Bytes().u16(4).raw(reals({1, 2, 3, 4})).counted("  <> mm")),
+       "\nDIMENSION\n  8\nWALLS\n  2\nDOOR\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n 31\n0.0\n  1\n  <> mm"
+       "\n  0"},
       {"SHAPE without its shape file: the name of the other levels",
        entityRecord(4, 1, 0x03, reals({6, 6, 1}).u8(131).f64(kPi / 2).u8(1)),
        "\nSHAPE\n  8\nWALLS\n 10\n6.0\n 20\n6.0\n 30\n0.0\n 40\n1.0\n  2\ndip14\n 50\n90.0\n  0"},
@@ -582,6 +586,25 @@ TEST(Release12Convert, TheCodePageDecodesEveryTextShownOrStoredAtEveryLevel) {
         " (word,))))\n",
         {folder + "/c.sqlite", "\"ПЛН\"", "\"Ø\"", "\"Şğı\""});
     EXPECT_EQ(search.output, "['" + folder + "/T866.DWG']\n['" + folder + "/T850.DWG']\n['" + folder + "/T857.DWG']\n");
+  }
+}
+
+// A dimension's text of one blank is written empty, as the CAD program's own export writes it:
+// LibreCAD then shows the measured value, as it does for the export.
+TEST(Release12Reader, LibreCadDrawsTheDimensionValuesOfTheCadExport) {
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder("reference")));
+  MORVANE_REQUIRE(test::pythonMissing(true));
+  MORVANE_REQUIRE(libreCadMissing());
+  test::ScratchDirectory scratch;
+  for (const char* name : {"r2.6_dim", "r9_entities"}) {
+    SCOPED_TRACE(name);
+    const fs::path drawing = test::corpusFolder("reference") / (std::string(name) + ".dwg");
+    const std::string r12 = scratch.file(std::string(name) + ".r12.dxf");
+    translateTo(test::readFile(drawing.string()), OutputLevel::release12, r12);
+    const test::CommandResult check = test::runPythonScript(
+        "release12_check.py",
+        {"dimensions", r12, fs::path(drawing).replace_extension(".dxf").string(), scratch.file(name)});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
   }
 }
 

@@ -17,6 +17,10 @@ enum class FieldType {
   word,        // 16-bit number, "%6d"
   extrusion,   // three doubles, an extrusion direction: written where it is not 0,0,1
   text,        // counted text
+  // A DIMENSION's counted text, written empty at Release 12 when it is one blank: the drawing's
+  // way of saying "no text", which Release 12 readers take for a text of one blank, where an empty
+  // one has them write the measured value.
+  dimensionText,
 };
 
 // One payload field: present when the record's option bits hold `optionMask` (always when the
@@ -71,6 +75,11 @@ void translateFields(TranslationRun& run, const EntityCommon& common, std::span<
       case FieldType::text:
         run.dxf.write(RuntimeFormat(field.format), readCountedText(drawing));
         break;
+      case FieldType::dimensionText: {
+        const std::string_view text = readCountedText(drawing);
+        run.dxf.write(RuntimeFormat(field.format), text == " " ? std::string_view() : text);
+        break;
+      }
     }
   }
 }
@@ -111,7 +120,7 @@ constexpr PayloadField kRelease12DimensionFields[] = {
     {0, FieldType::planePoint, "\n 11\n%lf\n 21\n%lf\n 31\n%lf"},
     {0x001, FieldType::planePoint, "\n 12\n%lf\n 22\n%lf\n 32\n%lf"},
     {0x002, FieldType::byte, "\n 70\n%6d"},
-    {0x004, FieldType::text, "\n  1\n%s"},
+    {0x004, FieldType::dimensionText, "\n  1\n%s"},
     {0x010, FieldType::planePoint, "\n 13\n%lf\n 23\n%lf\n 33\n%lf"},
     {0x008, FieldType::planePoint, "\n 14\n%lf\n 24\n%lf\n 34\n%lf"},
     {0x020, FieldType::planePoint, "\n 15\n%lf\n 25\n%lf\n 35\n%lf"},
