@@ -75,6 +75,26 @@ TEST(DrawingFacts, SignatureReleaseLevelsAndFormat) {
   EXPECT_EQ(drawingFacts("X.DWG", bytesOf("AC1004" + std::string(114, '\0'))).headerEntityCount, 0);
 }
 
+// A Release 10 drawing: the header variables that no level writes, by their places, and the bytes
+// of each VIEW entry behind the 89 that are translated.
+TEST(DrawingFacts, Release10BytesNotTranslated) {
+  const std::string drawing =
+      test::DrawingBuilder("AC1006").views(149, {test::Bytes().u8(0).field("PLAN", 32), test::Bytes()}).build();
+  const DrawingFacts facts = drawingFacts("X.DWG", bytesOf(drawing));
+  ASSERT_TRUE(facts.untranslated);
+  const std::vector<UntranslatedBytes>& stretches = *facts.untranslated;
+  ASSERT_EQ(stretches.size(), 32u);
+  EXPECT_EQ(stretches[0], (UntranslatedBytes{332, 4, "colourconvert1"}));
+  EXPECT_EQ(stretches[5], (UntranslatedBytes{348, 8, "aspectratio"}));
+  EXPECT_EQ(stretches[28], (UntranslatedBytes{1227, 33, "unknowntext"}));
+  EXPECT_EQ(stretches[29], (UntranslatedBytes{1294, 2, "ucsicon"}));
+  // The VIEW table starts where the prologue's descriptor (offset 90) says.
+  const std::int64_t views = static_cast<unsigned char>(drawing[90]) | static_cast<unsigned char>(drawing[91]) << 8;
+  EXPECT_EQ(stretches[30], (UntranslatedBytes{views + 89, 60, "VIEW entry 0"}));
+  EXPECT_EQ(stretches[31], (UntranslatedBytes{views + 149 + 89, 60, "VIEW entry 1"}));
+  EXPECT_FALSE(drawingFacts("X.DWG", bytesOf("AC1004" + std::string(200, '\0'))).untranslated);
+}
+
 TEST(DrawingFacts, DxfFormatFollowsItsAcadver) {
   EXPECT_EQ(dxfFormat("AC1003"), "fmt/72");
   EXPECT_EQ(dxfFormat("AC1004"), "fmt/73");

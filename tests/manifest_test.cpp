@@ -64,7 +64,7 @@ TEST(Manifest, EveryFieldOfATranslatedDrawing) {
     "sha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
     "modified": "1989-03-14T10:30:00Z",
     "signature": "AC1004", "release": "Release 9", "levels_offered": ["2.6x", "Release 9"], "format": "fmt/30",
-    "header_entity_count": 12,
+    "header_entity_count": 12, "untranslated": null,
     "outcome": "translated", "level_written": "Release 9", "entity_records": 14, "deleted_records": 2,
     "reason": null, "console_text": null, "meaning": null, "offset": null,
     "dxf": {"path": "out/PUMP.dxf", "size": 9000,

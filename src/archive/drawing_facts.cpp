@@ -60,8 +60,10 @@ DrawingFacts drawingFacts(const std::string& path, std::span<const std::uint8_t>
   if (offered == OutputLevel::release26) facts.format = "fmt/29";
   if (offered == OutputLevel::release9) facts.format = "fmt/30";
   if (signature.kind == DrawingSignature::Kind::described) {
-    facts.format = describedRelease(signature.text).format;
+    const ReleaseDescription& release = describedRelease(signature.text);
+    facts.format = release.format;
     facts.levelsOffered.emplace_back(levelName(offered));
+    facts.untranslated = untranslatedBytes(release, bytes);
   }
   if (signature.kind == DrawingSignature::Kind::translated || signature.kind == DrawingSignature::Kind::unknown) {
     facts.levelsOffered.emplace_back(levelName(OutputLevel::release26));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dwg/drawing_signature.h"
+#include "dwg/release_description.h"
 #include "dxf/dxf_contents.h"
 #include "run/translation_run.h"
 
@@ -32,8 +33,11 @@ struct DrawingFacts {
   // The levels that its signature offers ("2.6x", "Release 9"): both for an unknown signature, as
   // morvane offers them; none for another release's signature or for no signature at all.
   std::vector<std::string> levelsOffered;
-  // The drawing's own entity count, as its prologue stores it; none for a file shorter than that.
+  // The drawing's own entity count, as its prologue stores it; none for a file shorter than that,
+  // and for a release whose prologue stores none.
   std::optional<std::int16_t> headerEntityCount;
+  // A release that its description reads: the stretches of the drawing that no level translates.
+  std::optional<std::vector<UntranslatedBytes>> untranslated;
 };
 
 // A DXF file that the translation wrote.

@@ -83,6 +83,14 @@ std::string manifestLine(const DrawingRecord& record, const Provenance& provenan
   line["levels_offered"] = drawing.levelsOffered;
   line["format"] = textOrNull(drawing.format);
   line["header_entity_count"] = drawing.headerEntityCount ? Json(*drawing.headerEntityCount) : Json();
+  if (drawing.untranslated) {
+    Json stretches = Json::array();
+    for (const UntranslatedBytes& stretch : *drawing.untranslated)
+      stretches.push_back({{"offset", stretch.offset}, {"size", stretch.size}, {"what", stretch.what}});
+    line["untranslated"] = std::move(stretches);
+  } else {
+    line["untranslated"] = Json();
+  }
   line["outcome"] = outcomeName(record.outcome);
   line["level_written"] = textOrNull(record.levelWritten);
   const bool translated = !record.levelWritten.empty();

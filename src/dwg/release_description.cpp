@@ -22,6 +22,38 @@ constexpr EntityRecordLayout release10Records() {
   return layout;
 }
 
+// The bytes of a header variable of type `var.type`; the texts' by their names.
+std::int64_t width(const ReleaseHeaderVar& var) {
+  switch (var.type) {
+    case '3':
+    case '5':
+      return 24;
+    case '2':
+      return 16;
+    case '1':
+    case 'A':
+    case 'D':
+    case 'H':
+      return 8;
+    case 'L':
+    case 'M':
+      return 4;
+    case 'C':
+      return 1;
+    case 'B':
+      return 33;
+    case 'Q':
+      return 10;
+    case 'F':
+      return var.name == "MENU1" ? 15 : var.name == "MENU2" ? 45 : 16;
+  }
+  return 2;  // '7', '8', 'T', 'X', 'Y', 'U'
+}
+
+std::uint16_t u16(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
 }  // namespace
 
 const ReleaseDescription kFirstReleases{};
@@ -51,6 +83,29 @@ TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table
   descriptor.start = drawing.i32();
   drawing.seek(resume);
   return descriptor;
+}
+
+std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& release,
+                                                 std::span<const std::uint8_t> drawing) {
+  std::vector<UntranslatedBytes> stretches;
+  if (drawing.size() < DrawingHeader::kSize) return stretches;
+  std::int64_t offset = DrawingHeader::kSize;
+  for (const ReleaseHeaderVar& var : release.headerOf(u16(drawing, 17))) {
+    const bool written =
+        var.at(false).find('$') != std::string_view::npos || var.at(true).find('$') != std::string_view::npos;
+    if (offset + width(var) > static_cast<std::int64_t>(drawing.size())) break;
+    if (!written && var.type != 'Q' && var.type != 'F')
+      stretches.push_back({offset, width(var), std::string(var.name)});
+    offset += width(var);
+  }
+  // The VIEW table's descriptor: entry size, count, two bytes, start (prologue offset 84).
+  const std::uint16_t entrySize = u16(drawing, 84);
+  const int count = static_cast<std::int16_t>(u16(drawing, 86));
+  const std::int64_t start = static_cast<std::int64_t>(u16(drawing, 90)) | std::int64_t{u16(drawing, 92)} << 16;
+  for (int i = 0; i < count && entrySize > release.viewFieldsSize; ++i)
+    stretches.push_back({start + std::int64_t{i} * entrySize + release.viewFieldsSize,
+                         entrySize - release.viewFieldsSize, "VIEW entry " + std::to_string(i)});
+  return stretches;
 }
 
 const ReleaseDescription& describedRelease(std::string_view signature) {

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dwg/drawing_header.h"
 #include "dwg/drawing_reader.h"
@@ -80,6 +82,23 @@ struct ReleaseDescription {
 // The descriptor of `table` as the drawing's header holds it; the drawing's position is left
 // unchanged. A descriptor beyond the drawing's end stops the run (short read).
 TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table);
+
+// A stretch of a drawing's bytes that no level translates: where it lies, how long it is and
+// what the description calls it.
+struct UntranslatedBytes {
+  std::int64_t offset;
+  std::int64_t size;
+  std::string what;
+  bool operator==(const UntranslatedBytes&) const = default;
+};
+
+// The stretches of `drawing` (a drawing of `release`) that are not translated: the header
+// variables that neither level writes (the table descriptors aside, which place the tables, and the
+// text fields, all written), and
+// the bytes of each VIEW entry behind its translated fields. None for a drawing shorter than its
+// prologue; of a header cut short, the stretches before the cut.
+std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& release,
+                                                 std::span<const std::uint8_t> drawing);
 
 // The 2.6x and Release 9 drawings.
 extern const ReleaseDescription kFirstReleases;
