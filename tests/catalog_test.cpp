@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/corpus.h"
@@ -258,6 +261,33 @@ TEST_F(CatalogTest, RunsSideBySideShareANewCatalogue) {
   }
   EXPECT_EQ(query(path, "SELECT count(*) FROM drawings\nPRAGMA integrity_check\nPRAGMA journal_mode"),
             "6\n--\nok\n--\nwal\n--\n");
+}
+
+// An interrupt stops the catalogue within its drawing's texts: that drawing's rows are taken
+// back whole, the drawings before it committed, and no drawing after it is put.
+TEST_F(CatalogTest, AnInterruptStopsTheCatalogueBetweenTexts) {
+  const std::string path = scratch.file("c.sqlite");
+  std::atomic<bool> interrupt{false};
+  Catalog catalog(path);
+  catalog.stopAt(&interrupt);
+  EXPECT_TRUE(catalog.put(record('a', "A.DWG", {"pump"}), kTime));
+  const DrawingRecord large = record('b', "B.DWG", std::vector<std::string>(400000, "valve"));
+  std::thread signal([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    interrupt = true;
+  });
+  EXPECT_FALSE(catalog.put(large, kTime)) << "it stopped within the drawing's texts";
+  signal.join();
+  EXPECT_FALSE(catalog.put(record('c', "C.DWG", {"pipe"}), kTime));
+  catalog.commit();
+  EXPECT_EQ(query(path,
+                  "SELECT path FROM drawings\n"
+                  "SELECT count(*) FROM texts WHERE sha256 != '" +
+                      std::string(64, 'a') +
+                      "'\n"
+                      "PRAGMA integrity_check\n"
+                      "INSERT INTO texts_fts (texts_fts) VALUES ('integrity-check')"),
+            "A.DWG\n--\n0\n--\nok\n--\n--\n");
 }
 
 TEST_F(CatalogTest, AKilledRunLeavesTheBatchesItCommitted) {

@@ -130,6 +130,12 @@ class Binder {
   int index_ = 0;
 };
 
+// The texts put between two looks at the interrupt.
+constexpr std::size_t kTextsBetweenLooks = 1024;
+
+// Thrown between two texts of a drawing when the interrupt has come.
+struct Interrupted {};
+
 // Whether this run translated the drawing: only then does its row replace one of a run that did.
 bool translatedHere(const DrawingRecord& record) {
   return record.outcome == DrawingOutcomeKind::translated ||
@@ -301,7 +307,8 @@ sqlite3_stmt* Catalog::prepare(const char* sql) {
   return statement;
 }
 
-void Catalog::put(const DrawingRecord& record, std::string_view time) {
+bool Catalog::put(const DrawingRecord& record, std::string_view time) {
+  if (interrupted()) return false;
   if (!inTransaction_) {
     execute("BEGIN IMMEDIATE");
     inTransaction_ = true;
@@ -310,7 +317,7 @@ void Catalog::put(const DrawingRecord& record, std::string_view time) {
   const std::string& sha256 = record.drawing.file.sha256;
   const bool keepsFile = !translatedHere(record) && translatedBefore(fileOutcomeOf_, record.drawing.path);
   const bool keepsDrawing = sha256.empty() || (!translatedHere(record) && translatedBefore(outcomeOf_, sha256));
-  if (keepsFile && keepsDrawing) return;
+  if (keepsFile && keepsDrawing) return true;
   // The file's and the drawing's rows go in together or not at all.
   execute("SAVEPOINT drawing");
   const auto run = [&](sqlite3_stmt* statement) {
@@ -330,24 +337,36 @@ void Catalog::put(const DrawingRecord& record, std::string_view time) {
   if (keepsDrawing) {  // a file not read is no drawing
     execute("RELEASE drawing");
     if (++pending_ >= batchDrawings_ || std::chrono::steady_clock::now() - begun_ >= kLongestTransaction) commit();
-    return;
+    return true;
   }
   bindDrawing(putDrawing_, record, time);
   run(putDrawing_);
   Binder(dropTexts_).text(sha256);
   run(dropTexts_);
+  // A drawing of a hundred thousand texts takes seconds: an interrupt is heard between them, and
+  // the drawing's rows are then taken back whole.
+  std::size_t texts = 0;
   const auto putText = [&](std::string_view kind, std::string_view value) {
+    if (++texts % kTextsBetweenLooks == 0 && interrupted()) throw Interrupted{};
     Binder(putText_).text(sha256).text(kind).utf8(record.contents->utf8Of(value));
     run(putText_);
   };
-  if (record.contents) {
-    for (const std::string& name : record.contents->entriesOf("LAYER")) putText("LAYER", name);
-    for (const std::string& name : record.contents->blockNames) putText("BLOCK", name);
-    for (const DxfText& text : record.contents->texts) putText(text.kind, text.value);
+  try {
+    if (record.contents) {
+      for (const std::string& name : record.contents->entriesOf("LAYER")) putText("LAYER", name);
+      for (const std::string& name : record.contents->blockNames) putText("BLOCK", name);
+      for (const DxfText& text : record.contents->texts) putText(text.kind, text.value);
+    }
+  } catch (const Interrupted&) {
+    execute("ROLLBACK TO drawing; RELEASE drawing");
+    return false;
   }
   execute("RELEASE drawing");
   if (++pending_ >= batchDrawings_ || std::chrono::steady_clock::now() - begun_ >= kLongestTransaction) commit();
+  return true;
 }
+
+bool Catalog::interrupted() const { return interrupt_ && interrupt_->load(); }
 
 bool Catalog::translatedBefore(sqlite3_stmt* outcomeOf, const std::string& key) {
   Binder(outcomeOf).text(key);

@@ -23,6 +23,7 @@
 // scripts/merge_catalog.sql merges the catalogue of another run (a shard's) into one.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <stdexcept>
@@ -64,9 +65,12 @@ class Catalog {
   // of the same SHA-256 (neither in place of a translated one's where this one is not translated),
   // in the open transaction (one is begun where none is), and commits after every batchDrawings
   // drawings or kLongestTransaction. A file whose bytes could not be read has no SHA-256: its row
-  // of files alone is put. `time` is the UTC time of the run.
-  // Throws CatalogError.
-  void put(const DrawingRecord& record, std::string_view time);
+  // of files alone is put. `time` is the UTC time of the run. False, with nothing of the drawing
+  // put, once the interrupt of stopAt() has come: between two drawings or between the texts of
+  // one. Throws CatalogError.
+  bool put(const DrawingRecord& record, std::string_view time);
+  // From now on put() looks at `interrupt` (set by a signal) and stops when it is set.
+  void stopAt(const std::atomic<bool>* interrupt) { interrupt_ = interrupt; }
   // Commits the open transaction, if any. Throws CatalogError.
   void commit();
 
@@ -74,6 +78,7 @@ class Catalog {
   // Creates the tables in a new database, upgrades one of layout 1; refuses one of another layout.
   void openLayout();
   void execute(const char* sql);
+  bool interrupted() const;
   // Whether the catalogue holds the drawing or file that `outcomeOf` finds by `key` as translated.
   bool translatedBefore(sqlite3_stmt* outcomeOf, const std::string& key);
   [[noreturn]] void fail(std::string_view what) const;
@@ -91,6 +96,7 @@ class Catalog {
   std::size_t pending_ = 0;
   bool inTransaction_ = false;
   std::chrono::steady_clock::time_point begun_;  // of the open transaction
+  const std::atomic<bool>* interrupt_ = nullptr;
 };
 
 }  // namespace morvane

@@ -12,7 +12,7 @@ Catalog::Catalog(const std::string& path, std::size_t batchDrawings) : path_(pat
 
 Catalog::~Catalog() = default;
 
-void Catalog::put(const DrawingRecord&, std::string_view) {}
+bool Catalog::put(const DrawingRecord&, std::string_view) { return false; }
 
 void Catalog::commit() {}
 

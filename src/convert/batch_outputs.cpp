@@ -114,10 +114,13 @@ std::string infoRow(const DrawingRecord& record, bool withTexts) {
   return row;
 }
 
-BatchOutputs::BatchOutputs(const ConvertOptions& options)
+BatchOutputs::BatchOutputs(const ConvertOptions& options, const std::atomic<bool>* interrupt)
     : options_(options), provenance_{"morvane-convert", MORVANE_VERSION, options.arguments} {
   // The catalogue first: it is checked, and a manifest is created only once it passes.
-  if (!options.catalogPath.empty()) catalog_.emplace(options.catalogPath);
+  if (!options.catalogPath.empty()) {
+    catalog_.emplace(options.catalogPath);
+    catalog_->stopAt(interrupt);
+  }
   if (!options.manifestPath.empty()) manifest_.emplace(options.manifestPath);
 }
 
@@ -144,14 +147,26 @@ void BatchOutputs::record(const DrawingJob& job, const DrawingOutcome& outcome) 
       manifest_.reset();
     }
   }
-  if (catalog_) {
+  if (catalog_ && firstLeftOut_.empty()) {
     try {
-      catalog_->put(record, time);
+      if (catalog_->put(record, time))
+        ++catalogued_;
+      else
+        firstLeftOut_ = job.drawingPath;
     } catch (const CatalogError& error) {
       fail(error);
       catalog_.reset();
     }
   }
+}
+
+std::string BatchOutputs::catalogueLine() const {
+  if (!catalog_) return "";
+  const std::string count = std::to_string(catalogued_) + (catalogued_ == 1 ? " drawing" : " drawings");
+  if (firstLeftOut_.empty())
+    return "catalogued in " + printable(options_.catalogPath) + ": " + count + ", every one reported";
+  return "catalogued in " + printable(options_.catalogPath) + ": " + count + ", those reported before " +
+         printable(firstLeftOut_) + "; it and the drawings after it are not catalogued";
 }
 
 void BatchOutputs::finish(const BatchCounts& counts) {

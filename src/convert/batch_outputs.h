@@ -3,6 +3,7 @@
 // handed to them in input order as it ends.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -32,7 +33,8 @@ class BatchOutputs {
  public:
   // Opens the catalogue and the manifest that `options` name, in that order. Throws CatalogError,
   // ManifestError.
-  explicit BatchOutputs(const ConvertOptions& options);
+  // A catalogue stops taking drawings once `interrupt` is set (catalogueLine says which it took).
+  BatchOutputs(const ConvertOptions& options, const std::atomic<bool>* interrupt);
 
   // Writes the drawing's line to the manifest and puts its rows in the catalogue; after a
   // failure of either, that one is written no more (failure() says why).
@@ -41,6 +43,8 @@ class BatchOutputs {
   void finish(const BatchCounts& counts);
   // The first failure to write the manifest or the catalogue, in plain words; "" when none.
   const std::string& failure() const { return failure_; }
+  // With a catalogue, the report's line after an interruption: the drawings that it took.
+  std::string catalogueLine() const;
 
  private:
   void fail(const std::exception& error);
@@ -54,6 +58,8 @@ class BatchOutputs {
   std::size_t copies_ = 0;
   std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
   std::string failure_;
+  std::size_t catalogued_ = 0;  // the drawings put into the catalogue
+  std::string firstLeftOut_;    // the first drawing that an interrupt kept out of the catalogue
 };
 
 }  // namespace morvane

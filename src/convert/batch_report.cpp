@@ -164,10 +164,11 @@ void BatchReporter::clearProgress() {
   barShown_ = false;
 }
 
-void BatchReporter::finish(int signal) {
+void BatchReporter::finish(int signal, const std::string& interruptedMore) {
   clearProgress();
   if (!quiet_) writeLine(summaryLine(counts_));
   if (signal != 0) writeLine(interruptedLine(counts_, signal));
+  if (signal != 0 && !interruptedMore.empty()) writeLine(interruptedMore);
 }
 
 }  // namespace morvane

@@ -59,8 +59,8 @@ class BatchReporter {
   // Draws the progress bar anew.
   void showProgress();
   // Clears the progress bar and writes the summary, and the interruption's line when `signal`
-  // is not 0.
-  void finish(int signal);
+  // is not 0, followed by `interruptedMore` where that is not empty.
+  void finish(int signal, const std::string& interruptedMore = "");
   const BatchCounts& counts() const { return counts_; }
   // Whether every line reached the report's file; once one did not, no more is written.
   bool written() const { return writeError_ == 0; }

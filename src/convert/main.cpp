@@ -101,7 +101,7 @@ int convert(const morvane::ConvertOptions& options) {
     if (!options.outputDir.empty() && !options.toStandardOutput() && !options.toOutputFile() &&
         (!options.manifestPath.empty() || !options.catalogPath.empty()))
       makeFolder(options.outputDir);
-    outputs.emplace(options);
+    outputs.emplace(options, &interruptFlag());
   } catch (const std::runtime_error& error) {  // ManifestError, CatalogError
     return usageError(error.what());
   }
@@ -134,7 +134,7 @@ int convert(const morvane::ConvertOptions& options) {
     runInOrder(jobs.size(), workers, translateOne, reportOne, [&] { reporter.showProgress(); });
   }
   const int signal = interruptSignal();
-  reporter.finish(signal);
+  reporter.finish(signal, outputs->catalogueLine());
   outputs->finish(reporter.counts());
   const std::string outputsFailure = outputs->failure();
   if (!outputsFailure.empty()) std::fprintf(stderr, "morvane-convert: %s\n", outputsFailure.c_str());
