@@ -109,9 +109,10 @@ def corpus_checks(convert, corpus, scratch):
     dataset = opened(drawing, LEVEL="native")
     check(dataset.GetMetadataItem("level_written") == "Release 9" and features(dataset) == features(opened(native)),
           "LEVEL=native: not the features of the drawing's own level")
-    options = json.loads(opened(drawing, CODEPAGE=866, SHAPES=f"{scratch}, {corpus}").GetMetadataItem("event"))
-    check(options["options"] == ["-l", "12", "--codepage", "866", "--shapes", str(scratch), "--shapes", str(corpus)],
-          f"CODEPAGE and SHAPES: {options}")
+    options = json.loads(opened(drawing, CODEPAGE=866, DXF_CODEPAGE="ANSI_1251", SHAPES=f"{scratch}, {corpus}")
+                         .GetMetadataItem("event"))
+    check(options["options"] == ["-l", "12", "--codepage", "866", "--dxf-codepage", "ANSI_1251", "--shapes",
+                                 str(scratch), "--shapes", str(corpus)], f"CODEPAGE, DXF_CODEPAGE and SHAPES: {options}")
     for options, message in [({"LEVEL": "13"}, "MORVANE: unknown level '13': the levels are 12, native (or auto), "
                                                "2.6, 9 and 10"),
                              ({"CODEPAGE": "999"}, "MORVANE: unknown code page '999': the code pages are 437, "

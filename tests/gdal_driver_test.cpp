@@ -1,6 +1,6 @@
 // The GDAL driver MORVANE, loaded from the build tree by GDAL's Python bindings and its programs
 // (gdal_driver_check.py): the corpus as its Release 12 DXF, and every truncation of the
-// reference drawings.
+// reference drawings; and by QGIS, headless (qgis_check.py).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,6 +40,18 @@ TEST(GdalDriver, EveryTruncationOfAReferenceDrawingOpensWholeOrFailsWithItsReaso
   MORVANE_REQUIRE(test::folderMissing(test::corpusFolder("reference")));
   const test::CommandResult check =
       test::runPythonScriptOnBuild("gdal_driver_check.py", {"cuts", kGdalPlugins, test::corpusFolder().string()});
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+TEST(GdalDriver, QgisOpensADrawingAsTheFeaturesOfItsDxf) {
+  MORVANE_REQUIRE(gdalMissing());
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder("reference")));
+  if (test::runPython("import qgis.core", {}).exitCode != 0)
+    MORVANE_REQUIRE("PyQGIS is not installed for /usr/bin/python3 (Debian: python3-qgis)");
+  test::ScratchDirectory scratch;
+  const test::CommandResult check = test::runPythonScriptOnBuild(
+      "qgis_check.py", {kGdalPlugins, MORVANE_CONVERT_BINARY,
+                        (test::corpusFolder("reference") / "r9_entities.dwg").string(), scratch.path()});
   EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 

@@ -66,7 +66,7 @@ TEST_F(LibraryCorpus, EightThreadsTranslateTheCorpusSideBySideIntoTheBytesOfOne)
   for (std::size_t first = 0; first < 8; ++first)
     threads.emplace_back([&, first] {
       for (std::size_t index = first; index < drawings.size(); index += 8)
-        translated[index] = translate(drawings[index].path, {"12", 437, {}, 1 + static_cast<int>(first % 4)}).dxf;
+        translated[index] = translate(drawings[index].path, {.threads = 1 + static_cast<int>(first % 4)}).dxf;
     });
   for (std::thread& thread : threads) thread.join();
   for (std::size_t index = 0; index < drawings.size(); ++index)
@@ -122,17 +122,23 @@ TEST(Library, TellsEveryFailureInTheReport) {
   } cases[] = {
       {"A.DWG",
        drawing,
-       {"13", 437, {}, 1},
+       {.level = "13"},
        "refused",
        "unknown level '13': the levels are 12, native (or auto), 2.6, 9 and 10",
        -1},
       {"A.DWG",
        drawing,
-       {"12", 999, {}, 1},
+       {.codePage = 999},
        "refused",
        "unknown code page '999': the code pages are 437, 737, 850, 852, 857, 860, 863, 865, 866 and 1250 to 1254",
        -1},
-      {"A.DWG", drawing, {"9", 437, {}, 1}, "refused", "a 2.6x drawing offers only the 2.6x level, not Release 9", -1},
+      {"A.DWG",
+       drawing,
+       {.dxfCodePage = "ANSI_1255"},
+       "refused",
+       "unknown DXF code page 'ANSI_1255': the DXF code pages are ANSI_1250 to ANSI_1254",
+       -1},
+      {"A.DWG", drawing, {.level = "9"}, "refused", "a 2.6x drawing offers only the 2.6x level, not Release 9", -1},
       {"R12.DWG",
        "AC1009" + drawing.substr(6),
        {},

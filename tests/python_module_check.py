@@ -74,6 +74,10 @@ check(dxf == subprocess.run([convert, "-l", "native", "-o", "-", str(reference)]
 check((report["outcome"], report["release"], report["level_written"], report["path"]) ==
       ("translated", "Release 9", "Release 9", str(reference)), f"the report: {report}")
 check(report["event"]["options"] == ["-l", "native", "--codepage", "437"], f"the options: {report['event']}")
+dxf, report = morvane.translate(reference, codepage=866, dxf_codepage="ANSI_1251")
+check(dxf == subprocess.run([convert, "--codepage", "866", "--dxf-codepage", "ANSI_1251", "-o", "-", str(reference)],
+                            capture_output=True).stdout, "code pages 866 and ANSI_1251: not the converter's bytes")
+check(report["event"]["options"][-2:] == ["--dxf-codepage", "ANSI_1251"], f"the options: {report['event']}")
 info = morvane.info(str(reference))
 check(info["dxf"] is None and info["level_written"] == "Release 12" and len(info["sha256"]) == 64, f"info: {info}")
 missing = morvane.info(str(scratch / "missing.dwg"))

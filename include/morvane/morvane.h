@@ -19,13 +19,15 @@
 namespace morvane {
 
 // How a drawing is translated: the DXF level ("12", "native" (or "auto"), "2.6", "9" or "10",
-// as morvane-convert's -l), at Release 12 the DOS code page of the drawing's texts (as
-// --codepage: 437, 850, 866...) and the folders where the font and shape files that it names
-// are looked for after the drawing's own (--shapes), and the threads that may format its entity
-// records at once.
+// as morvane-convert's -l), the DOS code page of the drawing's texts (as --codepage: 437, 850,
+// 866...), at Release 12 the Windows code page of the DXF's texts (as --dxf-codepage:
+// "ANSI_1250" to "ANSI_1254"; empty: the one that holds the characters of `codePage`) and the
+// folders where the font and shape files that it names are looked for after the drawing's own
+// (--shapes), and the threads that may format its entity records at once.
 struct Options {
   std::string level = "12";
   int codePage = 437;
+  std::string dxfCodePage;
   std::vector<std::string> shapeFolders;
   int threads = 1;
 };

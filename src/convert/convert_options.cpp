@@ -95,18 +95,6 @@ int numberAmong(std::string_view value, const std::array<int, N>& numbers) {
   return std::find(numbers.begin(), numbers.end(), number) != numbers.end() ? number : 0;
 }
 
-// "ANSI_1251" in any case.
-int parseDxfCodePage(const std::string& value) {
-  constexpr std::string_view kPrefix = "ANSI_";
-  const bool prefixed = value.size() > kPrefix.size() &&
-                        std::equal(kPrefix.begin(), kPrefix.end(), value.begin(),
-                                   [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
-  if (const int number =
-          prefixed ? numberAmong(std::string_view(value).substr(kPrefix.size()), CodePage::kDxfNumbers) : 0)
-    return number;
-  throw UsageError("unknown DXF code page '" + value + "': the DXF code pages are ANSI_1250 to ANSI_1254");
-}
-
 int parseJobs(const std::string& value) {
   int jobs = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
@@ -286,6 +274,18 @@ int parseCodePage(const std::string& value) {
   if (const int number = numberAmong(value, CodePage::kNumbers)) return number;
   throw UsageError("unknown code page '" + value +
                    "': the code pages are 437, 737, 850, 852, 857, 860, 863, 865, 866 and 1250 to 1254");
+}
+
+// "ANSI_1251" in any case.
+int parseDxfCodePage(const std::string& value) {
+  constexpr std::string_view kPrefix = "ANSI_";
+  const bool prefixed = value.size() > kPrefix.size() &&
+                        std::equal(kPrefix.begin(), kPrefix.end(), value.begin(),
+                                   [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
+  if (const int number =
+          prefixed ? numberAmong(std::string_view(value).substr(kPrefix.size()), CodePage::kDxfNumbers) : 0)
+    return number;
+  throw UsageError("unknown DXF code page '" + value + "': the DXF code pages are ANSI_1250 to ANSI_1254");
 }
 
 ConvertOptions parseOptions(const std::vector<std::string>& arguments, int cores) {

@@ -79,6 +79,8 @@ class UsageError : public std::runtime_error {
 // The value of -l ("2.6", "9", "12", "auto") and of --codepage ("866"). Throw UsageError.
 LevelChoice parseLevel(const std::string& value);
 int parseCodePage(const std::string& value);
+// The value of --dxf-codepage ("ANSI_1251"): its number. Throws UsageError.
+int parseDxfCodePage(const std::string& value);
 
 // Parses the arguments after the program's name. `cores` is the default number of jobs.
 // Throws UsageError; with --help or --version the other checks are left out.

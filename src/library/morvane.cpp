@@ -21,8 +21,11 @@ ConvertOptions convertOptions(const Options& options, bool info, bool keepsDxf) 
   ConvertOptions converted;
   converted.level = parseLevel(options.level);
   converted.codePage = parseCodePage(std::to_string(options.codePage));
+  if (!options.dxfCodePage.empty()) converted.dxfCodePage = parseDxfCodePage(options.dxfCodePage);
   converted.shapeFolders = options.shapeFolders;
   converted.arguments = {"-l", options.level, "--codepage", std::to_string(options.codePage)};
+  if (!options.dxfCodePage.empty())
+    converted.arguments.insert(converted.arguments.end(), {"--dxf-codepage", options.dxfCodePage});
   for (const std::string& folder : options.shapeFolders)
     converted.arguments.insert(converted.arguments.end(), {"--shapes", folder});
   converted.info = info;

@@ -17,8 +17,10 @@ const char* const kOpenOptions =
     "<OpenOptionList>"
     "<Option name='LEVEL' type='string-select' description='the DXF level handed to the DXF driver' default='12'>"
     "<Value>12</Value><Value>native</Value><Value>2.6</Value><Value>9</Value><Value>10</Value></Option>"
-    "<Option name='CODEPAGE' type='int' description='at Release 12, the DOS code page of the drawing&apos;s texts "
+    "<Option name='CODEPAGE' type='int' description='the DOS code page of the drawing&apos;s texts "
     "(437, 850, 866...)' default='437'/>"
+    "<Option name='DXF_CODEPAGE' type='string' description='at Release 12, the Windows code page of the DXF&apos;s "
+    "texts (ANSI_1250 to ANSI_1254; by default the one that holds the characters of CODEPAGE)'/>"
     "<Option name='SHAPES' type='string' description='folders, separated by commas, where the font and shape files "
     "are looked for after the drawing&apos;s own'/>"
     "</OpenOptionList>";
@@ -31,6 +33,7 @@ Options openOptions(GDALOpenInfo* info) {
   Options options;
   options.level = CSLFetchNameValueDef(info->papszOpenOptions, "LEVEL", "12");
   options.codePage = atoi(CSLFetchNameValueDef(info->papszOpenOptions, "CODEPAGE", "437"));
+  options.dxfCodePage = CSLFetchNameValueDef(info->papszOpenOptions, "DXF_CODEPAGE", "");
   if (const char* shapes = CSLFetchNameValue(info->papszOpenOptions, "SHAPES")) {
     const CPLStringList folders(CSLTokenizeString2(shapes, ",", CSLT_STRIPLEADSPACES | CSLT_STRIPENDSPACES));
     for (int index = 0; index < folders.size(); ++index) options.shapeFolders.push_back(folders[index]);

@@ -30,12 +30,12 @@ class Error(Exception):
         self.report = report
 
 
-def _checked(level, codepage, shapes):
-    level, codepage, shapes = str(level), int(codepage), [os.fspath(folder) for folder in shapes]
-    problem = _morvane.options_problem(level, codepage, shapes)
+def _checked(level, codepage, dxf_codepage, shapes):
+    chosen = (str(level), int(codepage), dxf_codepage or "", [os.fspath(folder) for folder in shapes])
+    problem = _morvane.options_problem(*chosen)
     if problem:
         raise ValueError(problem)
-    return level, codepage, shapes
+    return chosen
 
 
 def _report(outcome, reason, manifest):
@@ -43,29 +43,29 @@ def _report(outcome, reason, manifest):
     return json.loads(manifest) if manifest else {"outcome": outcome, "reason": reason}
 
 
-def translate(drawing, level="12", codepage=437, shapes=(), threads=1, name="-"):
+def translate(drawing, level="12", codepage=437, dxf_codepage=None, shapes=(), threads=1, name="-"):
     """(DXF bytes, report) of the drawing: a path, or its bytes (bytes, bytearray, memoryview;
-    `name` names them in the report). `level` is "12", "native" (or "auto"), "2.6" or "9";
-    `codepage` the DOS code page of its texts at Release 12; `shapes` the folders where its
-    font and shape files are looked for after its own; `threads` those that may format its
-    entity records."""
-    level, codepage, shapes = _checked(level, codepage, shapes)
+    `name` names them in the report). `level` is "12", "native" (or "auto"), "2.6", "9" or
+    "10"; `codepage` the DOS code page of its texts; at Release 12 `dxf_codepage` the Windows
+    code page of the DXF's texts ("ANSI_1251"; None: the one that holds the characters of
+    `codepage`) and `shapes` the folders where its font and shape files are looked for after
+    its own; `threads` those that may format its entity records."""
+    chosen = _checked(level, codepage, dxf_codepage, shapes)
     if isinstance(drawing, (bytearray, memoryview)):
         drawing = bytes(drawing)
     elif not isinstance(drawing, bytes):
         drawing = os.fspath(drawing)
-    dxf, outcome, reason, manifest = _morvane.translate(drawing, name, level, codepage, shapes, int(threads))
+    dxf, outcome, reason, manifest = _morvane.translate(drawing, name, *chosen, int(threads))
     report = _report(outcome, reason, manifest)
     if outcome not in ("translated", "translated_with_warnings"):
         raise Error(reason, report)
     return dxf, report
 
 
-def info(path, level="12", codepage=437, shapes=()):
+def info(path, level="12", codepage=437, dxf_codepage=None, shapes=()):
     """The report of the drawing at `path` translated without a DXF (morvane-convert --info);
     a drawing that fails or is refused says so in its "outcome" and "reason"."""
-    level, codepage, shapes = _checked(level, codepage, shapes)
-    return _report(*_morvane.info(os.fspath(path), level, codepage, shapes))
+    return _report(*_morvane.info(os.fspath(path), *_checked(level, codepage, dxf_codepage, shapes)))
 
 
 def readfile(drawing, **options):

@@ -13,14 +13,15 @@ namespace py = pybind11;
 
 namespace {
 
-morvane::Options options(const std::string& level, int codePage, std::vector<std::string> shapes, int threads) {
-  return {level, codePage, std::move(shapes), threads};
+morvane::Options options(const std::string& level, int codePage, const std::string& dxfCodePage,
+                         std::vector<std::string> shapes, int threads) {
+  return {level, codePage, dxfCodePage, std::move(shapes), threads};
 }
 
 // (dxf bytes, outcome, reason, manifest line) of the drawing: a path (str) or its bytes.
 py::tuple translate(const py::object& drawing, const std::string& name, const std::string& level, int codePage,
-                    std::vector<std::string> shapes, int threads) {
-  const morvane::Options chosen = options(level, codePage, std::move(shapes), threads);
+                    const std::string& dxfCodePage, std::vector<std::string> shapes, int threads) {
+  const morvane::Options chosen = options(level, codePage, dxfCodePage, std::move(shapes), threads);
   morvane::Translation translation;
   if (py::isinstance<py::bytes>(drawing)) {
     // The bytes object is held by the caller and cannot change: it is read without the lock.
@@ -40,8 +41,9 @@ py::tuple translate(const py::object& drawing, const std::string& name, const st
 }
 
 // (outcome, reason, manifest line) of the drawing at `path`, translated without a DXF.
-py::tuple info(const std::string& path, const std::string& level, int codePage, std::vector<std::string> shapes) {
-  const morvane::Options chosen = options(level, codePage, std::move(shapes), 1);
+py::tuple info(const std::string& path, const std::string& level, int codePage, const std::string& dxfCodePage,
+               std::vector<std::string> shapes) {
+  const morvane::Options chosen = options(level, codePage, dxfCodePage, std::move(shapes), 1);
   morvane::Report report;
   {
     py::gil_scoped_release released;
@@ -56,12 +58,13 @@ PYBIND11_MODULE(_morvane, module) {
   module.doc() = "Morvane's translation of binary DWG drawings into ASCII DXF (see the package morvane)";
   module.attr("version") = morvane::version();
   module.def("translate", &translate, py::arg("drawing"), py::arg("name"), py::arg("level"), py::arg("codepage"),
-             py::arg("shapes"), py::arg("threads"));
-  module.def("info", &info, py::arg("path"), py::arg("level"), py::arg("codepage"), py::arg("shapes"));
+             py::arg("dxf_codepage"), py::arg("shapes"), py::arg("threads"));
+  module.def("info", &info, py::arg("path"), py::arg("level"), py::arg("codepage"), py::arg("dxf_codepage"),
+             py::arg("shapes"));
   module.def(
       "options_problem",
-      [](const std::string& level, int codePage, std::vector<std::string> shapes) {
-        return morvane::optionsProblem(options(level, codePage, std::move(shapes), 1));
+      [](const std::string& level, int codePage, const std::string& dxfCodePage, std::vector<std::string> shapes) {
+        return morvane::optionsProblem(options(level, codePage, dxfCodePage, std::move(shapes), 1));
       },
-      py::arg("level"), py::arg("codepage"), py::arg("shapes"));
+      py::arg("level"), py::arg("codepage"), py::arg("dxf_codepage"), py::arg("shapes"));
 }
