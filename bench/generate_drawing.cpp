@@ -1,5 +1,6 @@
 // generate_drawing: writes a large drawing with a realistic mix of every entity kind, for the
-// benchmarks. Usage: generate_drawing RECORDS OUT.DWG [SIGNATURE [SEED]]
+// benchmarks. Usage: generate_drawing RECORDS OUT.DWG [SIGNATURE [SEED]]; SIGNATURE "AC1006"
+// writes a Release 10 drawing, with handles and extrusions.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -17,11 +17,14 @@ namespace {
 
 constexpr std::uint32_t kStart = 1006;
 
-// Whether `drawing` translates on the threads of `threading` as on one thread, at both levels;
+// Whether `drawing` translates on the threads of `threading` as on one thread, at both levels
+// that it offers (a Release 10 drawing: its own and Release 12);
 // a difference is reported with `what`. Stretches of one or two records put a stretch's end
 // between every two records of a small drawing.
 bool translatesAsOnOneThread(const std::string& drawing, Threading threading, const std::string& what) {
-  for (const OutputLevel level : {OutputLevel::release26, OutputLevel::release9}) {
+  const bool release10 = drawing.starts_with("AC1006");
+  for (const OutputLevel level : {release10 ? OutputLevel::release10 : OutputLevel::release26,
+                                  release10 ? OutputLevel::release12 : OutputLevel::release9}) {
     const MemoryTranslation one = translateInMemory(drawing, level, "PARALLEL.DWG");
     const MemoryTranslation many = translateInMemory(drawing, level, "PARALLEL.DWG", threading);
     const std::string where = what + " on " + std::to_string(threading.formatThreads) + " threads, stretches of " +
@@ -55,9 +58,11 @@ Bytes line(double x, unsigned length = 0) {
 Bytes threeDLine(double x) { return entityRecord(21, 1, 0, Bytes().f64(x).f64(0).f64(x).f64(1)); }
 
 TEST(ParallelWalk, SoundDrawingsTranslateAsOnOneThread) {
-  const MixedDrawing mixed = mixedDrawing(5000);
-  for (const Threading threading : {Threading{4, 2048}, Threading{3, 7}, Threading{15, 64}, Threading{3, 1}})
-    translatesAsOnOneThread(mixed.bytes, threading, "a mixed drawing of 5000 records");
+  for (const std::string_view version : {"AC1004", "AC1006"}) {
+    const MixedDrawing mixed = mixedDrawing(5000, version);
+    for (const Threading threading : {Threading{4, 2048}, Threading{3, 7}, Threading{15, 64}, Threading{3, 1}})
+      translatesAsOnOneThread(mixed.bytes, threading, "a mixed drawing of 5000 records, " + std::string(version));
+  }
   for (const Threading threading : {Threading{3, 1}, Threading{4, 2}, Threading{3, 3}})
     translatesAsOnOneThread(richDrawing(), threading, "the rich drawing");
   for (const SeedDrawing& seed : seedDrawings()) translatesAsOnOneThread(seed.bytes, {3, 1}, seed.name);
@@ -142,6 +147,7 @@ bool changesTranslateAsOnOneThread(const std::string& drawing, std::size_t strid
 TEST(ParallelWalk, DamagedDrawingsStopAsOnOneThread) {
   ASSERT_TRUE(changesTranslateAsOnOneThread(richDrawing(), 1, {3, 3}, "the rich drawing"));
   changesTranslateAsOnOneThread(mixedDrawing(300, "AC1004", 7).bytes, 5, {3, 8}, "a mixed drawing");
+  changesTranslateAsOnOneThread(mixedDrawing(300, "AC1006", 7).bytes, 15, {3, 8}, "a mixed Release 10 drawing");
 }
 
 }  // namespace

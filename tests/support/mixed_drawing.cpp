@@ -16,9 +16,25 @@ constexpr unsigned kNamedBlocks = 4;  // DOOR, WINDOW, DESK, CHAIR; then the dim
 constexpr unsigned kDeletedBit = 0x80;
 
 enum Kind : unsigned {
-  kLine = 1, kPoint = 2, kCircle = 3, kShape = 4, kText = 7, kArc = 8, kTrace = 9, kSolid = 11, kBlock = 12,
-  kEndblk = 13, kInsert = 14, kAttdef = 15, kAttrib = 16, kSeqend = 17, kPolyline = 19, kVertex = 20,
-  k3dLine = 21, k3dFace = 22, kDimension = 23,
+  kLine = 1,
+  kPoint = 2,
+  kCircle = 3,
+  kShape = 4,
+  kText = 7,
+  kArc = 8,
+  kTrace = 9,
+  kSolid = 11,
+  kBlock = 12,
+  kEndblk = 13,
+  kInsert = 14,
+  kAttdef = 15,
+  kAttrib = 16,
+  kSeqend = 17,
+  kPolyline = 19,
+  kVertex = 20,
+  k3dLine = 21,
+  k3dFace = 22,
+  kDimension = 23,
 };
 
 // A small deterministic generator of the drawing's values.
@@ -40,28 +56,44 @@ class Values {
   std::uint64_t state_;
 };
 
+// A Release 10 drawing's records hold a handle each, and a few an extrusion direction; its
+// lines, points and 3D faces are two-dimensional (mode bit 0x04 without an elevation field) but
+// for a few of them, whose points hold their Z; its 3D lines' and dimensions' points hold theirs.
 class EntityMix {
  public:
-  explicit EntityMix(std::uint32_t seed) : values_(seed) {}
+  EntityMix(std::uint32_t seed, bool release10) : values_(seed), release10_(release10) {}
 
   // The ENTITIES section of exactly `count` records.
   Bytes section(std::size_t count) {
     while (records_ < count) {
       const std::size_t left = count - records_;
       const unsigned pick = values_.below(100);
-      if (pick < 2) deletedRecord();
-      else if (pick < 8 && left >= 10) polyline();
-      else if (pick < 12 && left >= 4) insertWithAttributes();
-      else if (pick < 15) dimension();
-      else if (pick < 27) text();
-      else if (pick < 39) arc();
-      else if (pick < 49) circle();
-      else if (pick < 52) quad(values_.chance(50) ? kSolid : kTrace);
-      else if (pick < 54) point();
-      else if (pick < 55) shape();
-      else if (pick < 57) face();
-      else if (pick < 58) line3d();
-      else line();
+      if (pick < 2)
+        deletedRecord();
+      else if (pick < 8 && left >= 10)
+        polyline();
+      else if (pick < 12 && left >= 4)
+        insertWithAttributes();
+      else if (pick < 15)
+        dimension();
+      else if (pick < 27)
+        text();
+      else if (pick < 39)
+        arc();
+      else if (pick < 49)
+        circle();
+      else if (pick < 52)
+        quad(values_.chance(50) ? kSolid : kTrace);
+      else if (pick < 54)
+        point();
+      else if (pick < 55)
+        shape();
+      else if (pick < 57)
+        face();
+      else if (pick < 58)
+        line3d();
+      else
+        line();
     }
     return take();
   }
@@ -71,16 +103,17 @@ class EntityMix {
   Bytes blockDefinition(unsigned number) {
     add(kBlock, 0, Bytes().f64(0).f64(0));
     for (unsigned i = 0; i < 3 + number; ++i)
-      add(kLine, 0, Bytes().f64(i).f64(0).f64(i + 1).f64(values_.length()));
+      add(kLine, 0, Bytes().f64(i).f64(0).f64(i + 1).f64(values_.length()), flatCommon({}, false));
     add(kCircle, 0, Bytes().f64(0).f64(0).f64(values_.length()));
-    add(kAttdef, 0x10, Bytes().f64(1).f64(-1).f64(2.5).counted("A-101").counted("Number?").counted("NUMBER").u8(0).u8(1));
+    add(kAttdef, 0x10,
+        Bytes().f64(1).f64(-1).f64(2.5).counted("A-101").counted("Number?").counted("NUMBER").u8(0).u8(1));
     add(kEndblk, 0, Bytes());
     return take();
   }
   // The block of a dimension: its lines and the measured text.
   Bytes dimensionBlock() {
     add(kBlock, 0, Bytes().f64(0).f64(0));
-    add(kLine, 0, Bytes().f64(0).f64(0).f64(100).f64(0));
+    add(kLine, 0, Bytes().f64(0).f64(0).f64(100).f64(0), flatCommon({}, false));
     add(kSolid, 0, Bytes().f64(0).f64(0).f64(2).f64(0.5).f64(2).f64(-0.5).f64(2).f64(-0.5));
     add(kText, 0, Bytes().f64(50).f64(1).f64(2.5).counted("100.00"));
     add(kEndblk, 0, Bytes());
@@ -90,6 +123,7 @@ class EntityMix {
  private:
   Common common() {
     Common common;
+    if (release10_) common.handle = handle();
     if (values_.chance(30)) common.colour = static_cast<int>(values_.below(8));
     if (values_.chance(20)) common.linetype = static_cast<int>(values_.below(kLinetypes));
     if (values_.chance(5)) {
@@ -112,19 +146,63 @@ class EntityMix {
     out_.raw(entityRecord(kind, layer(), optionBits, payload, fields));
     ++records_;
   }
+  // The next handle: four bytes, counted up from 1.
+  std::string handle() {
+    ++handles_;
+    return {static_cast<char>(handles_ >> 24), static_cast<char>(handles_ >> 16), static_cast<char>(handles_ >> 8),
+            static_cast<char>(handles_)};
+  }
+  // `fields` as the common fields of a LINE, POINT or 3DFACE: at Release 10 without an elevation
+  // field, and two-dimensional unless `withZ`.
+  Common flatCommon(Common fields, bool withZ) const {
+    if (!release10_) return fields;
+    fields.hasElevation = false;
+    fields.flat = !withZ;
+    return fields;
+  }
+  // A point with a Z where `withZ`.
+  Bytes point(bool withZ) {
+    Bytes bytes = point2();
+    if (withZ) bytes.f64(values_.length());
+    return bytes;
+  }
+  // An extrusion direction behind the other fields, at Release 10 for one record in twenty, with
+  // the option bit `bit` that announces it; 0 and nothing otherwise.
+  unsigned extrusion(Bytes& payload, unsigned bit) {
+    if (!release10_ || !values_.chance(5)) return 0;
+    payload.f64(0).f64(0).f64(-1);
+    return bit;
+  }
   Bytes point2() { return Bytes().f64(values_.coordinate()).f64(values_.coordinate()); }
 
-  void line() { add(kLine, 0, point2().raw(point2()), common()); }
-  void arc() {
-    add(kArc, 0, point2().f64(values_.length()).f64(values_.angle()).f64(values_.angle()), common());
+  void line() {
+    const bool withZ = release10_ && values_.chance(10);
+    Common fields = flatCommon(common(), withZ);
+    Bytes payload = point(withZ).raw(point(withZ));
+    add(kLine, extrusion(payload, 0x01), payload, fields);
   }
-  void circle() { add(kCircle, 0, point2().f64(values_.length()), common()); }
-  void point() { add(kPoint, 0, point2(), common()); }
+  void arc() {
+    Common fields = common();
+    Bytes payload = point2().f64(values_.length()).f64(values_.angle()).f64(values_.angle());
+    add(kArc, extrusion(payload, 0x01), payload, fields);
+  }
+  void circle() {
+    Common fields = common();
+    Bytes payload = point2().f64(values_.length());
+    add(kCircle, extrusion(payload, 0x01), payload, fields);
+  }
+  void point() {
+    const bool withZ = release10_ && values_.chance(10);
+    Common fields = flatCommon(common(), withZ);
+    add(kPoint, 0, point(withZ), fields);
+  }
   void quad(unsigned kind) { add(kind, 0, point2().raw(point2()).raw(point2()).raw(point2()), common()); }
-  void shape() { add(kShape, 0x01, point2().f64(values_.length()).u8(values_.below(40)).f64(values_.angle()), common()); }
+  void shape() {
+    add(kShape, 0x01, point2().f64(values_.length()).u8(values_.below(40)).f64(values_.angle()), common());
+  }
   void text() {
-    static const char* const kTexts[] = {"GROUND FLOOR PLAN", "SCALE 1:50", "DRG NO. 1042-A", "KITCHEN", "W.C.",
-                                          "SECTION A-A", "REV B  12.03.88"};
+    static const char* const kTexts[] = {"GROUND FLOOR PLAN", "SCALE 1:50",     "DRG NO. 1042-A", "KITCHEN", "W.C.",
+                                         "SECTION A-A",       "REV B  12.03.88"};
     unsigned bits = 0;
     Bytes payload = point2().f64(2.5).counted(kTexts[values_.below(7)]);
     if (values_.chance(30)) {
@@ -155,29 +233,41 @@ class EntityMix {
   void insertWithAttributes() {
     Common fields = common();
     fields.extraFlags = 0x80;
-    add(kInsert, 0x07, Bytes().u8(values_.below(kNamedBlocks)).u8(0).raw(point2()).f64(1).f64(1).f64(values_.angle()),
-        fields);
-    add(kAttrib, 0x10, point2().f64(2.5).counted("A-" + std::to_string(values_.below(999))).counted("NUMBER").u8(0).u8(1));
+    Bytes payload = Bytes().u8(values_.below(kNamedBlocks)).u8(0).raw(point2()).f64(1).f64(1).f64(values_.angle());
+    add(kInsert, 0x07 | extrusion(payload, 0x100), payload, fields);
+    add(kAttrib, 0x10,
+        point2().f64(2.5).counted("A-" + std::to_string(values_.below(999))).counted("NUMBER").u8(0).u8(1));
     add(kAttrib, 0, point2().f64(1.8).counted("OAK").counted("FINISH").u8(values_.below(2) * 8));
     add(kSeqend, 0, Bytes().u32(0));
   }
+  // At Release 10 the first point and the extension lines' points hold their Z.
   void dimension() {
     Bytes payload;
-    payload.u16(kNamedBlocks).raw(point2()).raw(point2()).raw(point2()).u8(0).counted("").raw(point2()).raw(point2());
+    payload.u16(kNamedBlocks).raw(point(release10_)).raw(point2()).raw(point2()).u8(0).counted("");
+    payload.raw(point(release10_)).raw(point(release10_));
     add(kDimension, 0x1f, payload, common());
   }
+  // Each corner with its Z; at Release 10 the option bit 0x01 announces the invisible edges.
   void face() {
     Bytes payload;
     for (int corner = 0; corner < 4; ++corner) payload.raw(point2()).f64(values_.length());
-    add(k3dFace, 0x0f, payload, common());
+    const Common fields = flatCommon(common(), true);
+    if (release10_) payload.u16(values_.below(16));
+    add(k3dFace, release10_ ? 0x01 : 0x0f, payload, fields);
   }
-  void line3d() { add(k3dLine, 0x03, point2().f64(values_.length()).raw(point2()).f64(0), common()); }
+  void line3d() {
+    Common fields = common();
+    Bytes payload = point2().f64(values_.length()).raw(point2()).f64(0);
+    add(k3dLine, release10_ ? extrusion(payload, 0x01) : 0x03, payload, fields);
+  }
   void deletedRecord() {
     add(kLine | kDeletedBit, 0, point2().raw(point2()));
     ++deleted_;
   }
 
   Values values_;
+  const bool release10_;
+  std::uint32_t handles_ = 0;
   Bytes out_;
   std::size_t records_ = 0;
   std::size_t deleted_ = 0;
@@ -196,8 +286,9 @@ Bytes layer(std::string_view name, int colour, unsigned linetype) {
   return Bytes().u8(0).field(name, 32).i16(colour).u16(linetype);
 }
 
-Bytes style(std::string_view name, std::string_view font) {
-  return Bytes().u8(0).field(name, 32).f64(0).f64(1).f64(0).u8(0).f64(2.5).field(font, 32).field("", 32);
+// A STYLE entry, its font names `fontWidth` bytes wide.
+Bytes style(std::string_view name, std::string_view font, std::size_t fontWidth) {
+  return Bytes().u8(0).field(name, 32).f64(0).f64(1).f64(0).u8(0).f64(2.5).field(font, fontWidth).field("", fontWidth);
 }
 
 Bytes view(std::string_view name, double x, double y) {
@@ -208,28 +299,33 @@ Bytes view(std::string_view name, double x, double y) {
 
 MixedDrawing mixedDrawing(std::size_t records, std::string_view version, std::uint32_t seed) {
   DrawingBuilder builder(version);
-  builder.linetypes(160, {linetype("CONTINUOUS", "Solid line", {}),
-                          linetype("DASHED", "__ __ __ __ __ __ __ __", {0.5, -0.25}),
-                          linetype("HIDDEN", "_ _ _ _ _ _ _ _ _ _ _ _", {0.25, -0.125}),
-                          linetype("CENTER", "____ _ ____ _ ____ _", {1.25, -0.25, 0.25, -0.25}),
-                          linetype("PHANTOM", "_____ _ _ _____ _ _", {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}),
-                          linetype("DOT", ". . . . . . . . . . .", {0, -0.25})});
-  static const char* const kLayerNames[kLayers] = {"0",       "WALLS",  "DOORS",  "WINDOWS", "FURNITURE", "DIMS",
-                                                   "TEXT",    "HATCH",  "GRID",   "ELEC",    "PLUMBING",  "ROOF",
-                                                   "SECTION", "TITLE",  "BORDER", "NOTES"};
+  // A Release 10 drawing's STYLE entries have longer font names, its VIEW entries 60 bytes more.
+  const bool release10 = version == "AC1006";
+  const std::size_t fontWidth = release10 ? 64 : 32;
+  builder.linetypes(
+      160, {linetype("CONTINUOUS", "Solid line", {}), linetype("DASHED", "__ __ __ __ __ __ __ __", {0.5, -0.25}),
+            linetype("HIDDEN", "_ _ _ _ _ _ _ _ _ _ _ _", {0.25, -0.125}),
+            linetype("CENTER", "____ _ ____ _ ____ _", {1.25, -0.25, 0.25, -0.25}),
+            linetype("PHANTOM", "_____ _ _ _____ _ _", {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}),
+            linetype("DOT", ". . . . . . . . . . .", {0, -0.25})});
+  static const char* const kLayerNames[kLayers] = {"0",       "WALLS", "DOORS",  "WINDOWS", "FURNITURE", "DIMS",
+                                                   "TEXT",    "HATCH", "GRID",   "ELEC",    "PLUMBING",  "ROOF",
+                                                   "SECTION", "TITLE", "BORDER", "NOTES"};
   std::vector<Bytes> layers;
-  for (unsigned i = 0; i < kLayers; ++i) layers.push_back(layer(kLayerNames[i], static_cast<int>(1 + i % 7), i % kLinetypes));
+  for (unsigned i = 0; i < kLayers; ++i)
+    layers.push_back(layer(kLayerNames[i], static_cast<int>(1 + i % 7), i % kLinetypes));
   builder.layers(37, std::move(layers));
-  builder.styles(130, {style("STANDARD", "txt"), style("ROMANS", "romans"), style("TITLE", "romant")});
-  builder.views(89, {view("PLAN", 210, 148), view("DETAIL", 1200, 800)});
+  builder.styles(release10 ? 194 : 130, {style("STANDARD", "txt", fontWidth), style("ROMANS", "romans", fontWidth),
+                                         style("TITLE", "romant", fontWidth)});
+  builder.views(release10 ? 149 : 89, {view("PLAN", 210, 148), view("DETAIL", 1200, 800)});
 
-  EntityMix blocks(seed + 1);
+  EntityMix blocks(seed + 1, release10);
   const char* const kBlockNames[kNamedBlocks] = {"DOOR", "WINDOW", "DESK", "CHAIR"};
   for (unsigned number = 0; number < kNamedBlocks; ++number)
     builder.block(0x02, kBlockNames[number], blocks.blockDefinition(number));
   builder.block(0x01, "*D", blocks.dimensionBlock());
 
-  EntityMix entities(seed);
+  EntityMix entities(seed, release10);
   MixedDrawing drawing;
   builder.entities(entities.section(records < 1 ? 1 : records));
   drawing.records = records < 1 ? 1 : records;

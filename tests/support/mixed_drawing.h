@@ -2,7 +2,8 @@
 // view tables, a block table whose blocks hold lines, circles and attribute definitions, and an
 // entity section of lines, arcs, circles, texts, polylines with their vertices, inserts with
 // their attributes, dimensions, points, shapes, traces, solids, 3D faces and lines, and deleted
-// records. The same arguments give the same bytes.
+// records. The same arguments give the same bytes. Of version "AC1006" a Release 10 drawing, whose
+// records hold handles, some of them extrusions and points with their Z.
 #pragma once
 
 #include <cstddef>
