@@ -332,6 +332,39 @@ TEST_F(Convert, TranslatesTheWholeCorpusIntoOneFolderWithoutAClash) {
   }
 }
 
+// A drawing cut before its tables: without --salvage it fails, saying plainly that the file is cut
+// short; with --salvage (or --keep-partial) its header and entity records are translated all the
+// same and the line says what was recovered. A file of one byte says "1 byte".
+TEST_F(Convert, SalvagesTheEntitiesOfADrawingCutBeforeItsTables) {
+  const fs::path drawing = test::corpusFolder("reference") / "r9_entities.dwg";
+  MORVANE_REQUIRE(test::folderMissing(drawing.parent_path()));
+  put("in/CUT.DWG", test::readFile(drawing.string()).substr(0, 1738));
+  put("in/ONE.DWG", "A");
+  const ProgramRun plain = convert("", {"-l", "native", "-o", "out", "in/CUT.DWG", "in/ONE.DWG"});
+  EXPECT_EQ(plain.exitCode, 1);
+  EXPECT_EQ(lines(plain.out),
+            (std::vector<std::string>{
+                "failed     in/CUT.DWG at offset 2683: the file is cut short: it ends at byte 1738, and the drawing's "
+                "tables begin at byte 2683. The file is cut short at byte 1738: no DXF is kept.",
+                "failed     in/ONE.DWG: it is too short for a drawing: 1 byte, fewer than the 120 of its prologue. The "
+                "drawing is damaged: no DXF is kept.",
+                "2 drawings: 0 translated, 0 with warnings, 2 failed, 0 refused, 0 skipped"}));
+  for (const char* option : {"--salvage", "--keep-partial"}) {
+    SCOPED_TRACE(option);
+    fs::remove_all(path("out"));
+    const ProgramRun salvaged = convert("", {"-l", "native", option, "-o", "out", "in/CUT.DWG"});
+    EXPECT_EQ(salvaged.exitCode, 1);
+    EXPECT_EQ(lines(salvaged.out).front(),
+              "failed     in/CUT.DWG at offset 1738: it ends at offset 1738: 2 bytes needed at offset 1738, inside the "
+              "entity record at offset 1736; salvaged 14 of 17 entity records; tables and block definitions missing; "
+              "partial DXF kept in out/CUT.dxf. The file is cut short at byte 1738: the DXF holds what was translated "
+              "before that point.");
+    const std::string dxf = read("out/CUT.dxf");
+    EXPECT_NE(dxf.find("\r\nENTITIES\r\n  0\r\nPOINT\r\n"), std::string::npos);
+    EXPECT_TRUE(endsWith(dxf, "\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
+  }
+}
+
 // -o NAME.dxf writes the one drawing's DXF under that name; "-" reads the drawing from standard
 // input, its DXF to standard output or to -o NAME.dxf: the same bytes as the drawing's own.
 TEST_F(Convert, WritesOneDrawingToANamedFileAndReadsStandardInput) {

@@ -120,7 +120,7 @@ TEST(DamagedDrawing, TableWhoseEntriesLieBeyondTheFileStopsAtTheFirstShortRead) 
   builder.layers(37, {Bytes().u8(0).field("WALLS", 32).i16(1).u16(0)}, 32767);
   const MemoryTranslation result = translate(builder.build());
   ASSERT_TRUE(result.stop);
-  EXPECT_EQ(result.stop->reason(), "T.DWG ends at offset 1043: 1 bytes needed at offset 1043");
+  EXPECT_EQ(result.stop->reason(), "T.DWG ends at offset 1043: 1 byte needed at offset 1043");
   EXPECT_EQ(result.stop->offset(), 1043);
   EXPECT_TRUE(endsWith(withoutCarriageReturns(result.dxf),
                        "\n  0\nTABLE\n  2\nLAYER\n 70\n 32767\n  0\nLAYER\n  2\nWALLS\n 70\n     0\n 62\n     1\n  6\n"
@@ -162,7 +162,7 @@ TEST(DamagedDrawing, OffsetsWithTheTopBitSetLieBeyondTheFile) {
                    "T.DWG: the entity section begins at offset 2147484654, past its end at offset 1006", 2147484654});
   cases.push_back({"layer table start",
                    DrawingBuilder().layers(37, {Bytes().u8(0).field("WALLS", 32)}).patch(60, Bytes().u32(0x80000000u)),
-                   "T.DWG ends at offset 1043: 1 bytes needed at offset 2147483648", 2147483648});
+                   "T.DWG ends at offset 1043: 1 byte needed at offset 2147483648", 2147483648});
   cases.push_back({"block definitions start",
                    DrawingBuilder().block(0, "OPEN", emptyBlock).patch(28, Bytes().u32(0x80000000u)),
                    "T.DWG: the definition of block 0 (OPEN) begins at offset 2147483648, outside the file (1075 bytes)",

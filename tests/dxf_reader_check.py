@@ -199,9 +199,10 @@ def run_check(arguments):
 
 # --- partial DXF files ------------------------------------------------------------------------
 
-def written_entities(text):
+def written_entities(text, kind=None):
     """The entities of the DXF text by layout: "*Model_Space" for the ENTITIES section, a block's
-    name for its definition; sub-entities and 3DLINE (which the reader's audit removes) left out."""
+    name for its definition; sub-entities and 3DLINE (which the reader's audit removes) left out.
+    With `kind`, the entities of that kind alone."""
     layouts, section, block, awaited = {}, None, None, None
     for code, value in pairs(text):
         if awaited and code == 2:
@@ -217,7 +218,9 @@ def written_entities(text):
             awaited = value if value in ("SECTION", "BLOCK") else None
             if value == "ENDBLK":
                 block = None
-            elif value in SUB_ENTITIES or value in ("SECTION", "ENDSEC", "EOF", "BLOCK", "3DLINE"):
+            elif kind is not None and value != kind:
+                pass
+            elif kind is None and (value in SUB_ENTITIES or value in ("SECTION", "ENDSEC", "EOF", "BLOCK", "3DLINE")):
                 pass
             elif section == "ENTITIES":
                 layouts["*Model_Space"] += 1
@@ -240,10 +243,13 @@ def run_recover(paths):
         except Exception as error:  # ezdxf raises several kinds of errors for damaged files
             findings.fail(f"{path}: recover.readfile failed: {type(error).__name__}: {error}")
             continue
+        # A 3DLINE is loaded as an entity of no kind that ezdxf knows: where the drawing's tables
+        # and blocks are missing (a salvaged DXF), the reader keeps it among the layout's entities.
+        lines_3d = written_entities(text, "3DLINE")
         for layout, count in written_entities(text).items():
             block = doc.blocks.get(layout)
             loaded = len(block) if block is not None else 0
-            if loaded != count:
+            if loaded not in (count, count + lines_3d.get(layout, 0)):
                 findings.fail(f"{path}: {layout} holds {count} entities, the reader loaded {loaded}")
     return findings
 

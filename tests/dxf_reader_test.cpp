@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,90 @@ TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
       }
     }
     EXPECT_GT(stops, drawing.size() / 2) << name << ": most cuts stop the run";
+  }
+  const test::CommandResult result = test::runPythonScript("dxf_reader_check.py", arguments);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+// The drawing's entity records as they lie from the entity section's start (prologue bytes 20
+// to 23) up to its end (bytes 24 to 27) or to the first jump record (kind 18): each one's end in
+// the file, and whether it is deleted (its kind's top bit set), from its 8-byte head (kind, flags,
+// the record's length from its start).
+struct RecordEnd {
+  std::size_t end;
+  bool deleted;
+};
+std::vector<RecordEnd> recordsBeforeTheFirstJump(const std::string& drawing) {
+  const auto u32 = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(drawing[at + i]);
+    return value;
+  };
+  std::vector<RecordEnd> records;
+  for (std::size_t at = u32(20); at + 4 <= u32(24);) {
+    const unsigned kind = static_cast<unsigned char>(drawing[at]);
+    const std::size_t length = static_cast<unsigned char>(drawing[at + 2]) | static_cast<unsigned char>(drawing[at + 3])
+                                                                                 << 8;
+    if (kind == 18 || length == 0) break;
+    records.push_back({at + length, (kind & 0x80) != 0});
+    at += length;
+  }
+  return records;
+}
+
+// The entities of the DXF's ENTITIES section: its group 0 values, the codes read as numbers
+// (SEQEND's "   0" too).
+std::size_t entitiesOfTheSection(const std::string& dxf) {
+  std::istringstream lines(test::withoutCarriageReturns(dxf));
+  std::size_t count = 0;
+  bool inEntities = false;
+  for (std::string code, value; std::getline(lines, code) && std::getline(lines, value);) {
+    if (code.find_first_not_of(' ') == std::string::npos || std::stoi(code) != 0) {
+      if (std::stoi(code) == 2 && value == "ENTITIES") inEntities = true;
+      continue;
+    }
+    if (value == "ENDSEC" || value == "EOF") inEntities = false;
+    if (inEntities && value != "SECTION") ++count;
+  }
+  return count;
+}
+
+// Salvage over every cut of the reference entity drawings, at every level offered and at Release
+// 12: the DXF keeps
+// its group codes and values paired and loads with the reader's recovery (every entity written is
+// loaded), and every entity record that lies wholly inside the cut, up to the first that does not
+// and the first jump, is an entity of its ENTITIES section. The first 1,738 bytes of
+// r9_entities.dwg hold 16 whole records, 2 of them deleted.
+TEST(DxfReader, SalvageOfEveryCutKeepsEveryWholeEntityRecord) {
+  const fs::path reference = test::corpusFolder("reference");
+  MORVANE_REQUIRE(test::folderMissing(reference));
+  MORVANE_REQUIRE(test::pythonMissing(true));
+  test::ScratchDirectory scratch;
+  std::vector<std::string> arguments = {"recover"};
+  for (const char* name : {"r2.6_entities.dwg", "r9_entities.dwg"}) {
+    const std::string drawing = test::readFile((reference / name).string());
+    const std::vector<RecordEnd> records = recordsBeforeTheFirstJump(drawing);
+    std::set<std::string> salvaged;
+    std::vector<OutputLevel> levels = offeredLevels(drawing);
+    levels.push_back(OutputLevel::release12);
+    for (const OutputLevel level : levels) {
+      for (std::size_t length = DrawingHeader::kSize; length < drawing.size(); ++length) {
+        const test::MemoryTranslation cut = test::translateInMemory(drawing.substr(0, length), level, name, {}, true);
+        std::size_t whole = 0;
+        for (const RecordEnd& record : records) {
+          if (record.end > length) break;
+          whole += !record.deleted;
+        }
+        if (std::string(name) == "r9_entities.dwg" && length == 1738) EXPECT_EQ(whole, 14u);
+        const std::size_t written = entitiesOfTheSection(cut.dxf);
+        EXPECT_GE(written, whole) << name << " cut at " << length << " at level " << static_cast<int>(level);
+        if (written < whole || !salvaged.insert(cut.dxf).second) continue;
+        const std::string dxf = scratch.file(std::string(name) + "." + std::to_string(static_cast<int>(level)) +
+                                             ".salvaged" + std::to_string(length) + ".dxf");
+        test::writeFile(dxf, cut.dxf);
+        arguments.push_back(dxf);
+      }
+    }
   }
   const test::CommandResult result = test::runPythonScript("dxf_reader_check.py", arguments);
   EXPECT_EQ(result.exitCode, 0) << result.output;

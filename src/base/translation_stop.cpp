@@ -11,10 +11,18 @@ TranslationStop::TranslationStop(Kind kind, std::string consoleText, std::string
       offset_(offset),
       exitCode_(exitCode) {}
 
+std::string TranslationStop::plainReason() const {
+  if (fileEnd_ < 0 || part_.empty()) return reason();
+  return formatText("the file is cut short: it ends at byte %ld, and the drawing's %s begin at byte %ld", fileEnd_,
+                    part_, offset_);
+}
+
 std::string plainMeaning(const TranslationStop& stop, bool partialKept) {
   const std::string dxf = partialKept ? "the DXF holds what was translated before that point." : "no DXF is kept.";
   switch (stop.kind()) {
     case TranslationStop::Kind::damagedDrawing:
+      if (stop.fileEnd() >= 0) return formatText("The file is cut short at byte %ld: ", stop.fileEnd()) + dxf;
+      [[fallthrough]];
     case TranslationStop::Kind::unrecognisedRecord:
       if (stop.offset() < 0) return "The drawing is damaged: " + dxf;
       return formatText("The drawing is damaged at byte %ld (0x%lx): ", stop.offset(), stop.offset()) + dxf;

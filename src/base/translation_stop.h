@@ -29,11 +29,23 @@ class TranslationStop : public std::runtime_error {
   long long offset() const { return offset_; }
   int exitCode() const { return exitCode_; }
 
+  // A read past the file's end, which is at byte `fileEnd`: the file is cut short. `part` names
+  // what the read was for, as the run knows it ("tables"); empty where it is not known.
+  void setCutShort(long long fileEnd) { fileEnd_ = fileEnd; }
+  void setPart(std::string part) { part_ = std::move(part); }
+  long long fileEnd() const { return fileEnd_; }
+  const std::string& part() const { return part_; }
+  // The reason in plain words for a report: for a file cut short in a known part, "the file is
+  // cut short: it ends at byte 1738, and the drawing's tables begin at byte 2683"; else reason().
+  std::string plainReason() const;
+
  private:
   Kind kind_;
   std::string consoleText_;
   long long offset_;
   int exitCode_;
+  long long fileEnd_ = -1;
+  std::string part_;
 };
 
 // What a stop means for the user, in one plain line that follows its own text: where the

@@ -80,6 +80,7 @@ std::string reportLine(const DrawingJob& job, const DrawingOutcome& outcome) {
   std::string line = "failed     " + drawing;
   if (outcome.offset >= 0) line += formatText(" at offset %ld", outcome.offset);
   line += ": " + outcome.reason;
+  if (!outcome.salvaged.empty()) line += "; " + outcome.salvaged;
   if (outcome.partialKept) line += "; partial DXF kept in " + printable(job.dxfPath);
   if (!outcome.partialLost.empty()) line += "; partial DXF not kept: " + outcome.partialLost;
   if (!outcome.meaning.empty()) line += ". " + outcome.meaning;

@@ -112,6 +112,15 @@ std::string withoutDrawingName(const std::string& reason, const std::string& nam
   return reason;
 }
 
+// What salvage recovered: "salvaged 26 of 30 entity records; tables missing", the entities
+// written of the records walked (deleted and jump records, and one cut short, among them).
+std::string salvagedText(const TranslationRun& run) {
+  std::int64_t written = 0;
+  for (const auto& [kind, count] : run.entitiesWritten) written += count;
+  return formatText("salvaged %ld of %ld entity record%s; %s missing", static_cast<long long>(written),
+                    static_cast<long long>(run.entityRecords), run.entityRecords == 1 ? "" : "s", run.partsMissing);
+}
+
 // Gives the partial DXF of a stopped drawing the DXF file's name; a partial DXF whose writing
 // failed is removed instead (its drawing's report says why), and so is that of an abandoned
 // drawing.
@@ -207,6 +216,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   TranslationRun run(DrawingReader(bytes, printable(job.drawingPath)), output.file(), observer, printable(job.dxfPath));
   run.formatThreads = formatThreads;
   run.interrupt = shared.interrupt;
+  run.salvage = options.keepPartial && !options.toStandardOutput();
   if (level == OutputLevel::release12) {
     run.release12.codePage = options.codePage;
     run.release12.folderListings = shared.folderListings;
@@ -220,6 +230,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   try {
     translateDrawing(run, level);
   } catch (const TranslationStop& stop) {
+    if (run.salvagedStop) outcome.salvaged = salvagedText(run);
     if (options.keepPartial && !options.toStandardOutput()) keepPartial(stop, run, output, shared, job, outcome);
     if (outcome.partialKept && options.describes()) describePartial(job, output, outcome);
     if (options.svg && outcome.partialKept) partialPicture(job, output, options.codePage);
@@ -271,7 +282,7 @@ DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& optio
     } catch (const TranslationStop& stop) {
       outcome.status = stop.kind() == TranslationStop::Kind::interrupted ? DrawingOutcome::Status::interrupted
                                                                          : DrawingOutcome::Status::failed;
-      outcome.reason = withoutDrawingName(stop.reason(), printable(job.drawingPath));
+      outcome.reason = withoutDrawingName(stop.plainReason(), printable(job.drawingPath));
       outcome.consoleText = stop.consoleText();
       outcome.offset = stop.offset();
       if (outcome.status == DrawingOutcome::Status::failed) outcome.meaning = plainMeaning(stop, outcome.partialKept);

@@ -36,6 +36,7 @@ struct DrawingOutcome {
   long long offset = -1;                      // failed: the drawing offset where it stopped, -1 when none applies
   bool partialKept = false;                   // failed: the partial DXF stands under the DXF file's name
   std::string partialLost;                    // failed, --keep-partial: why the partial DXF was not kept
+  std::string salvaged;                       // failed, --keep-partial: what salvage recovered, in words
   std::string consoleText;                    // failed: the stop as morvane shows it on its screen
   std::string meaning;                        // failed: what the stop means for the user, in plain words
   double seconds = 0;                         // the time the drawing took

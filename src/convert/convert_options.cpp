@@ -50,7 +50,10 @@ const char* const kHelpText =
     "                          it may run on, as taskset or a CPU set allows);\n"
     "                          with fewer drawings than N, the entity records of a drawing\n"
     "                          of 768 KiB or more are formatted on up to N / drawings threads\n"
-    "      --keep-partial      keep the partial DXF of a drawing whose translation stopped\n"
+    "      --keep-partial      keep the partial DXF of a drawing whose translation stopped;\n"
+    "                          where it stopped before the entity records, translate those all\n"
+    "                          the same (header and tables as far as they are readable)\n"
+    "      --salvage           the same as --keep-partial\n"
     "      --svg               draw each DXF file's picture, NAME.svg beside NAME.dxf\n"
     "      --index             write index.html in the output folder: a row per drawing with\n"
     "                          its picture (--index implies --svg); a later batch adds its rows\n"
@@ -154,7 +157,7 @@ class ArgumentParser {
       flag(options_.recursive);
     else if (name == "flat")
       flag(options_.flat);
-    else if (name == "keep-partial")
+    else if (name == "keep-partial" || name == "salvage")
       flag(options_.keepPartial);
     else if (name == "svg")
       flag(options_.svg);

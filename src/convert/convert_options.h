@@ -20,8 +20,8 @@ struct ConvertOptions {
   std::string outputDir;  // empty: beside each drawing; "-": standard output; NAME.dxf: that file
   int jobs = 0;           // drawings translated in parallel; 0 until parsed
   bool recursive = false;
-  bool flat = false;  // --flat: each DXF below -o at its path relative to its own argument only
-  bool keepPartial = false;
+  bool flat = false;         // --flat: each DXF below -o at its path relative to its own argument only
+  bool keepPartial = false;  // --keep-partial or --salvage: keep a partial DXF, salvage the entities
   bool noClobber = false;
   bool svg = false;           // --svg: a picture of each drawing, NAME.svg beside its NAME.dxf
   bool index = false;         // --index: index.html of the batch in the output folder (with --svg)

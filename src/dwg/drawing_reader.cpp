@@ -21,9 +21,11 @@ std::string_view DrawingReader::textField(std::int64_t width) {
 
 void DrawingReader::shortRead(std::int64_t count) const {
   const std::string reason =
-      formatText("%s ends at offset %ld: %ld bytes needed at offset %ld", name_, static_cast<long long>(size()),
-                 static_cast<long long>(count), static_cast<long long>(position_));
-  throw TranslationStop(TranslationStop::Kind::damagedDrawing, "\n\n\nerror : " + reason, reason, position_);
+      formatText("%s ends at offset %ld: %ld %s needed at offset %ld", name_, static_cast<long long>(size()),
+                 static_cast<long long>(count), count == 1 ? "byte" : "bytes", static_cast<long long>(position_));
+  TranslationStop stop(TranslationStop::Kind::damagedDrawing, "\n\n\nerror : " + reason, reason, position_);
+  stop.setCutShort(size());
+  throw stop;
 }
 
 }  // namespace morvane

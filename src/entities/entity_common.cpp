@@ -81,6 +81,8 @@ void writeEntityHead(TranslationRun& run, std::string_view kindName, const Entit
                   run.layerNames.name(common.head.layerIndex));
   // A block definition's entities are no entities of the ENTITIES section.
   if (run.openBlock) return;
+  ++run.entityHeadsWritten;
+  run.lastEntityKind = kindName;
   const auto counted = run.entitiesWritten.find(kindName);
   if (counted != run.entitiesWritten.end())
     ++counted->second;

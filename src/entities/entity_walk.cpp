@@ -64,15 +64,26 @@ bool EntityWalk::step() {
     ++run_.entityRecords;
   }
   Outcome outcome;
+  const std::int64_t headsBefore = run_.entityHeadsWritten;
   try {
     outcome = readRecord();
   } catch (const TranslationStop& shortRead) {
     // A short read of the drawing; a DXF that cannot be written stops as it is.
     if (shortRead.kind() != TranslationStop::Kind::damagedDrawing) throw;
     run_.dxf.rollback(recordMark);
-    stop(shortRead.reason() +
-             formatText(", inside the entity record at offset %ld", static_cast<long long>(record_.offset)),
-         shortRead.offset());
+    if (run_.entityHeadsWritten != headsBefore) {  // the entity taken back is counted out
+      --run_.entityHeadsWritten;
+      const auto counted = run_.entitiesWritten.find(run_.lastEntityKind);
+      if (--counted->second == 0) run_.entitiesWritten.erase(counted);
+    }
+    try {
+      stop(shortRead.reason() +
+               formatText(", inside the entity record at offset %ld", static_cast<long long>(record_.offset)),
+           shortRead.offset());
+    } catch (TranslationStop& cut) {
+      cut.setCutShort(shortRead.fileEnd());
+      throw;
+    }
   }
   switch (outcome) {
     case Outcome::translated:

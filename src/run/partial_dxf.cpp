@@ -8,7 +8,8 @@ void stopWithPartialDxf(TranslationRun& run, const std::string& reason, std::int
     if (run.dxf.mark() == run.openBlock->headEnd) run.dxf.write("\n  0");
     run.dxf.write("\nENDBLK\n  8\n%s\n  0", run.openBlock->layer);
   }
-  run.dxf.write("\nENDSEC\n  0\nEOF");
+  // Salvage goes on with the next part of the drawing: the DXF stays open.
+  if (!run.salvaging) run.dxf.write("\nENDSEC\n  0\nEOF");
   throw TranslationStop(TranslationStop::Kind::damagedDrawing,
                         "\n\n\nerror : " + reason + "\n\n" + "\nPartial dxf written", reason, offset);
 }

@@ -71,6 +71,10 @@ struct TranslationRun {
   // The entities written in the ENTITIES section so far, by kind, as the self-check of the
   // converter compares them with the DXF file read back.
   EntityCounts entitiesWritten;
+  // The entity heads counted in entitiesWritten, and the kind of the last: a record that a stop
+  // takes back is counted out again.
+  std::int64_t entityHeadsWritten = 0;
+  std::string_view lastEntityKind;
   // The threads that may format the ENTITIES section's records at once, and how many records
   // each is handed at a time.
   int formatThreads = 1;
@@ -92,6 +96,15 @@ struct TranslationRun {
     std::int64_t headEnd;
   };
   std::optional<OpenBlock> openBlock;
+
+  // Salvage (set by the program): a damaged drawing's stop in the HEADER, TABLES or BLOCKS section
+  // ends only the part it stands in, and the run goes on to the entity records. While those
+  // sections are written, `salvaging` is set: a stop then closes the table or block definition
+  // being written and leaves the DXF open. The first stop passed over, and the parts it left out.
+  bool salvage = false;
+  bool salvaging = false;
+  std::optional<TranslationStop> salvagedStop;
+  std::string partsMissing;  // "tables", "tables and block definitions": what salvage left out
 };
 
 }  // namespace morvane

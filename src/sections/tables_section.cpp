@@ -41,6 +41,7 @@ void writeEntries(TranslationRun& run, std::string_view kind, const TableDescrip
       throw;
     }
     const std::int64_t read = run.drawing.bytesRead() - readBefore;
+    if (read > run.drawing.size() && run.salvaging) run.dxf.write("\nENDTAB");  // the DXF goes on
     if (read > run.drawing.size())
       stopWithPartialDxf(
           run,

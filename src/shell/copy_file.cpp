@@ -58,7 +58,8 @@ void copyAsAsked(Console& console, const std::string& source, const std::string&
   }
   const CopyOutcome outcome = copyBytes(source, written);
   if (outcome.copied) {
-    console.writeText("\n%ld bytes copied to %s", static_cast<long long>(outcome.bytes), printable(target));
+    console.writeText("\n%ld byte%s copied to %s", static_cast<long long>(outcome.bytes), outcome.bytes == 1 ? "" : "s",
+                      printable(target));
   } else {
     console.writeText("\nCopy failed: %s", printable(outcome.failure));
   }

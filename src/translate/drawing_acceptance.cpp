@@ -24,8 +24,8 @@ std::string describedReleaseReason(const DrawingSignature& signature) {
 }
 
 std::string tooShortReason(std::string_view drawingPath, std::size_t size) {
-  return formatText("%s is too short for a drawing: %ld bytes, fewer than the 120 of its prologue", drawingPath,
-                    static_cast<long long>(size));
+  return formatText("%s is too short for a drawing: %ld byte%s, fewer than the 120 of its prologue", drawingPath,
+                    static_cast<long long>(size), size == 1 ? "" : "s");
 }
 
 }  // namespace morvane

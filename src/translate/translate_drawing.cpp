@@ -27,20 +27,58 @@ void readPrologue(TranslationRun& run) {
 
 namespace {
 
+// Runs `piece`, the writing of the drawing's `part` before the ENTITIES section ("tables"), which
+// a stop in it names. With salvage, a damaged drawing's stop there is kept as the first one passed
+// over, the part is closed by `close` and named missing, and the run goes on; any other stop goes
+// on up.
+template <typename Piece, typename Close>
+void salvageable(TranslationRun& run, const char* part, Piece piece, Close close) {
+  try {
+    piece();
+  } catch (TranslationStop& stop) {
+    if (stop.part().empty()) stop.setPart(part);
+    if (!run.salvaging || stop.kind() != TranslationStop::Kind::damagedDrawing) throw;
+    if (!run.salvagedStop) run.salvagedStop = stop;
+    if (run.partsMissing.find(part) == std::string::npos)
+      run.partsMissing += (run.partsMissing.empty() ? "" : " and ") + std::string(part);
+    close();
+  }
+}
+
+// The HEADER section as a stop in it left it, closed: the value before the stop ends it (the
+// "  9" that announced the next is taken back), and a section of which nothing was written is
+// written empty.
+void closeHeader(TranslationRun& run, std::int64_t start) {
+  if (run.dxf.mark() == start) {
+    run.dxf.write("  0\nSECTION\n  2\nHEADER\n  0\nENDSEC");
+    return;
+  }
+  constexpr std::string_view kAnnouncement = "\r\n  9";  // as the writer holds it
+  if (run.dxf.text().ends_with(kAnnouncement))
+    run.dxf.rollback(run.dxf.mark() - static_cast<std::int64_t>(kAnnouncement.size()));
+  run.dxf.write("\n  0\nENDSEC");
+}
+
 void writeSections(TranslationRun& run, OutputLevel level) {
   RunObserver& observer = run.observer;
   // The writer is flushed between the pieces, never inside one, so a stop can take back a
   // half-written entity.
   DxfWriter& dxf = run.dxf;
+  run.salvaging = run.salvage;
   observer.phaseText("** PHASE I **   : ");
-  writeHeaderSection(run, level);
+  const std::int64_t headerStart = dxf.mark();
+  salvageable(
+      run, "header values", [&] { writeHeaderSection(run, level); }, [&] { closeHeader(run, headerStart); });
   observer.phaseText(" HEADER ");
 
   dxf.write("\n  0\nSECTION\n  2\nTABLES");
   observer.phaseText("\n** PHASE II **  : ");
+  // A table that a stop ends is closed with its ENDTAB already, or left out whole (the viewport,
+  // whose values are read before it is written).
   const auto writeTable = [&](void (*writer)(TranslationRun&), const char* text) {
     dxf.flushIfFull();
-    writer(run);
+    salvageable(
+        run, "tables", [&] { writer(run); }, [] {});
     observer.phaseText(text);
   };
   // Release 10 and 12 readers expect the viewport first and the UCS table (Release 12: with APPID
@@ -49,9 +87,9 @@ void writeSections(TranslationRun& run, OutputLevel level) {
   const bool release12 = level == OutputLevel::release12;
   const bool tablesInHeader = run.release->hasTablesInHeader();
   if (tablesInHeader && (release12 || level == OutputLevel::release10))
-    writeReleaseVportTable(run);
+    writeTable(writeReleaseVportTable, "");
   else if (release12)
-    writeVportTable(run);
+    writeTable(writeVportTable, "");
   writeTable(writeLtypeTable, " LINETYPES ");
   writeTable(writeLayerTable, ": LAYERS ");
   writeTable(writeStyleTable, ": STYLES ");
@@ -61,7 +99,14 @@ void writeSections(TranslationRun& run, OutputLevel level) {
   dxf.write("\n  0\nENDSEC");
 
   dxf.flushIfFull();
-  writeBlocksSection(run, EntityStreamMode::blockDefinition);
+  // A block definition that a stop ends is closed with its ENDBLK; the section then ends there.
+  salvageable(
+      run, "block definitions", [&] { writeBlocksSection(run, EntityStreamMode::blockDefinition); },
+      [&] {
+        run.openBlock.reset();
+        dxf.write("\nENDSEC");
+      });
+  run.salvaging = false;
   observer.phaseText(": BLOCKS");
 
   // The drawing's entity count is a 16-bit field that counts up to 65535: shown unsigned.
@@ -97,6 +142,8 @@ void translateDrawing(TranslationRun& run, OutputLevel level) {
     throw;
   }
   run.dxf.flush();
+  // A salvaged drawing is whole but for what its first stop left out: the run ends with that stop.
+  if (run.salvagedStop) throw *run.salvagedStop;
 }
 
 }  // namespace morvane

@@ -16,7 +16,10 @@ void readPrologue(TranslationRun& run);
 
 // Phases I to III: the HEADER, TABLES, BLOCKS and ENTITIES sections and the end marker, with
 // the phase texts told to the run's observer. Throws TranslationStop at a fatal condition,
-// with the DXF written so far flushed to the file.
+// with the DXF written so far flushed to the file. With run.salvage, a damaged drawing's stop
+// before the ENTITIES section closes the part it stands in and the entity records are translated
+// all the same; the run then ends with that first stop (run.salvagedStop) once the DXF is
+// written, or with the entity walk's own stop.
 void translateDrawing(TranslationRun& run, OutputLevel level);
 
 }  // namespace morvane

@@ -7,12 +7,13 @@
 namespace morvane::test {
 
 MemoryTranslation translateInMemory(std::string_view drawing, OutputLevel level, std::string_view name,
-                                    Threading threading) {
+                                    Threading threading, bool salvage) {
   MemoryTranslation result;
   DrawingReader reader(std::vector<std::uint8_t>(drawing.begin(), drawing.end()), std::string(name));
   TranslationRun run(std::move(reader), nullptr, result.observer);
   run.formatThreads = threading.formatThreads;
   run.segmentRecords = threading.segmentRecords;
+  run.salvage = salvage;
   try {
     readPrologue(run);
     translateDrawing(run, level);

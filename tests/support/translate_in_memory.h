@@ -58,9 +58,10 @@ struct Threading {
   std::int64_t segmentRecords = 2048;
 };
 
-// Reads the prologue and translates `drawing` at `level`, keeping what a stop leaves.
+// Reads the prologue and translates `drawing` at `level`, keeping what a stop leaves; with
+// `salvage`, as the converter's --salvage translates.
 MemoryTranslation translateInMemory(std::string_view drawing, OutputLevel level, std::string_view name = "TEST.DWG",
-                                    Threading threading = {});
+                                    Threading threading = {}, bool salvage = false);
 
 // `dxf` with every CR LF turned into "\n", for literal expectations.
 std::string withoutCarriageReturns(std::string_view dxf);
