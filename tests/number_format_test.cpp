@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -145,6 +146,46 @@ TEST(NumberFormat, ShortestFormsWithOneDecimalAtLeast) {
       {-INFINITY, "-inf"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(shortest(value), text) << printed("%a", value);
+}
+
+// The values of a drawing at the Release 12 level: decimals of 1 to 17 digits with up to 19
+// decimals, as typed, and their neighbours; sums and products of such values, as a program
+// computes coordinates; whole numbers with trailing zeros; powers of two; random magnitudes.
+std::vector<double> drawingReals() {
+  std::vector<double> values;
+  std::mt19937_64 random(20270102);
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    const std::uint64_t mantissa = random() % static_cast<std::uint64_t>(std::pow(10.0, digits));
+    const std::string typed = std::to_string(mantissa) + "e-" + std::to_string(random() % 20);
+    addWithNeighbours(values, std::strtod(typed.c_str(), nullptr));
+    const double a = static_cast<double>(random() % 100000) / 1e4, b = static_cast<double>(random() % 10000000) / 1e3;
+    for (const double computed : {a + b, b - a, a * b, b / static_cast<double>(1 + random() % 7)})
+      values.push_back(computed);
+    values.push_back(static_cast<double>(random() % 100000) * std::pow(10.0, static_cast<int>(random() % 12)));
+    values.push_back(std::ldexp(1.0, static_cast<int>(random() % 80) - 20));
+    values.push_back(fromBits((random() & 0x800fffffffffffff) | (1011 + random() % 64) << 52));
+  }
+  return values;
+}
+
+// The shortest form is std::to_chars's, with ".0" where it has neither a point nor an exponent.
+TEST(NumberFormat, ShortestFormsAreThoseOfStdToChars) {
+  std::vector<double> values = generatedReals();
+  const std::vector<double> more = drawingReals();
+  values.insert(values.end(), more.begin(), more.end());
+  int mismatches = 0;
+  for (const double value : values) {
+    char expected[64];
+    char* end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+    if (std::isfinite(value) && std::find_if(expected, end, [](char c) { return c == '.' || c == 'e'; }) == end)
+      end = std::copy_n(".0", 2, end);
+    const std::string text = shortest(value);
+    if (text != std::string(expected, end) && ++mismatches <= 5)
+      ADD_FAILURE() << printed("%a", value) << " written \"" << text << "\", std::to_chars gives \""
+                    << std::string(expected, end) << "\"";
+  }
+  EXPECT_EQ(mismatches, 0) << "over " << values.size() << " values";
 }
 
 TEST(NumberFormat, ShortestReadsBackAsTheSameDoubleForEveryGeneratedValue) {
