@@ -4,9 +4,9 @@
 // what it wrote since a mark (rollback).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -134,11 +134,11 @@ class DxfWriter {
   static double prepared(double value, std::size_t) { return value; }
   std::string_view prepared(std::string_view text, std::size_t index) {
     if (!form_.codePage) return text;
-    if (index >= scratch_.size()) scratch_.resize(index + 1);
     return form_.codePage->transcode(text, scratch_[index], highBytes_);
   }
   template <std::size_t... Index, typename... Values>
   void writePrepared(const ParsedFormat& format, std::index_sequence<Index...>, Values... values) {
+    static_assert(sizeof...(Values) <= kMostValues, "more values than places for their texts");
     writeValues(format, prepared(values, Index)...);
   }
 
@@ -172,9 +172,9 @@ class DxfWriter {
   std::string writeFailure_;
   bool discarding_ = false;
   DxfValueForm form_;
-  // The transcoded texts of one write, by the place of their value (a deque, so that a text
-  // keeps its place while places are added).
-  std::deque<std::string> scratch_;
+  // The transcoded texts of one write, by the place of their value.
+  static constexpr std::size_t kMostValues = 16;
+  std::array<std::string, kMostValues> scratch_;
   // Bytes above 127 of the drawing among all the bytes written, and among those handed to the
   // file (what a rollback to the buffer's start leaves).
   std::int64_t highBytes_ = 0;

@@ -93,7 +93,7 @@ const CodePage& CodePage::require(int number, int dxfNumber) {
   return *pages[at];
 }
 
-std::string_view CodePage::transcode(std::string_view text, std::string& scratch, std::int64_t& highBytes) const {
+std::string_view CodePage::transcoded(std::string_view text, std::string& scratch, std::int64_t& highBytes) const {
   const auto needsWork = [&](std::size_t i) {
     return static_cast<unsigned char>(text[i]) >= 128 || (text[i] == '\\' && text.substr(i, 3) == kEscape);
   };

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +51,9 @@ class CodePage {
   // page leaves undefined stands for the character of its own number (U+0080 to U+00FF).
   // Adds to `highBytes` the bytes of `text` above 127 that the DXF holds as bytes above 127 or
   // as escapes: highBytes() of the transcoding.
-  std::string_view transcode(std::string_view text, std::string& scratch, std::int64_t& highBytes) const;
+  std::string_view transcode(std::string_view text, std::string& scratch, std::int64_t& highBytes) const {
+    return isPlain(text) ? text : transcoded(text, scratch, highBytes);
+  }
 
   // How many bytes above 127 of the drawing a transcoded text stands for: its bytes above 127
   // and its escapes of characters above U+007F.
@@ -58,6 +61,25 @@ class CodePage {
 
  private:
   CodePage(int number, int dxfNumber);
+
+  // Whether `text` holds no byte above 127 and no backslash: most texts, which the DXF holds as
+  // they stand. Eight bytes at a time: a word has such a byte where its own high bit is set, or
+  // where its exclusive or with backslashes has a zero byte.
+  static bool isPlain(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      const std::uint64_t others = word ^ (kOnes * '\\');
+      if (((word | ((others - kOnes) & ~others)) & kHighBits) != 0) return false;
+    }
+    for (; i < text.size(); ++i)
+      if (static_cast<unsigned char>(text[i]) >= 128 || text[i] == '\\') return false;
+    return true;
+  }
+  // transcode() for a text that is not plain.
+  std::string_view transcoded(std::string_view text, std::string& scratch, std::int64_t& highBytes) const;
 
   int number_;
   int dxfNumber_;
