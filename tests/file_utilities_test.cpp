@@ -1,5 +1,6 @@
 #include "shell/file_utilities.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -475,6 +476,35 @@ TEST(CopyFile, ThroughALinkAndOntoAReadOnlyFile) {
   copyFile(readOnly);
   EXPECT_EQ(readOnly.screen().rowText(12), "Copy failed: cannot write kept.txt: it is read-only");
   EXPECT_EQ(test::readFile("kept.txt"), "old");
+}
+
+// A destination that is no regular file is never replaced by one: a character device (through
+// a link, as a name typed for /dev/null) and a FIFO that a program reads are written into, as cp
+// writes into them; a FIFO that nothing reads is refused with the reason, without waiting.
+TEST(CopyFile, IntoADeviceOrAFifo) {
+  ScratchDirectory scratch;
+  scratch.enter();
+  test::writeFile("a.txt", "hello");
+  std::filesystem::create_symlink("/dev/null", "null");
+  ScreenConsole device({"a.txt", "null", "y", "key"});
+  copyFile(device);
+  EXPECT_EQ(device.screen().rowText(14), "5 bytes copied to null");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  ScreenConsole unread({"a.txt", "fifo", "y", "key"});
+  copyFile(unread);
+  EXPECT_EQ(unread.screen().rowText(14), "Copy failed: fifo is a FIFO that no program reads");
+  const int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ScreenConsole read({"a.txt", "fifo", "y", "key"});
+  copyFile(read);
+  EXPECT_EQ(read.screen().rowText(14), "5 bytes copied to fifo");
+  char received[16] = {};
+  EXPECT_EQ(::read(reader, received, sizeof received), 5);
+  close(reader);
+  EXPECT_EQ(std::string(received), "hello");
+  EXPECT_TRUE(std::filesystem::is_fifo("fifo"));
 }
 
 TEST(CopyFile, FolderThatCannotBeWritten) {

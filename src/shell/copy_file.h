@@ -18,7 +18,8 @@ struct CopyOutcome {
 };
 
 // The system's part (copy_file_posix.cpp, copy_file_win.cpp).
-// Copies `source` to the file `target`, replacing it if it exists.
+// Copies `source` to the file `target`, replacing it if it exists; a character device or a FIFO
+// under the name is written into instead, and any other file that is no regular file refused.
 CopyOutcome copyBytes(const std::string& source, const std::string& target);
 // Whether `path` is an ordinary file that the user may read.
 bool isReadableFile(const std::string& path);

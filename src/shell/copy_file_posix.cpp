@@ -50,6 +50,31 @@ CopyOutcome copyContents(int in, std::FILE* out, const std::string& source, cons
   return outcome;
 }
 
+// What a copy does to a destination that is no regular file: a character device or a FIFO is
+// written into, as cp does (a FIFO only while a program reads it: the copy never waits for one);
+// anything else is refused with the reason. Never replaced by a regular file.
+CopyOutcome copyInto(int in, const std::string& source, const std::string& target, mode_t mode) {
+  if (!S_ISCHR(mode) && !S_ISFIFO(mode))
+    return failed(target + " is " +
+                  (S_ISBLK(mode)    ? "a block device"
+                   : S_ISSOCK(mode) ? "a socket"
+                                    : "no regular file") +
+                  ": it is not written");
+  const int descriptor = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0 && errno == ENXIO) return failed(target + " is a FIFO that no program reads");
+  if (descriptor < 0) return failed("cannot write " + target);
+  // Written as a blocking file from here on: a device or a FIFO takes the bytes at its own pace.
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* out = ::fdopen(descriptor, "wb");
+  if (!out) {
+    ::close(descriptor);
+    return failed("cannot write " + target);
+  }
+  CopyOutcome outcome = copyContents(in, out, source, target);
+  if (std::fclose(out) != 0 && outcome.copied) outcome = failed(writeFailure(errno, target));
+  return outcome;
+}
+
 }  // namespace
 
 bool isReadableFile(const std::string& path) {
@@ -74,10 +99,11 @@ CopyOutcome copyBytes(const std::string& source, const std::string& target) {
   if (in.handle < 0 || ::fstat(in.handle, &sourceStatus) != 0) return failed("cannot open " + source);
   if (!S_ISREG(sourceStatus.st_mode)) return failed("cannot open " + source);
   struct stat targetStatus;
-  if (::stat(target.c_str(), &targetStatus) == 0 && targetStatus.st_dev == sourceStatus.st_dev &&
-      targetStatus.st_ino == sourceStatus.st_ino) {
+  const bool exists = ::stat(target.c_str(), &targetStatus) == 0;
+  if (exists && targetStatus.st_dev == sourceStatus.st_dev && targetStatus.st_ino == sourceStatus.st_ino) {
     return failed(source + " and " + target + " are the same file");
   }
+  if (exists && !S_ISREG(targetStatus.st_mode)) return copyInto(in.handle, source, target, targetStatus.st_mode);
 
   // The copy replaces the target only once its bytes are on the disk.
   ReplacementFile out(target, ReplacementFile::Durability::synced);
