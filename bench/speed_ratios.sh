@@ -8,7 +8,8 @@
 #   3. the same run replacing the DXF files that it wrote, against the run into a new folder (and
 #      cp -r over the files of its copy against cp -r into a new folder, what replacing costs
 #      the file system itself);
-#   4. a drawing of 1,000,000 records against cp of its DXF; -j 8 against -j 1 over 64 drawings;
+#   4. a drawing of 1,000,000 records against cp of its DXF, and a Release 10 one at -l 12 with its
+#      peak memory against its size + 32 MB; -j 8 against -j 1 over 64 drawings;
 #   5. the instructions of one small drawing's whole process (valgrind --tool=callgrind).
 # Before each timed run the files that it writes are removed (or, to replace them, kept) and the
 # disk is synced, so that every run starts on a quiet disk with the old files on it.
@@ -140,6 +141,21 @@ done
 r4=$(ratio "$(median_ms big)" "$(median_ms bigcopy)")
 echo "4. 1,000,000 records ($(($(stat -c %s "$big") / 1000000)) MB drawing, $(($(stat -c %s "$work/big/BIG.dxf") / 1000000)) MB DXF)," \
   "medians of $large_runs: $(median_ms big) ms, cp of its DXF $(median_ms bigcopy) ms: ${r4} x (limit 1.5: $(verdict "$r4" 1.5 '<='))"
+r10=$work/big/R10.DWG
+"$generate" 1000000 "$r10" AC1006 > /dev/null
+"$convert" -q -l 12 "$r10"
+for _ in $(seq "$large_runs"); do
+  time_case r10 "rm -f '$work/big/R10.dxf'" "$convert" -q -l 12 "$r10"
+  time_case r10copy "rm -f '$work/big/COPY.dxf'" /bin/cp "$work/big/R10.dxf" "$work/big/COPY.dxf"
+done
+r4r10=$(ratio "$(median_ms r10)" "$(median_ms r10copy)")
+rm -f "$work/big/R10.dxf"
+peak_kb=$(/usr/bin/time -f %M "$convert" -q -l 12 "$r10" 2>&1 > /dev/null | tail -1)
+limit_kb=$(($(stat -c %s "$r10") / 1024 + 32 * 1024))
+echo "   Release 10, 1,000,000 records at -l 12 ($(($(stat -c %s "$r10") / 1000000)) MB drawing," \
+  "$(($(stat -c %s "$work/big/R10.dxf") / 1000000)) MB DXF): $(median_ms r10) ms, cp of its DXF $(median_ms r10copy) ms:" \
+  "${r4r10} x (limit 1.5: $(verdict "$r4r10" 1.5 '<=')); peak memory ${peak_kb} KB (limit the drawing + 32 MB," \
+  "${limit_kb} KB: $(verdict "$peak_kb" "$limit_kb" '<='))"
 rm -rf "$work/big"
 mkdir -p "$work/many"
 "$generate" 100000 "$work/many/D00.DWG" > /dev/null

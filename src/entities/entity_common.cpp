@@ -74,11 +74,13 @@ void writeCommonProperties(TranslationRun& run, const EntityCommon& common) {
 }
 
 void writeEntityHead(TranslationRun& run, std::string_view kindName, const EntityCommon& common) {
-  if (common.handle.empty())
+  if (common.handle.empty()) {
     run.dxf.write("\n%s\n  8\n%s", kindName, run.layerNames.name(common.head.layerIndex));
-  else
-    run.dxf.write("\n%s\n  5\n%s\n  8\n%s", kindName, handleText(common.handle),
+  } else {
+    HandleText room;
+    run.dxf.write("\n%s\n  5\n%s\n  8\n%s", kindName, handleText(common.handle, room),
                   run.layerNames.name(common.head.layerIndex));
+  }
   // A block definition's entities are no entities of the ENTITIES section.
   if (run.openBlock) return;
   ++run.entityHeadsWritten;
@@ -90,16 +92,17 @@ void writeEntityHead(TranslationRun& run, std::string_view kindName, const Entit
     run.entitiesWritten.emplace(kindName, 1);
 }
 
-std::string handleText(std::string_view bytes) {
+std::string_view handleText(std::string_view bytes, HandleText& room) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (const char byte : bytes) {
+  std::size_t length = 0;
+  for (const char byte : bytes.substr(0, room.size() / 2)) {
     const auto value = static_cast<unsigned char>(byte);
-    text += kDigits[value >> 4];
-    text += kDigits[value & 0x0f];
+    room[length++] = kDigits[value >> 4];
+    room[length++] = kDigits[value & 0x0f];
   }
+  const std::string_view text(room.data(), length);
   const std::size_t first = text.find_first_not_of('0');
-  return first == std::string::npos ? "0" : text.substr(first);
+  return first == std::string_view::npos ? std::string_view("0") : text.substr(first);
 }
 
 std::string_view readCountedText(DrawingReader& drawing) {

@@ -3,6 +3,7 @@
 // the kinds' translators use.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -96,9 +97,11 @@ void writeCommonProperties(TranslationRun& run, const EntityCommon& common);
 // is counted in run.entitiesWritten.
 void writeEntityHead(TranslationRun& run, std::string_view kindName, const EntityCommon& common);
 
-// A handle's bytes as DXF writes a handle (group 5): hexadecimal digits in capitals, without
-// the zeros before the first other digit; "0" for a handle of zeros or none.
-std::string handleText(std::string_view bytes);
+// Room for the text of a handle of up to 255 bytes (its length is a byte).
+using HandleText = std::array<char, 512>;
+// A handle's bytes as DXF writes a handle (group 5), in `room`: hexadecimal digits in capitals,
+// without the zeros before the first other digit; "0" for a handle of zeros or none.
+std::string_view handleText(std::string_view bytes, HandleText& room);
 
 // A counted text: a 16-bit length n and n bytes; its value is the bytes up to the first zero
 // byte. All n bytes are consumed.

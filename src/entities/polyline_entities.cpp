@@ -166,7 +166,8 @@ constexpr PayloadField kDimensionFields[] = {
 };
 
 // Release 10: a polyline's extrusion direction and its mesh's vertex counts; a dimension's points
-// of definition with their own Z.
+// of definition with their own Z, and its text of one blank written empty at both its levels, as
+// the CAD program's own export writes it.
 constexpr PayloadField kRelease10PolylineFields[] = {
     {0x01, FieldType::byte, "\n 70\n%6d"}, {0x02, FieldType::real, "\n 40\n%lf"},
     {0x04, FieldType::real, "\n 41\n%lf"}, {0x08, FieldType::extrusion, "\n210\n%lf\n220\n%lf\n230\n%lf"},
@@ -177,7 +178,7 @@ constexpr PayloadField kRelease10DimensionFields[] = {
     {0, FieldType::planePoint, "\n 11\n%lf\n 21\n%lf\n 31\n%lf"},
     {0x001, FieldType::planePoint, "\n 12\n%lf\n 22\n%lf\n 32\n%lf"},
     {0x002, FieldType::byte, "\n 70\n%6d"},
-    {0x004, FieldType::text, "\n  1\n%s"},
+    {0x004, FieldType::dimensionText, "\n  1\n%s"},
     {0x008, FieldType::spacePoint, "\n 13\n%lf\n 23\n%lf\n 33\n%lf"},
     {0x010, FieldType::spacePoint, "\n 14\n%lf\n 24\n%lf\n 34\n%lf"},
     {0x020, FieldType::spacePoint, "\n 15\n%lf\n 25\n%lf\n 35\n%lf"},

@@ -161,7 +161,8 @@ void writeVariable(TranslationRun& run, const HeaderVarDescriptor& var, KeptText
     }
     case 'H': {
       const std::string_view seed = in.bytes(8);
-      if (written) out.write("\n%s\n  5\n%s\n  9", var.name, handleText(seed));
+      HandleText room;
+      if (written) out.write("\n%s\n  5\n%s\n  9", var.name, handleText(seed, room));
       return;
     }
     case 'Q':
