@@ -40,6 +40,23 @@ TEST(DxfText, TextsOfADxfFileInItsCodePage) {
   }
 }
 
+TEST(DxfText, TheSignsOfATextsControlCodes) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  for (const Case& c : {
+           Case{"%%c2.0000 90%%d %%p0.1", "\u00d82.0000 90\u00b0 \u00b10.1"},
+           Case{"%%1292.0000 90%%127 %%1280.1", "\u00d82.0000 90\u00b0 \u00b10.1"},
+           Case{"%%C %%D %%P", "\u00d8 \u00b0 \u00b1"},
+           Case{"5%%% %%130 %%u%%12 100%", "5% %%130 %%u%%12 100%"},
+           Case{"caf\xe9", "caf\u00e9"},
+       })
+    EXPECT_EQ(utf8FromDxfText(c.bytes, "ANSI_1252", 437), c.text) << c.bytes;
+  // The DOS codes of a DXF of the drawing's own level, whose texts are in code page 850.
+  EXPECT_EQ(utf8FromDxfText("%%127\x9d", "", 850), "\u00b0\u00d8");
+}
+
 // Python leaves a byte that a code page does not define undecoded; it stands for the character of
 // its own number.
 TEST(DxfText, EveryHighByteOfEveryCodePageAsPythonsCodec) {

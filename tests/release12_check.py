@@ -36,6 +36,7 @@ Prints what it finds. Exit code 0: passed; 1: failed; 77: ezdxf is not installed
 import logging
 import math
 import os
+import re
 import subprocess
 import sys
 from collections import Counter
@@ -128,10 +129,13 @@ def shortest(text):
 
 
 def expected_values(kind, values):
-    """What the Release 12 entity holds for the old level's `values`: the elevation as the Z of
-    each point that has none (3D kinds keep their own Z, 0 where the drawing stores none), a
+    """What the Release 12 entity holds for the old level's `values`: a text's DOS codes %%127,
+    %%128 and %%129 as %%d, %%p and %%c, the elevation as the Z of each point that has none (3D kinds keep their own Z, 0 where the drawing stores none), a
     POLYLINE's elevation as the Z of its point (0, 0), no group 38."""
     elevation = next((v for c, v in values if c == 38), "0.0")
+    if kind in ("TEXT", "ATTRIB", "ATTDEF", "DIMENSION"):  # the DOS codes of the signs as Release 12's
+        signs = {"%": "%%%", "127": "%%d", "128": "%%p", "129": "%%c"}
+        values = [(c, re.sub(r"%%(%|12[789])", lambda m: signs[m.group(1)], v) if c == 1 else v) for c, v in values]
     codes = {c for c, _ in values}
     three_d = kind in ("3DLINE", "3DFACE")
     expected = [(c, v) for c, v in values if c != 38]

@@ -132,6 +132,30 @@ TEST(Release12Entities, EveryKindWithItsGroups) {
   }
 }
 
+TEST(Release12Entities, DosSpecialCharactersAsTheCodesOfRelease12) {
+  const Bytes attribute = reals({1, 2, 0.2}).counted("90%%127").counted("TAG").u8(0);
+  const std::vector<RecordCase> cases = {
+      {"TEXT: %%129 is %%c, the digits behind it stay",
+       entityRecord(7, 1, 0, reals({1, 2, 0.5}).counted("%%1292.0000")),
+       "\nTEXT\n  8\nWALLS\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n0.5\n  1\n%%c2.0000\n  0"},
+      {"TEXT: %%% is a percent sign, and %%12 or %%130 no code",
+       entityRecord(7, 1, 0, reals({1, 2, 0.5}).counted("5%%%127 %%12 %%130 %%128")),
+       "\nTEXT\n  8\nWALLS\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n0.5\n  1\n5%%%127 %%12 %%130 %%p\n  0"},
+      {"ATTRIB: %%127 is %%d; the tag stays", entityRecord(16, 1, 0, attribute),
+       "\nATTRIB\n  8\nWALLS\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n0.2\n  1\n90%%d\n  2\nTAG\n 70\n     0\n  0"},
+      {"ATTDEF", entityRecord(15, 1, 0, reals({1, 2, 0.2}).counted("%%128%%129").counted("?").counted("T").u8(0)),
+       "\nATTDEF\n  8\nWALLS\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n0.2\n  1\n%%p%%c\n  3\n?\n  2\nT\n 70\n     0"
+       "\n  0"},
+      {"DIMENSION", entityRecord(23, 1, 0x04, Bytes().u16(4).raw(reals({1, 2, 3, 4})).counted("%%1290.5")),
+       "\nDIMENSION\n  8\nWALLS\n  2\nDOOR\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n 31\n0.0\n  1\n%%c0.5"
+       "\n  0"},
+  };
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(release12Records(c.record), c.dxf + "\nENDSEC");
+  }
+}
+
 TEST(Release12Entities, RealsInTheShortestFormThatReadsBackAsTheSameDouble) {
   const std::string dxf =
       release12Records(Bytes()
@@ -578,14 +602,22 @@ TEST(Release12Convert, TheCodePageDecodesEveryTextShownOrStoredAtEveryLevel) {
       const test::CommandResult info = test::runCommand(convert + " --info --texts");
       EXPECT_NE(info.output.find("\n    TEXT    " + c.typed + "\n"), std::string::npos) << info.output;
     }
+    // The DOS codes of the degree, plus-minus and diameter signs: the characters themselves.
+    test::writeFile(folder + "/SIGNS.DWG", drawingWithText("%%1292.0000 90%%127 %%p0.1"));
+    const std::string signs = std::string(MORVANE_CONVERT_BINARY) + " -l " + level + " " +
+                              test::shellQuoted(folder + "/SIGNS.DWG") + " --texts ";
+    ASSERT_EQ(test::runCommand(signs + "--catalog " + test::shellQuoted(folder + "/c.sqlite")).exitCode, 0);
+    EXPECT_NE(test::runCommand(signs + "--info").output.find("\n    TEXT    \u00d82.0000 90\u00b0 \u00b10.1\n"),
+              std::string::npos);
     const test::CommandResult search = test::runPython(
         "import sqlite3, sys\n"
         "database = sqlite3.connect(sys.argv[1])\n"
         "for word in sys.argv[2:]:\n"
         "    print(sorted(row[0] for row in database.execute('SELECT path FROM texts_fts WHERE texts_fts MATCH ?',"
         " (word,))))\n",
-        {folder + "/c.sqlite", "\"ПЛН\"", "\"Ø\"", "\"Şğı\""});
-    EXPECT_EQ(search.output, "['" + folder + "/T866.DWG']\n['" + folder + "/T850.DWG']\n['" + folder + "/T857.DWG']\n");
+        {folder + "/c.sqlite", "\"ПЛН\"", "\"Ø\"", "\"Şğı\"", "\"Ø\"*"});
+    EXPECT_EQ(search.output, "['" + folder + "/T866.DWG']\n['" + folder + "/T850.DWG']\n['" + folder +
+                                 "/T857.DWG']\n['" + folder + "/SIGNS.DWG', '" + folder + "/T850.DWG']\n");
   }
 }
 

@@ -346,16 +346,17 @@ bool Catalog::put(const DrawingRecord& record, std::string_view time) {
   // A drawing of a hundred thousand texts takes seconds: an interrupt is heard between them, and
   // the drawing's rows are then taken back whole.
   std::size_t texts = 0;
-  const auto putText = [&](std::string_view kind, std::string_view value) {
+  const auto putText = [&](std::string_view kind, const std::string& utf8) {
     if (++texts % kTextsBetweenLooks == 0 && interrupted()) throw Interrupted{};
-    Binder(putText_).text(sha256).text(kind).utf8(record.contents->utf8Of(value));
+    Binder(putText_).text(sha256).text(kind).utf8(utf8);
     run(putText_);
   };
   try {
     if (record.contents) {
-      for (const std::string& name : record.contents->entriesOf("LAYER")) putText("LAYER", name);
-      for (const std::string& name : record.contents->blockNames) putText("BLOCK", name);
-      for (const DxfText& text : record.contents->texts) putText(text.kind, text.value);
+      const DxfContents& contents = *record.contents;
+      for (const std::string& name : contents.entriesOf("LAYER")) putText("LAYER", contents.utf8Of(name));
+      for (const std::string& name : contents.blockNames) putText("BLOCK", contents.utf8Of(name));
+      for (const DxfText& text : contents.texts) putText(text.kind, contents.utf8OfText(text.value));
     }
   } catch (const Interrupted&) {
     execute("ROLLBACK TO drawing; RELEASE drawing");

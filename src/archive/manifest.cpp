@@ -65,7 +65,7 @@ void addContents(Json& line, const std::optional<DxfContents>& contents, bool wi
   if (contents) {
     texts = Json::array();
     for (const DxfText& found : contents->texts)
-      texts.push_back({{"kind", found.kind}, {"value", contents->utf8Of(found.value)}});
+      texts.push_back({{"kind", found.kind}, {"value", contents->utf8OfText(found.value)}});
   }
   line["texts"] = texts;
   line["block_names"] = contents ? dxfNames(contents->blockNames, *contents) : Json();

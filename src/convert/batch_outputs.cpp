@@ -105,12 +105,12 @@ std::string infoRow(const DrawingRecord& record, bool withTexts) {
                countCell(contents, contents ? contents->blockNames.size() : 0), printable(record.drawing.path));
   if (!record.reason.empty()) row += "\n    " + printable(record.reason);
   if (!withTexts || !contents) return row;
-  const auto line = [&](std::string_view kind, std::string_view value) {
-    row += "\n    " + std::string(kind) + std::string(kind.size() < 7 ? 7 - kind.size() : 0, ' ') + " " +
-           printable(contents->utf8Of(value));
+  const auto line = [&](std::string_view kind, const std::string& utf8) {
+    row +=
+        "\n    " + std::string(kind) + std::string(kind.size() < 7 ? 7 - kind.size() : 0, ' ') + " " + printable(utf8);
   };
-  for (const std::string& name : contents->blockNames) line("BLOCK", name);
-  for (const DxfText& text : contents->texts) line(text.kind, text.value);
+  for (const std::string& name : contents->blockNames) line("BLOCK", contents->utf8Of(name));
+  for (const DxfText& text : contents->texts) line(text.kind, contents->utf8OfText(text.value));
   return row;
 }
 

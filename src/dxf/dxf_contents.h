@@ -52,6 +52,8 @@ struct DxfContents {
   const std::vector<std::string>& entriesOf(std::string_view table) const;
   // A text or name of the DXF as UTF-8 (utf8FromDxf).
   std::string utf8Of(std::string_view bytes) const { return utf8FromDxf(bytes, codePage, textCodePage); }
+  // A TEXT's, ATTRIB's, ATTDEF's or DIMENSION's value of the DXF as UTF-8 (utf8FromDxfText).
+  std::string utf8OfText(std::string_view bytes) const { return utf8FromDxfText(bytes, codePage, textCodePage); }
 };
 
 // Reads a whole DXF text (CR LF or LF line ends). Throws DxfFormatError, naming the line, for a

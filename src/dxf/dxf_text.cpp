@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "base/utf8_text.h"
 #include "platform/code_page.h"
@@ -51,7 +52,47 @@ char32_t escapedCharacter(std::string_view text) {
   return value;
 }
 
+// The sign that the control code at the start of `text` stands for, and the code's length; none
+// when no such code stands there.
+std::pair<std::string_view, std::size_t> controlCode(std::string_view text) {
+  if (!text.starts_with("%%") || text.size() < 3) return {{}, 0};
+  switch (text[2]) {
+    case 'd':
+    case 'D':
+      return {"\u00b0", 3};
+    case 'p':
+    case 'P':
+      return {"\u00b1", 3};
+    case 'c':
+    case 'C':
+      return {"\u00d8", 3};
+    case '%':
+      return {"%", 3};
+  }
+  const std::string_view number = text.substr(2, 3);
+  if (number == "127") return {"\u00b0", 5};
+  if (number == "128") return {"\u00b1", 5};
+  if (number == "129") return {"\u00d8", 5};
+  return {{}, 0};
+}
+
 }  // namespace
+
+std::string utf8FromDxfText(std::string_view bytes, std::string_view dwgCodePage, int textCodePage) {
+  const std::string text = utf8FromDxf(bytes, dwgCodePage, textCodePage);
+  if (text.find("%%") == std::string::npos) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto [sign, length] = controlCode(std::string_view(text).substr(i));
+    if (length == 0) {
+      out += text[i];
+      continue;
+    }
+    out += sign;
+    i += length - 1;
+  }
+  return out;
+}
 
 std::string utf8FromDxf(std::string_view bytes, std::string_view dwgCodePage, int textCodePage) {
   const int dxfNumber = dxfNumberOf(dwgCodePage);

@@ -15,4 +15,10 @@ namespace morvane {
 // number; control characters stay as they are.
 std::string utf8FromDxf(std::string_view bytes, std::string_view dwgCodePage, int textCodePage);
 
+// The value of a TEXT, ATTRIB, ATTDEF or DIMENSION as utf8FromDxf reads it, with the characters
+// that its control codes stand for: %%d, %%p and %%c (in either case) and the DOS codes %%127,
+// %%128 and %%129 as the degree, plus-minus and diameter signs (°, ±, Ø), and %%% as a percent
+// sign; so that a search finds them.
+std::string utf8FromDxfText(std::string_view bytes, std::string_view dwgCodePage, int textCodePage);
+
 }  // namespace morvane

@@ -105,6 +105,30 @@ std::string_view handleText(std::string_view bytes, HandleText& room) {
   return first == std::string_view::npos ? std::string_view("0") : text.substr(first);
 }
 
+std::string_view entityText(TranslationRun& run, std::string_view text) {
+  if (run.level != OutputLevel::release12 || text.find("%%1") == std::string_view::npos) return text;
+  std::string& out = run.entityText;
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // "%%%" is a percent sign: its last "%" opens no code.
+    if (text.substr(i, 3) == "%%%") {
+      out += "%%%";
+      i += 2;
+      continue;
+    }
+    const std::string_view code = text.substr(i, 5);
+    const char letter = code == "%%127" ? 'd' : code == "%%128" ? 'p' : code == "%%129" ? 'c' : 0;
+    if (letter) {
+      out += "%%";
+      out += letter;
+      i += 4;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 std::string_view readCountedText(DrawingReader& drawing) {
   const std::uint16_t length = drawing.u16();
   const std::string_view text = drawing.bytes(length);

@@ -107,4 +107,10 @@ std::string_view handleText(std::string_view bytes, HandleText& room);
 // byte. All n bytes are consumed.
 std::string_view readCountedText(DrawingReader& drawing);
 
+// A TEXT's, ATTRIB's, ATTDEF's or DIMENSION's text as the run's level writes it: at Release 12
+// the DOS codes %%127, %%128 and %%129 of the text fonts of the time (degree, plus-minus and
+// diameter) as %%d, %%p and %%c, which every Release 12 reader knows (kept in `run.entityText`);
+// at the other levels as the drawing holds it.
+std::string_view entityText(TranslationRun& run, std::string_view text);
+
 }  // namespace morvane

@@ -17,9 +17,9 @@ enum class FieldType {
   word,        // 16-bit number, "%6d"
   extrusion,   // three doubles, an extrusion direction: written where it is not 0,0,1
   text,        // counted text
-  // A DIMENSION's counted text, written empty at Release 12 when it is one blank: the drawing's
-  // way of saying "no text", which Release 12 readers take for a text of one blank, where an empty
-  // one has them write the measured value.
+  // A DIMENSION's counted text (entityText), written empty at Release 12 when it is one blank:
+  // the drawing's way of saying "no text", which Release 12 readers take for a text of one blank,
+  // where an empty one has them write the measured value.
   dimensionText,
 };
 
@@ -77,7 +77,9 @@ void translateFields(TranslationRun& run, const EntityCommon& common, std::span<
         break;
       case FieldType::dimensionText: {
         const std::string_view text = readCountedText(drawing);
-        run.dxf.write(RuntimeFormat(field.format), text == " " ? std::string_view() : text);
+        const bool release12 = run.level == OutputLevel::release12;
+        run.dxf.write(RuntimeFormat(field.format),
+                      release12 && text == " " ? std::string_view() : entityText(run, text));
         break;
       }
     }

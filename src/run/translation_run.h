@@ -86,6 +86,9 @@ struct TranslationRun {
   // Release 12 level needs and finds.
   const ReleaseDescription* release = &kFirstReleases;
   OutputLevel level = OutputLevel::mainMenu;
+  // The text of the entity record being written where the level writes it otherwise than the
+  // drawing holds it (entityText).
+  std::string entityText;
   Release12Run release12;
 
   // The block definition whose records are being translated: a stop closes it with ENDBLK, so
