@@ -50,22 +50,27 @@ bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 
 }  // namespace
 
-CodePage::CodePage(int number, int dxfNumber) : number_(number), dxfNumber_(dxfNumber) {
-  const CharacterBytes target = bytesOf(dxfNumber);
-  const HighCharacters characters = highCharacters(number);
-  for (int byte = 128; byte < 256; ++byte) {
-    const char32_t character = characters[static_cast<std::size_t>(byte - 128)].value_or(static_cast<char32_t>(byte));
-    std::string& out = high_[static_cast<std::size_t>(byte - 128)];
-    if (character < 128)
-      out.assign(1, static_cast<char>(character));
-    else if (const auto found =
-                 std::lower_bound(target.begin(), target.end(), character,
-                                  [](const auto& entry, char32_t wanted) { return entry.first < wanted; });
-             found != target.end() && found->first == character)
-      out.assign(1, static_cast<char>(found->second));
-    else
-      out = escaped(character);
-  }
+CodePage::CodePage(int number, int dxfNumber) : number_(number), dxfNumber_(dxfNumber) {}
+
+const std::array<std::string, 128>& CodePage::high() const {
+  std::call_once(highMade_, [this] {
+    const CharacterBytes target = bytesOf(dxfNumber_);
+    const HighCharacters characters = highCharacters(number_);
+    for (int byte = 128; byte < 256; ++byte) {
+      const char32_t character = characters[static_cast<std::size_t>(byte - 128)].value_or(static_cast<char32_t>(byte));
+      std::string& out = high_[static_cast<std::size_t>(byte - 128)];
+      if (character < 128)
+        out.assign(1, static_cast<char>(character));
+      else if (const auto found =
+                   std::lower_bound(target.begin(), target.end(), character,
+                                    [](const auto& entry, char32_t wanted) { return entry.first < wanted; });
+               found != target.end() && found->first == character)
+        out.assign(1, static_cast<char>(found->second));
+      else
+        out = escaped(character);
+    }
+  });
+  return high_;
 }
 
 int CodePage::dxfNumberFor(int number) {
@@ -86,7 +91,7 @@ int CodePage::dxfNumberFor(int number) {
 const CodePage& CodePage::require(int number, int dxfNumber) {
   const std::size_t at = indexOf(kNumbers, number, "no code page ") * kDxfNumbers.size() +
                          indexOf(kDxfNumbers, dxfNumber, "no DXF code page ANSI_");
-  // Each pair's table is made at its first call, once, whatever thread makes it: a run needs one.
+  // Each pair is made at its first call, once, whatever thread makes it: a run needs one.
   static std::array<std::once_flag, kNumbers.size() * kDxfNumbers.size()> made;
   static std::array<std::unique_ptr<const CodePage>, kNumbers.size() * kDxfNumbers.size()> pages;
   std::call_once(made[at], [&] { pages[at].reset(new CodePage(number, dxfNumber)); });
@@ -101,10 +106,11 @@ std::string_view CodePage::transcoded(std::string_view text, std::string& scratc
   while (i < text.size() && !needsWork(i)) ++i;
   if (i == text.size()) return text;
   scratch.assign(text.substr(0, i));
+  const std::array<std::string, 128>& high = this->high();
   for (; i < text.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     if (byte >= 128) {
-      const std::string& out = high_[byte - 128];
+      const std::string& out = high[byte - 128];
       scratch += out;
       // What becomes a character of ASCII is no byte above 127 in the DXF.
       highBytes += out.size() != 1 || static_cast<unsigned char>(out[0]) >= 128;

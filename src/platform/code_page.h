@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +38,8 @@ class CodePage {
   // code page itself, and 1252 for the Western ones (437, 850, 860, 863, 865).
   static int dxfNumberFor(int number);
 
-  // The texts of code page `number` as a DXF in code page `dxfNumber` holds them, the table made
-  // on first use. Throws std::invalid_argument for a number not in kNumbers or a DXF number not
-  // in kDxfNumbers, std::runtime_error when the system cannot convert from or to it.
+  // The texts of code page `number` as a DXF in code page `dxfNumber` holds them. Throws
+  // std::invalid_argument for a number not in kNumbers or a DXF number not in kDxfNumbers.
   static const CodePage& require(int number, int dxfNumber);
 
   int number() const { return number_; }
@@ -50,7 +50,10 @@ class CodePage {
   // that a reader does not take the drawing's own text for an escape; a byte that the code
   // page leaves undefined stands for the character of its own number (U+0080 to U+00FF).
   // Adds to `highBytes` the bytes of `text` above 127 that the DXF holds as bytes above 127 or
-  // as escapes: highBytes() of the transcoding.
+  // as escapes: highBytes() of the transcoding. The first text that is not plain makes the
+  // table of the two code pages, once, whatever thread meets it (a drawing whose texts are all
+  // plain needs none); it throws std::runtime_error when the system cannot convert from or to
+  // one of them.
   std::string_view transcode(std::string_view text, std::string& scratch, std::int64_t& highBytes) const {
     return isPlain(text) ? text : transcoded(text, scratch, highBytes);
   }
@@ -81,10 +84,13 @@ class CodePage {
   // transcode() for a text that is not plain.
   std::string_view transcoded(std::string_view text, std::string& scratch, std::int64_t& highBytes) const;
 
+  // What each byte from 128 to 255 becomes, made at the first text that is not plain.
+  const std::array<std::string, 128>& high() const;
+
   int number_;
   int dxfNumber_;
-  // What each byte from 128 to 255 becomes.
-  std::array<std::string, 128> high_;
+  mutable std::once_flag highMade_;
+  mutable std::array<std::string, 128> high_;
 };
 
 }  // namespace morvane
