@@ -39,6 +39,12 @@ target_link_libraries(morvane_static INTERFACE Threads::Threads
 install(FILES include/morvane/morvane.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/morvane)
 install(TARGETS morvane_shared morvane_static EXPORT MorvaneTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# A stripping install (cmake --install --strip, the Debian package) strips the static library's
+# debugging information as well, which makes most of its size; its symbols stay.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:morvane_static>\")
+endif()")
 set(MORVANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Morvane)
 install(EXPORT MorvaneTargets NAMESPACE Morvane:: DESTINATION ${MORVANE_CMAKE_DIR})
 include(CMakePackageConfigHelpers)
