@@ -284,6 +284,37 @@ TEST(BatchReport, ReporterWritesEachLineAsItIsReported) {
             "2 drawings: 1 translated, 0 with warnings, 0 failed, 0 refused, 1 skipped\n");
 }
 
+// The font files not found, once for the batch after the summary: each by the drawings that name
+// it, most first (in name order among equals); a drawing naming one twice counts once.
+TEST(BatchReport, FontFilesNotFoundAreSummedUpOnceAfterTheSummary) {
+  const File out = scratchFile();
+  BatchReporter reporter(out.get(), false, nullptr);
+  const auto drawing = [&](const std::string& name, std::vector<FontFile> files) {
+    DrawingOutcome outcome;
+    outcome.status = DrawingOutcome::Status::translated;
+    outcome.level = OutputLevel::release12;
+    outcome.fontFiles = std::move(files);
+    reporter.report(DrawingJob{name, name + ".dxf", "", 0}, outcome);
+  };
+  drawing("A", {{"txt.shx", false}, {"romans.shx", false}, {"txt.shx", false}});
+  drawing("B", {{"txt.shx", false}, {"es.shx", true}});
+  drawing("C", {{"es.shx", true}});
+  drawing("D", {{"gothic.shx", false}});
+  reporter.finish(0);
+  EXPECT_EQ(fileText(out.get()),
+            "translated A -> A.dxf: Release 12, 0 entity records, 0 deleted, 0 text bytes above 127; font files: 3 "
+            "not found\n"
+            "translated B -> B.dxf: Release 12, 0 entity records, 0 deleted, 0 text bytes above 127; font files: "
+            "es.shx (found), 1 not found\n"
+            "translated C -> C.dxf: Release 12, 0 entity records, 0 deleted, 0 text bytes above 127; font files: "
+            "es.shx (found)\n"
+            "translated D -> D.dxf: Release 12, 0 entity records, 0 deleted, 0 text bytes above 127; font files: 1 "
+            "not found\n"
+            "4 drawings: 4 translated, 0 with warnings, 0 failed, 0 refused, 0 skipped\n"
+            "3 drawings name shape files that were not found: txt.shx (2), gothic.shx (1), romans.shx (1); give "
+            "--shapes DIR\n");
+}
+
 TEST(BatchReport, EmptyBatchWritesOnlyTheSummary) {
   for (const bool quiet : {false, true}) {
     SCOPED_TRACE(quiet ? "-q" : "without -q");

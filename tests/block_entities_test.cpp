@@ -27,15 +27,12 @@ Common withCommon(int colour, unsigned extraFlags = 0) {
 Bytes insertFields() { return Bytes().u8(4).u8(99).f64(1).f64(2); }
 
 // Start point, height, value, prompt (ATTDEF only), tag, attribute flags.
-Bytes attdefFields() {
-  return Bytes().f64(1).f64(2).f64(0.2).counted("YES").counted("Door?").counted("TAG").u8(8);
-}
+Bytes attdefFields() { return Bytes().f64(1).f64(2).f64(0.2).counted("YES").counted("Door?").counted("TAG").u8(8); }
 Bytes attribFields(std::string_view value = "YES") {
   return Bytes().f64(1).f64(2).f64(0.2).counted(value).counted("TAG").u8(8);
 }
 
-const char* const kAttribFixed =
-    "\n 10\n1.000000\n 20\n2.000000\n 40\n0.200000\n  1\nYES\n  2\nTAG\n 70\n     8";
+const char* const kAttribFixed = "\n 10\n1.000000\n 20\n2.000000\n 40\n0.200000\n  1\nYES\n  2\nTAG\n 70\n     8";
 
 std::vector<RecordCase> recordCases() {
   return {
@@ -48,8 +45,7 @@ std::vector<RecordCase> recordCases() {
       {"insert with attributes following", entityRecord(14, 1, 0, insertFields(), withCommon(3, 0x80)),
        "\nINSERT\n  8\nWALLS\n 66\n      1\n 62\n     3\n  2\nDOOR\n 10\n1.000000\n 20\n2.000000\n  0"},
       {"insert with bits 0 to 7",
-       entityRecord(14, 1, 0xff,
-                    insertFields().f64(2).f64(3).f64(kHalfPi).f64(4).u16(65535).i16(3).f64(5).f64(6)),
+       entityRecord(14, 1, 0xff, insertFields().f64(2).f64(3).f64(kHalfPi).f64(4).u16(65535).i16(3).f64(5).f64(6)),
        "\nINSERT\n  8\nWALLS\n  2\nDOOR\n 10\n1.000000\n 20\n2.000000\n 41\n2.000000\n 42\n3.000000"
        "\n 50\n90.000000\n 43\n4.000000\n 70\n    -1\n 71\n     3\n 44\n5.000000\n 45\n6.000000\n  0"},
       {"insert of an unregistered block", entityRecord(14, 1, 0, Bytes().u8(5).u8(0).f64(1).f64(2)),
@@ -63,13 +59,13 @@ std::vector<RecordCase> recordCases() {
       {"attrib", entityRecord(16, 1, 0, attribFields()), std::string("\nATTRIB\n  8\nWALLS") + kAttribFixed + "\n  0"},
       {"attrib with bit 7 only", entityRecord(16, 1, 0x80, attribFields().u8(2).f64(3).f64(4)),
        std::string("\nATTRIB\n  8\nWALLS") + kAttribFixed + "\n 72\n     2\n 11\n3.000000\n 21\n4.000000\n  0"},
-      {"attrib with bits 6 and 7 reads one justification", entityRecord(16, 1, 0xc0, attribFields().u8(2).f64(3).f64(4)),
+      {"attrib with bits 6 and 7 reads one justification",
+       entityRecord(16, 1, 0xc0, attribFields().u8(2).f64(3).f64(4)),
        std::string("\nATTRIB\n  8\nWALLS") + kAttribFixed + "\n 72\n     2\n 11\n3.000000\n 21\n4.000000\n  0"},
       {"attrib with bit 0 only", entityRecord(16, 1, 0x01, attribFields()),
        std::string("\nATTRIB\n  8\nWALLS") + kAttribFixed + "\n  0"},
       {"attrib with bits 1 to 5",
-       entityRecord(16, 1, 0x3e, attribFields().f64(kHalfPi).f64(0.75).f64(kQuarterPi).u8(3).u8(200),
-                    withCommon(-1)),
+       entityRecord(16, 1, 0x3e, attribFields().f64(kHalfPi).f64(0.75).f64(kQuarterPi).u8(3).u8(200), withCommon(-1)),
        std::string("\nATTRIB\n  8\nWALLS\n 62\n    -1") + kAttribFixed +
            "\n 50\n90.000000\n 41\n0.750000\n 51\n45.000000\n  7\nROMANS\n 71\n   200\n  0"},
       {"attrib with an empty value", entityRecord(16, 1, 0, attribFields("")),
@@ -80,8 +76,7 @@ std::vector<RecordCase> recordCases() {
 }
 
 TEST(BlockEntities, EachRecordIsWrittenAsItsDxfEntity) {
-  for (const RecordCase& c : recordCases())
-    EXPECT_EQ(translateRecords(c.record), c.dxf + "\nENDSEC") << c.name;
+  for (const RecordCase& c : recordCases()) EXPECT_EQ(translateRecords(c.record), c.dxf + "\nENDSEC") << c.name;
 }
 
 TEST(BlockEntities, InsertAttributesAndSeqendFollowOneAnother) {
@@ -92,9 +87,11 @@ TEST(BlockEntities, InsertAttributesAndSeqendFollowOneAnother) {
                             .raw(entityRecord(1, 1, 0, Bytes().f64(1).f64(2).f64(3).f64(4)));
   EXPECT_EQ(translateRecords(records),
             "\nINSERT\n  8\nWALLS\n 66\n      1\n 62\n     3\n  2\nDOOR\n 10\n1.000000\n 20\n2.000000\n  0"
-            "\nATTRIB\n  8\nWALLS" + std::string(kAttribFixed) + "\n  0"
-            "\nSEQEND\n  8\nWALLS\n   0"
-            "\nLINE\n  8\nWALLS\n 10\n1.000000\n 20\n2.000000\n 11\n3.000000\n 21\n4.000000\n  0\nENDSEC");
+            "\nATTRIB\n  8\nWALLS" +
+                std::string(kAttribFixed) +
+                "\n  0"
+                "\nSEQEND\n  8\nWALLS\n   0"
+                "\nLINE\n  8\nWALLS\n 10\n1.000000\n 20\n2.000000\n 11\n3.000000\n 21\n4.000000\n  0\nENDSEC");
 }
 
 TEST(BlockEntities, SharedPathsLeaveTheNextRecordItsOwnKind) {
@@ -108,7 +105,8 @@ TEST(BlockEntities, SharedPathsLeaveTheNextRecordItsOwnKind) {
             "\nPOINT\n  8\nWALLS\n 10\n3.000000\n 20\n4.000000\n  0"
             "\nATTDEF\n  8\nWALLS\n 10\n1.000000\n 20\n2.000000\n 40\n0.200000\n  1\nYES\n  3\nDoor?\n  2\nTAG"
             "\n 70\n     8\n  0"
-            "\nATTRIB\n  8\nWALLS" + std::string(kAttribFixed) + "\n  0\nENDSEC");
+            "\nATTRIB\n  8\nWALLS" +
+                std::string(kAttribFixed) + "\n  0\nENDSEC");
 }
 
 TEST(BlockEntities, EndblkInTheEntitySectionEndsItsTranslation) {
@@ -119,8 +117,8 @@ TEST(BlockEntities, EndblkInTheEntitySectionEndsItsTranslation) {
 }
 
 TEST(BlockEntities, EndblkInTheEntitySectionIsFollowedByTheEndMarker) {
-  const MemoryTranslation result = translateInMemory(
-      DrawingBuilder().entities(entityRecord(13, 1, 0, Bytes())).build(), OutputLevel::release9);
+  const MemoryTranslation result =
+      translateInMemory(DrawingBuilder().entities(entityRecord(13, 1, 0, Bytes())).build(), OutputLevel::release9);
   ASSERT_FALSE(result.stop) << result.stop->consoleText();
   const std::string dxf = withoutCarriageReturns(result.dxf);
   const std::string tail = "\n  0\nSECTION\n  2\nENTITIES\n  0\nENDBLK\n  0\nEOF";

@@ -127,7 +127,7 @@ TEST_F(ConvertManifest, InfoWritesNothingAndTellsTheReleaseOfEveryFile) {
   EXPECT_EQ(names("info"), (std::set<std::string>{"m.jsonl"}));
   EXPECT_EQ(names("box"), (std::set<std::string>{"NOTES.DWG", "PLAN.DWG", "R12.DWG"}));
   const std::vector<std::string> table = lines(info.out);
-  ASSERT_EQ(table.size(), 7u) << info.out;
+  ASSERT_EQ(table.size(), 8u) << info.out;  // with the summary and the line of the fonts not found
   EXPECT_EQ(table[0], "outcome                  release          entities layers blocks  drawing");
   EXPECT_EQ(
       table[1].rfind("refused                  -                       -      -      -  " + path("box/NOTES.DWG"), 0),

@@ -130,7 +130,7 @@ TEST_F(ConvertSafety, OutputStaysInTheOutputFolderAndClashesAreReported) {
   const ProgramRun clash = convert("", {"-r", "-o", "OUT", "TREE"});
   EXPECT_EQ(clash.exitCode, 1);
   const std::vector<std::string> report = lines(clash.out);
-  ASSERT_EQ(report.size(), 3u) << clash.out;
+  ASSERT_EQ(report.size(), 4u) << clash.out;  // the drawings, the summary and the fonts not found
   EXPECT_TRUE(report[0].starts_with("translated TREE/a/X.DWG -> OUT/a/X.dxf: Release 12, 5 entity records"));
   EXPECT_EQ(report[1], "failed     TREE/b/X.DWG: its DXF file OUT/b/X.dxf is already that of TREE/a/X.DWG");
   ASSERT_EQ(convert("", {"-o", "REF", "TREE/a/X.DWG"}).exitCode, 0);
@@ -211,7 +211,7 @@ TEST_F(ConvertSafety, LongAndStrangeNames) {
   EXPECT_EQ(result.exitCode, 0) << result.out;
   EXPECT_TRUE(exists("IN/" + std::string(247, 'N') + ".dxf"));
   const std::vector<std::string> report = lines(result.out);
-  ASSERT_EQ(report.size(), 3u) << "one line per drawing, whatever its name holds";
+  ASSERT_EQ(report.size(), 4u) << "one line per drawing, whatever its name holds, the summary and the fonts not found";
   EXPECT_TRUE(report[1].starts_with("translated IN/new\\nline\\x1b[2J.dwg -> IN/new\\nline\\x1b[2J.dxf: "))
       << report[1];
 }

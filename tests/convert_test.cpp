@@ -125,8 +125,7 @@ TEST_F(Convert, LevelFollowsTheSignature) {
       {"AC1002", {}, "refused    X.DWG: Cannot go back beyond 2.5x", 1},
       {"AC1005",
        {},
-       translatedR12 + "0 text bytes above 127; font files: txt.shx (not found), romans.shx (not found), romant.shx "
-                       "(not found); signature \"AC1005\" taken for Release 12",
+       translatedR12 + "0 text bytes above 127; font files: 3 not found; signature \"AC1005\" taken for Release 12",
        0},
       {"AC1005", {"-l", "native"}, translatedR9 + "; signature \"AC1005\" taken for Release 9", 0},
       {"AC1005",

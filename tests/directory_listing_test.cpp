@@ -19,11 +19,20 @@ TEST(DirectoryListing, WildcardsAndLettersOfEitherCase) {
     bool matches;
   };
   const Case cases[] = {
-      {"*.dwg", "ARC1.DWG", true},   {"*.dwg", "arc1.dwgx", false}, {"*.DWG", "plan.dwg", true},
-      {"a?c.*", "ABC.txt", true},    {"a?c", "ac", false},          {"dwg*.dwg", "DWGPLAN.DWG", true},
-      {"dwg*.dwg", "plan.dwg", false}, {"*a*b", "xaab", true},       {"*.*", "noext", false},
-      {"x*", "x", true},             {"*", "anything", true},       {"", "", false},
-      {"", "x", false},              {"ab", "abc", false},
+      {"*.dwg", "ARC1.DWG", true},
+      {"*.dwg", "arc1.dwgx", false},
+      {"*.DWG", "plan.dwg", true},
+      {"a?c.*", "ABC.txt", true},
+      {"a?c", "ac", false},
+      {"dwg*.dwg", "DWGPLAN.DWG", true},
+      {"dwg*.dwg", "plan.dwg", false},
+      {"*a*b", "xaab", true},
+      {"*.*", "noext", false},
+      {"x*", "x", true},
+      {"*", "anything", true},
+      {"", "", false},
+      {"", "x", false},
+      {"ab", "abc", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(matchesPattern(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;

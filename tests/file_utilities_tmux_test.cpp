@@ -10,7 +10,12 @@ namespace morvane {
 namespace {
 
 std::string entryRow(int number) {
-  return formatText("      P%02d.DWG", number) + "       " "       100" "          " "   12-31-1987" "    17:05";
+  return formatText("      P%02d.DWG", number) +
+         "       "
+         "       100"
+         "          "
+         "   12-31-1987"
+         "    17:05";
 }
 
 TEST(FileUtilitiesInTerminal, ListingWithAPageBreakAndBack) {

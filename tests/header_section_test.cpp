@@ -44,15 +44,14 @@ Header writeHeader(const std::string& drawing, OutputLevel level) {
 TEST(HeaderVarTableTest, HoldsTheTallyOfEachType) {
   std::map<char, int> tally;
   for (const HeaderVarDescriptor& var : HeaderVarTable) ++tally[var.type];
-  const std::map<char, int> expected = {{'7', 44}, {'1', 28}, {'C', 14}, {'2', 7}, {'3', 7}, {'F', 6},
-                                        {'5', 3},  {'A', 2},  {'8', 1},  {'L', 1}, {'M', 1}, {'T', 1},
-                                        {'X', 1},  {'Y', 1},  {'Z', 1}};
+  const std::map<char, int> expected = {{'7', 44}, {'1', 28}, {'C', 14}, {'2', 7}, {'3', 7},
+                                        {'F', 6},  {'5', 3},  {'A', 2},  {'8', 1}, {'L', 1},
+                                        {'M', 1},  {'T', 1},  {'X', 1},  {'Y', 1}, {'Z', 1}};
   EXPECT_EQ(tally, expected);
 }
 
 TEST(HeaderSectionTest, BeginsTheFileWithVersionAndInsertionBase) {
-  const std::string drawing =
-      DrawingBuilder("AC1003").insBase(1.5, -2).headerAt(120, reals({1.25, -2.5, 99})).build();
+  const std::string drawing = DrawingBuilder("AC1003").insBase(1.5, -2).headerAt(120, reals({1.25, -2.5, 99})).build();
   DrawingRun run(drawing);
   writeHeaderSection(run.run, OutputLevel::release26);
   EXPECT_EQ(run.run.dxf.text().rfind("  0\r\nSECTION\r\n  2\r\nHEADER\r\n", 0), 0u);
@@ -73,8 +72,7 @@ TEST(HeaderSectionTest, EachLevelEndsItsSectionAndLeavesTheDrawingBehindItsLastV
       {OutputLevel::release26, 965,
        "\n  9\n$DIMSHO\n 70\n     0\n  9\n$DIMPOST\n  1\n\n  9\n$DIMAPOST\n  1\nmm\n  9\n"
        "$USERR5\n 40\n0.0\n  0\nENDSEC"},
-      {OutputLevel::release9, 1006,
-       "\n  9\n$ATTREQ\n 70\n     1\n  9\n$ATTDIA\n 70\n    -3\n  0\nENDSEC"},
+      {OutputLevel::release9, 1006, "\n  9\n$ATTREQ\n 70\n     1\n  9\n$ATTDIA\n 70\n    -3\n  0\nENDSEC"},
   };
   std::string drawing = DrawingBuilder("AC1004")
                             .headerAt(949, Bytes().field("mm", 16))
@@ -93,7 +91,8 @@ TEST(HeaderSectionTest, EachLevelEndsItsSectionAndLeavesTheDrawingBehindItsLastV
 // The 2.6x section closes with the fifth user real that the drawing holds at offset 921;
 // zero keeps its short form.
 TEST(HeaderSectionTest, FifthUserRealIsTheDrawingsOwn) {
-  const std::pair<double, const char*> cases[] = {{1.2345, "1.234500"}, {-2.5, "-2.500000"}, {0.0, "0.0"}, {-0.0, "0.0"}};
+  const std::pair<double, const char*> cases[] = {
+      {1.2345, "1.234500"}, {-2.5, "-2.500000"}, {0.0, "0.0"}, {-0.0, "0.0"}};
   for (const auto& [value, text] : cases) {
     const std::string drawing = DrawingBuilder("AC1003").headerAt(921, reals({value})).build();
     const std::string ending = std::string("\n  9\n$USERR5\n 40\n") + text + "\n  0\nENDSEC";
@@ -104,31 +103,30 @@ TEST(HeaderSectionTest, FifthUserRealIsTheDrawingsOwn) {
 }
 
 TEST(HeaderSectionTest, WritesEachTypeOfVariable) {
-  const std::string drawing =
-      DrawingBuilder("AC1004")
-          .headerAt(168, reals({0.5, 0.25}))
-          .headerAt(224, reals({12.5}))
-          .headerAt(232, word(1))
-          .headerAt(266, reals({kPi / 2}))
-          .headerAt(330, word(1))
-          .headerAt(332, Bytes().raw(std::string(24, '\x7f')))
-          .headerAt(356, word(-2))
-          .headerAt(398, word(0))
-          .headerAt(404, Bytes().field("acad", 15))
-          .headerAt(499, Bytes().u8(255))
-          .headerAt(507, Bytes().u8(5))
-          .headerAt(569, reals({0, 0, 1, 7, 7, 7}))
-          .headerAt(741, Bytes().u8(0x88))
-          .headerAt(758, Bytes().field("DOT", 33))
-          .headerAt(795, word(-1))
-          .headerAt(799, reals({2, 3}))
-          .headerAt(831, word(7))
-          .headerAt(851, reals({-kPi / 4}))
-          .headerAt(879, Bytes().i16(32767))
-          .headerAt(921, reals({1.2345}))
-          .layers(40, {named("0"), named("WALLS")})
-          .styles(130, {named("ROMANS")})
-          .build();
+  const std::string drawing = DrawingBuilder("AC1004")
+                                  .headerAt(168, reals({0.5, 0.25}))
+                                  .headerAt(224, reals({12.5}))
+                                  .headerAt(232, word(1))
+                                  .headerAt(266, reals({kPi / 2}))
+                                  .headerAt(330, word(1))
+                                  .headerAt(332, Bytes().raw(std::string(24, '\x7f')))
+                                  .headerAt(356, word(-2))
+                                  .headerAt(398, word(0))
+                                  .headerAt(404, Bytes().field("acad", 15))
+                                  .headerAt(499, Bytes().u8(255))
+                                  .headerAt(507, Bytes().u8(5))
+                                  .headerAt(569, reals({0, 0, 1, 7, 7, 7}))
+                                  .headerAt(741, Bytes().u8(0x88))
+                                  .headerAt(758, Bytes().field("DOT", 33))
+                                  .headerAt(795, word(-1))
+                                  .headerAt(799, reals({2, 3}))
+                                  .headerAt(831, word(7))
+                                  .headerAt(851, reals({-kPi / 4}))
+                                  .headerAt(879, Bytes().i16(32767))
+                                  .headerAt(921, reals({1.2345}))
+                                  .layers(40, {named("0"), named("WALLS")})
+                                  .styles(130, {named("ROMANS")})
+                                  .build();
   const Header header = writeHeader(drawing, OutputLevel::release9);
   const char* const pieces[] = {
       "\n$LIMMIN\n 10\n0.500000\n 20\n0.250000\n  9\n$LIMMAX\n",
@@ -242,7 +240,7 @@ TEST(ReadTableEntryNameTest, ReadsTheNameAsOneWordAndKeepsThePosition) {
     std::uint16_t index;
     std::string name;
   };
-  const Case cases[] = {{three, 0, "NAME"},      {three, 1, "AB"},   {three, 2, std::string(32, 'X')},
+  const Case cases[] = {{three, 0, "NAME"},      {three, 1, "AB"},       {three, 2, std::string(32, 'X')},
                         {three, 3, "MISSING_3"}, {four, 3, "MISSING_3"}, {three, 65535, "MISSING_65535"}};
   for (const Case& c : cases) {
     reader.seek(7);

@@ -101,7 +101,8 @@ DxfContent readDxf(std::string_view text) {
 }
 
 std::vector<OutputLevel> offeredLevels(const std::string& drawing) {
-  if (classifyVersion(std::string_view(drawing).substr(0, 6)) == OutputLevel::release26) return {OutputLevel::release26};
+  if (classifyVersion(std::string_view(drawing).substr(0, 6)) == OutputLevel::release26)
+    return {OutputLevel::release26};
   return {OutputLevel::release26, OutputLevel::release9};
 }
 
@@ -148,7 +149,8 @@ bool asNumber(const std::string& text, double& value) {
 }
 
 // Each group of `ours` against the same occurrence of its code in `theirs`, when theirs has it.
-void compareGroups(const std::string& label, const Groups& ours, const Groups& theirs, std::vector<std::string>& differences) {
+void compareGroups(const std::string& label, const Groups& ours, const Groups& theirs,
+                   std::vector<std::string>& differences) {
   std::map<int, std::size_t> seen;
   for (const auto& [code, value] : ours) {
     std::size_t occurrence = seen[code]++;
@@ -157,7 +159,8 @@ void compareGroups(const std::string& label, const Groups& ours, const Groups& t
       const std::string a = trimmed(value), b = trimmed(theirValue);
       double x, y;
       const bool same = asNumber(a, x) && asNumber(b, y) ? std::fabs(x - y) <= 1e-6 : a == b;
-      if (!same) differences.push_back(label + " group " + std::to_string(code) + ": " + a + " here, " + b + " exported");
+      if (!same)
+        differences.push_back(label + " group " + std::to_string(code) + ": " + a + " here, " + b + " exported");
       break;
     }
   }
@@ -169,7 +172,8 @@ TEST(HeaderTablesCorpusTest, ReferenceDrawingsAgreeWithTheExportedDxf) {
   for (const fs::path& path : drawingsIn(folder, "")) {
     fs::path exported;
     for (const fs::directory_entry& file : fs::directory_iterator(folder))
-      if (lower(file.path().stem().string()) == lower(path.stem().string()) && lower(file.path().extension().string()) == ".dxf")
+      if (lower(file.path().stem().string()) == lower(path.stem().string()) &&
+          lower(file.path().extension().string()) == ".dxf")
         exported = file.path();
     if (exported.empty()) continue;
     const std::string drawing = test::readFile(path.string());

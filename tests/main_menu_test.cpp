@@ -1,5 +1,7 @@
 // The main screen, both "Translate" menus and the one-digit response reader, checked on the
 // screen model of a console fed with scripted lines.
+#include "shell/main_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "shell/main_menu.h"
 #include "support/recording_console.h"
 
 namespace morvane {
@@ -41,7 +42,8 @@ struct MenuCase {
   int cursorRow;
 };
 
-const std::vector<Placed> kTranslateBase = {{8, 0, "Translate"}, {10, 0, "  0.  Main Menu"}, {11, 0, "  1.  Create 2.6x dxf file"}};
+const std::vector<Placed> kTranslateBase = {
+    {8, 0, "Translate"}, {10, 0, "  0.  Main Menu"}, {11, 0, "  1.  Create 2.6x dxf file"}};
 
 std::vector<Placed> withLines(std::vector<Placed> texts, const std::vector<Placed>& more) {
   texts.insert(texts.end(), more.begin(), more.end());
@@ -61,18 +63,12 @@ TEST(MainMenu, ScreensOfTheMenus) {
         {12, 0, "  2.  File Utilities"},
         {15, 0, "Enter selection: "}},
        15},
-      {"translate 2.6x",
-       [](Shell& shell) { chooseOutputLevel(shell, OutputLevel::release26); },
-       withLines(kTranslateBase, {{13, 0, "Enter Selection: "}}),
-       13},
-      {"translate Release 9",
-       [](Shell& shell) { chooseOutputLevel(shell, OutputLevel::release9); },
-       withLines(kTranslateBase, {{12, 0, "  2.  Create Release 9 dxf file"}, {14, 0, "Enter Selection: "}}),
-       14},
-      {"translate unknown signature",
-       [](Shell& shell) { chooseOutputLevel(shell, OutputLevel::mainMenu); },
-       withLines(kTranslateBase, {{12, 0, "  2.  Create Release 9 dxf file"}, {14, 0, "Enter Selection: "}}),
-       14},
+      {"translate 2.6x", [](Shell& shell) { chooseOutputLevel(shell, OutputLevel::release26); },
+       withLines(kTranslateBase, {{13, 0, "Enter Selection: "}}), 13},
+      {"translate Release 9", [](Shell& shell) { chooseOutputLevel(shell, OutputLevel::release9); },
+       withLines(kTranslateBase, {{12, 0, "  2.  Create Release 9 dxf file"}, {14, 0, "Enter Selection: "}}), 14},
+      {"translate unknown signature", [](Shell& shell) { chooseOutputLevel(shell, OutputLevel::mainMenu); },
+       withLines(kTranslateBase, {{12, 0, "  2.  Create Release 9 dxf file"}, {14, 0, "Enter Selection: "}}), 14},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,12 +113,12 @@ TEST(ReadMenuChoice, AcceptsOneCharacterFromZeroToTheHighestChoice) {
       {'2', {"0"}, 0},
       {'2', {"2"}, 2},
       {'4', {"4"}, 4},
-      {'2', {"", "1"}, 1},                  // an empty line is read again
+      {'2', {"", "1"}, 1},  // an empty line is read again
       {'2', {"12", "3", "/", " 1", "1 ", "1"}, 1},
       {'1', {"2", "1"}, 1},
-      {'2', {"\xb1"}, 0},                   // code 177: '1' with bit 7 set, value 0
+      {'2', {"\xb1"}, 0},  // code 177: '1' with bit 7 set, value 0
       {'2', {"\xb0"}, 0},
-      {'2', {"\xb3", "\xb2"}, 0},           // '3' with bit 7 set is out of range
+      {'2', {"\xb3", "\xb2"}, 0},  // '3' with bit 7 set is out of range
       {'2', {"\xb1\xb1", "2"}, 2},
   };
   for (const Case& c : cases) {

@@ -22,6 +22,7 @@
 #include "support/drawing_builder.h"
 #include "support/drawing_run.h"
 #include "support/entity_run.h"
+#include "support/program_folder.h"
 #include "support/python_check.h"
 #include "support/scratch_directory.h"
 #include "support/shell_command.h"
@@ -657,10 +658,18 @@ TEST(Release12Convert, ReportsTheBytesAboveAsciiAndTheFontFiles) {
   const std::string convert = std::string(MORVANE_CONVERT_BINARY) + " -l 12 --codepage 850 ";
   const test::CommandResult beside = test::runCommand(convert + test::shellQuoted(scratch.file("drawings")));
   EXPECT_EQ(beside.exitCode, 0);
-  EXPECT_EQ(beside.output.substr(0, beside.output.find('\n')),
-            "translated " + scratch.file("drawings/T.DWG") + " -> " + scratch.file("drawings/T.dxf") +
-                ": Release 12, 2 entity records, 0 deleted, 2 text bytes above 127; font files: txt.shx (not found), "
-                "es.shx (found)");
+  // The line names the files found and counts the others; the summary names those, once.
+  EXPECT_EQ(test::lines(beside.output),
+            (std::vector<std::string>{
+                "translated " + scratch.file("drawings/T.DWG") + " -> " + scratch.file("drawings/T.dxf") +
+                    ": Release 12, 2 entity records, 0 deleted, 2 text bytes above 127; font files: es.shx (found), "
+                    "1 not found",
+                "1 drawing: 1 translated, 0 with warnings, 0 failed, 0 refused, 0 skipped",
+                "1 drawing names shape files that were not found: txt.shx (1); give --shapes DIR"}));
+  // -v names every file.
+  const test::CommandResult verbose = test::runCommand(convert + "-v " + test::shellQuoted(scratch.file("drawings")));
+  EXPECT_NE(verbose.output.find("; font files: txt.shx (not found), es.shx (found)\n"), std::string::npos)
+      << verbose.output;
   const std::string dxf = test::withoutCarriageReturns(test::readFile(scratch.file("drawings/T.dxf")));
   EXPECT_NE(dxf.find("\n  1\ncaf\xe9 \\U+2554\n"), std::string::npos);
   EXPECT_NE(dxf.find("\n  2\nDIODE\n"), std::string::npos);
@@ -669,6 +678,7 @@ TEST(Release12Convert, ReportsTheBytesAboveAsciiAndTheFontFiles) {
                        test::shellQuoted(scratch.file("drawings")));
   EXPECT_NE(withFonts.output.find("; font files: txt.shx (found), es.shx (found)\n"), std::string::npos)
       << withFonts.output;
+  EXPECT_EQ(withFonts.output.find("not found"), std::string::npos) << withFonts.output;
 }
 
 TEST(Release12Convert, ManyThreadsWriteTheBytesAndTheCountsOfOne) {

@@ -59,15 +59,15 @@ TEST_F(SearchPath, WildcardsAndNamesWithoutAFileNamePartFindNothing) {
 }
 
 TEST_F(SearchPath, NameNotFoundAsTypedIsMatchedIgnoringCase) {
-  for (const char* file : {"ARC1.DWG", "sub/Arc2.Dwg", "p2/ARC3.DWG", "p1/arc4.dwg", "p1/ARC4.DWG", "Arc5.dwg",
-                           "ARC5.DWG"})
+  for (const char* file :
+       {"ARC1.DWG", "sub/Arc2.Dwg", "p2/ARC3.DWG", "p1/arc4.dwg", "p1/ARC4.DWG", "Arc5.dwg", "ARC5.DWG"})
     makeFile(scratch.file(file));
   EXPECT_EQ(searchPath("arc1.dwg", path), found("ARC1.DWG"));
   EXPECT_EQ(searchPath("sub/ARC2.dwg", path), found("sub/Arc2.Dwg"));
   EXPECT_EQ(searchPath("arc3.dwg", path), found("p2/ARC3.DWG"));
   EXPECT_EQ(searchPath("arc4.dwg", path), found("p1/arc4.dwg"));  // as typed wins
   EXPECT_EQ(searchPath("ARC4.DWG", path), found("p1/ARC4.DWG"));
-  EXPECT_EQ(searchPath("arc5.dwg", path), found("ARC5.DWG"));     // the first in name order
+  EXPECT_EQ(searchPath("arc5.dwg", path), found("ARC5.DWG"));  // the first in name order
 }
 
 TEST_F(SearchPath, EmptyPathSearchesOnlyTheOwnPlace) {

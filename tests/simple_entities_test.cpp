@@ -123,8 +123,7 @@ std::vector<RecordCase> recordCases() {
 }
 
 TEST(SimpleEntities, EachRecordIsWrittenAsItsDxfEntity) {
-  for (const RecordCase& c : recordCases())
-    EXPECT_EQ(translateRecords(c.record), c.dxf + "\nENDSEC") << c.name;
+  for (const RecordCase& c : recordCases()) EXPECT_EQ(translateRecords(c.record), c.dxf + "\nENDSEC") << c.name;
 }
 
 TEST(SimpleEntities, RecordsFollowOneAnotherWithoutPropertiesCarriedOver) {

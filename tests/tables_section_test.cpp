@@ -36,11 +36,19 @@ bool endsWith(const std::string& text, const std::string& ending) {
 TEST(TablesSectionTest, WritesEveryTableBetweenTheSectionHeads) {
   const std::string drawing =
       DrawingBuilder("AC1004")
-          .linetypes(187, {Bytes().u8(64).field("DASHDOT", 32).field("_ . _ .", 48).u8(65).u8(2).f64(1.5)
-                               .f64(1).f64(-0.5)})
+          .linetypes(187,
+                     {Bytes().u8(64).field("DASHDOT", 32).field("_ . _ .", 48).u8(65).u8(2).f64(1.5).f64(1).f64(-0.5)})
           .layers(40, {Bytes().u8(0x81).field("WALLS", 32).i16(-3).u16(0)})
-          .styles(130, {Bytes().u8(0).field("SLANT", 32).f64(0.25).f64(0.8).f64(kPi / 6).u8(0xfc).f64(0.2)
-                            .field("romans", 32).field("", 32)})
+          .styles(130, {Bytes()
+                            .u8(0)
+                            .field("SLANT", 32)
+                            .f64(0.25)
+                            .f64(0.8)
+                            .f64(kPi / 6)
+                            .u8(0xfc)
+                            .f64(0.2)
+                            .field("romans", 32)
+                            .field("", 32)})
           .views(89, {Bytes().u8(0).field("PLAN", 32).f64(10).f64(5).f64(-5).f64(20).f64(0).f64(0).f64(1)})
           .build();
   const std::string dxf = test::withoutCarriageReturns(test::translateInMemory(drawing, OutputLevel::release9).dxf);
@@ -118,7 +126,7 @@ TEST(TablesSectionTest, NamesEachLayersLinetype) {
     unsigned index;
     const char* name;
   };
-  const Case cases[] = {{0, "CONTINUOUS"}, {1, "DASHED"},         {255, "BYBLOCK"},
+  const Case cases[] = {{0, "CONTINUOUS"}, {1, "DASHED"},        {255, "BYBLOCK"},
                         {2, "MISSING_2"},  {256, "MISSING_256"}, {65535, "MISSING_65535"}};
   std::vector<Bytes> layers;
   for (const Case& c : cases) layers.push_back(layer("L" + std::to_string(c.index), c.index));
@@ -127,8 +135,8 @@ TEST(TablesSectionTest, NamesEachLayersLinetype) {
   writeLtypeTable(run.run);
   writeLayerTable(run.run);
   for (const Case& c : cases) {
-    const std::string entry = "\n  0\nLAYER\n  2\nL" + std::to_string(c.index) + "\n 70\n     0\n 62\n     7\n  6\n" +
-                              c.name + "\n  0\n";
+    const std::string entry =
+        "\n  0\nLAYER\n  2\nL" + std::to_string(c.index) + "\n 70\n     0\n 62\n     7\n  6\n" + c.name + "\n  0\n";
     EXPECT_NE(run.dxf().find(entry), std::string::npos) << entry;
   }
   EXPECT_EQ(run.run.layerNames.name(1), "L1");

@@ -169,7 +169,8 @@ TEST(TruncationSweep, ConverterReportsEachDamagedDrawingAndFinishesTheBatch) {
   }
   EXPECT_NE(result.output.find("translated " + folder.file("whole.dwg") + " -> "), std::string::npos);
   const std::size_t drawings = cuts.size() + changed + 1;
-  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), static_cast<long>(drawings + 1));
+  // A line per drawing, the summary, and the line of the font files that the drawings name.
+  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), static_cast<long>(drawings + 2));
   EXPECT_NE(result.output.find("\n" + std::to_string(drawings) + " drawings: "), std::string::npos)
       << result.output.substr(result.output.size() - std::min<std::size_t>(result.output.size(), 200));
 }

@@ -1,8 +1,11 @@
 #include "convert/batch_report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "archive/drawing_facts.h"
 #include "base/format_text.h"
@@ -16,24 +19,31 @@ namespace {
 
 using Status = DrawingOutcome::Status;
 
-// At Release 12: ", K text bytes above 127; font files: NAME (found), NAME (not found)".
-std::string release12Part(const DrawingOutcome& outcome) {
+// At Release 12: ", K text bytes above 127; font files: NAME (found), N not found", or with
+// `verbose` every name: "NAME (found), NAME (not found)".
+std::string release12Part(const DrawingOutcome& outcome, bool verbose) {
   std::string part = formatText(", %ld text bytes above 127; font files:", static_cast<long long>(outcome.highBytes));
   if (outcome.fontFiles.empty()) return part + " none";
-  for (std::size_t i = 0; i < outcome.fontFiles.size(); ++i)
-    part += formatText("%s %s (%s)", i == 0 ? "" : ",", printable(outcome.fontFiles[i].name),
-                       outcome.fontFiles[i].found ? "found" : "not found");
+  std::string separator = " ";
+  long long notFound = 0;
+  for (const FontFile& file : outcome.fontFiles) {
+    notFound += !file.found;
+    if (!file.found && !verbose) continue;
+    part += separator + printable(file.name) + (file.found ? " (found)" : " (not found)");
+    separator = ", ";
+  }
+  if (notFound > 0 && !verbose) part += separator + formatText("%ld not found", notFound);
   return part;
 }
 
 std::string dxfName(const DrawingJob& job) { return job.dxfPath == "-" ? "standard output" : printable(job.dxfPath); }
 
-std::string translatedLine(const char* prefix, const DrawingJob& job, const DrawingOutcome& outcome) {
+std::string translatedLine(const char* prefix, const DrawingJob& job, const DrawingOutcome& outcome, bool verbose) {
   std::string line = formatText("%s %s -> %s: %s, %ld entity record%s, %ld deleted", prefix, printable(job.drawingPath),
                                 dxfName(job), levelName(outcome.level), static_cast<long long>(outcome.records),
                                 outcome.records == 1 ? "" : "s", static_cast<long long>(outcome.deleted));
   if (outcome.level == OutputLevel::release12)
-    line += release12Part(outcome);
+    line += release12Part(outcome, verbose);
   else if (outcome.textCodePage != 437)
     line += formatText("; texts read in code page %d", outcome.textCodePage);
   if (!outcome.signatureTaken.empty()) line += "; " + outcome.signatureTaken;
@@ -61,11 +71,11 @@ const char* signalName(int signal) {
 
 }  // namespace
 
-std::string reportLine(const DrawingJob& job, const DrawingOutcome& outcome) {
+std::string reportLine(const DrawingJob& job, const DrawingOutcome& outcome, bool verbose) {
   const std::string drawing = printable(job.drawingPath);
   switch (outcome.status) {
     case Status::translated:
-      return translatedLine(outcome.warnings == 0 ? "translated" : "warnings  ", job, outcome);
+      return translatedLine(outcome.warnings == 0 ? "translated" : "warnings  ", job, outcome, verbose);
     case Status::skipped:
       return formatText("skipped    %s: %s exists", drawing, printable(job.dxfPath));
     case Status::refused:
@@ -104,8 +114,21 @@ std::string interruptedLine(const BatchCounts& counts, int signal) {
                     static_cast<long long>(counts.notBegun));
 }
 
-BatchReporter::BatchReporter(std::FILE* out, bool quiet, const BatchProgress* progress)
-    : out_(out), quiet_(quiet), progress_(quiet ? nullptr : progress) {}
+std::string missingFontsLine(const std::map<std::string, std::size_t>& missing, std::size_t drawings) {
+  if (drawings == 0) return "";
+  std::vector<std::pair<std::string, std::size_t>> byCount(missing.begin(), missing.end());
+  std::stable_sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string line =
+      formatText("%ld drawing%s name%s shape files that were not found:", static_cast<long long>(drawings),
+                 drawings == 1 ? "" : "s", drawings == 1 ? "s" : "");
+  for (std::size_t i = 0; i < byCount.size(); ++i)
+    line += formatText("%s %s (%ld)", i == 0 ? "" : ",", printable(byCount[i].first),
+                       static_cast<long long>(byCount[i].second));
+  return line + "; give --shapes DIR";
+}
+
+BatchReporter::BatchReporter(std::FILE* out, bool quiet, const BatchProgress* progress, bool verbose)
+    : out_(out), quiet_(quiet), verbose_(verbose), progress_(quiet ? nullptr : progress) {}
 
 void BatchReporter::report(const DrawingJob& job, const DrawingOutcome& outcome) {
   switch (outcome.status) {
@@ -128,11 +151,17 @@ void BatchReporter::report(const DrawingJob& job, const DrawingOutcome& outcome)
       ++counts_.notBegun;
       return;
   }
+  // Each font file not found counts once for each drawing that names it.
+  std::set<std::string> missing;
+  for (const FontFile& file : outcome.fontFiles)
+    if (!file.found) missing.insert(file.name);
+  for (const std::string& name : missing) ++missingFonts_[name];
+  missingFontDrawings_ += !missing.empty();
   const bool clean = outcome.status == Status::translated && outcome.warnings == 0;
   if (quiet_ && (clean || outcome.status == Status::skipped)) return;
   clearProgress();
   if (!info_) {
-    writeLine(reportLine(job, outcome));
+    writeLine(reportLine(job, outcome, verbose_));
   } else {
     if (!headShown_) writeLine(infoTableHead());
     headShown_ = true;
@@ -168,6 +197,7 @@ void BatchReporter::clearProgress() {
 void BatchReporter::finish(int signal, const std::string& interruptedMore) {
   clearProgress();
   if (!quiet_) writeLine(summaryLine(counts_));
+  if (!quiet_ && missingFontDrawings_ > 0) writeLine(missingFontsLine(missingFonts_, missingFontDrawings_));
   if (signal != 0) writeLine(interruptedLine(counts_, signal));
   if (signal != 0 && !interruptedMore.empty()) writeLine(interruptedMore);
 }

@@ -62,6 +62,8 @@ const char* const kHelpText =
     "      --follow            with -r, follow symbolic links to directories\n"
     "  -q, --quiet             report only the drawings not translated cleanly (failed,\n"
     "                          refused, with warnings), and no summary\n"
+    "  -v, --verbose           name every font file in the report lines, found or not (without\n"
+    "                          it, those found and a count of the others)\n"
     "      --manifest FILE     write a JSON Lines manifest to FILE (- for standard output):\n"
     "                          one object per drawing as it ends, in input order, then a summary\n"
     "      --verify            read each DXF file back and check that it holds the entities\n"
@@ -171,6 +173,8 @@ class ArgumentParser {
       flag(options_.follow);
     else if (name == "quiet")
       flag(options_.quiet);
+    else if (name == "verbose")
+      flag(options_.verbose);
     else if (name == "manifest")
       options_.manifestPath = nonEmpty("--manifest", once("--manifest", value()));
     else if (name == "catalog")
@@ -219,6 +223,9 @@ class ArgumentParser {
           break;
         case 'q':
           options_.quiet = true;
+          break;
+        case 'v':
+          options_.verbose = true;
           break;
         case '0':
           options_.nulSeparated = true;

@@ -28,6 +28,7 @@ struct ConvertOptions {
   bool anySignature = false;  // translate files whose first bytes are no DWG signature
   bool follow = false;        // with -r, follow symbolic links to directories
   bool quiet = false;
+  bool verbose = false;  // -v: the report lines name every font file, found or not
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;

@@ -113,7 +113,7 @@ int convert(const morvane::ConvertOptions& options) {
   shared.interrupt = &interruptFlag();
   // With the DXF or the manifest on standard output, the reports go to standard error.
   std::FILE* reports = options.toStandardOutput() || options.manifestPath == "-" ? stderr : stdout;
-  BatchReporter reporter(reports, options.quiet, ::isatty(STDERR_FILENO) ? &progress : nullptr);
+  BatchReporter reporter(reports, options.quiet, ::isatty(STDERR_FILENO) ? &progress : nullptr, options.verbose);
   if (options.info) reporter.showInfo(options.texts);
   std::vector<DrawingOutcome> outcomes(jobs.size());
   const auto translateOne = [&](std::size_t index, int worker) {
