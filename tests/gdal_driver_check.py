@@ -4,7 +4,8 @@
         every corpus drawing: `ogrinfo -al -so` of the drawing is that of its -l 12 DXF from
         morvane-convert, and a drawing that it does not translate fails to open with its
         reason; ogr2ogr -f GPKG of the reference drawings writes the DXF's features; the
-        metadata, the open options and what the driver does not take
+        metadata, the open options and what the driver does not take; SCRATCH/WARNED.DWG,
+        whose damage the translation passes over, opens with a warning
     gdal_driver_check.py cuts PLUGIN_FOLDER CORPUS
         every truncation of each reference drawing opens whole or fails with the report's
         reason, and a drawing that opens gives all its features
@@ -128,6 +129,16 @@ def corpus_checks(convert, corpus, scratch):
     other = gdal.IdentifyDriverEx(str(release12))  # GDAL's own CAD driver may claim it
     check(other is None or other.ShortName != "MORVANE", "a Release 12 drawing was identified")
     check(gdal.IdentifyDriverEx(str(drawing)).ShortName == "MORVANE", "the drawing was not identified")
+
+    # The bad record lies behind the block definitions' start (1043) and the 24-byte BLOCK record.
+    warned, warnings = scratch / "WARNED.DWG", []
+    gdal.PushErrorHandler(lambda kind, number, message: warnings.append((kind, message)))
+    dataset = opened(warned)
+    gdal.PopErrorHandler()
+    check(not isinstance(dataset, str) and dataset.GetMetadataItem("outcome") == "translated_with_warnings" and
+          warnings == [(gdal.CE_Warning, f"MORVANE: {warned}: translated with warnings: an entity record of the "
+                                         f"unrecognised kind 5 ends its block definition at offset 1067")],
+          f"a drawing translated with warnings: {warnings}")
 
 
 def cut_checks(corpus):

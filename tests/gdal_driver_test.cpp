@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "support/corpus.h"
+#include "support/drawing_builder.h"
 #include "support/python_check.h"
 #include "support/scratch_directory.h"
 
@@ -29,6 +30,15 @@ TEST(GdalDriver, OpensEveryCorpusDrawingAsItsRelease12Dxf) {
   MORVANE_REQUIRE(gdalMissing());
   MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
   test::ScratchDirectory scratch;
+  // A drawing whose block definition a record of an unrecognised kind ends.
+  test::writeFile(scratch.file("WARNED.DWG"),
+                  test::DrawingBuilder("AC1004")
+                      .block(0, "BAD",
+                             test::Bytes()
+                                 .raw(test::entityRecord(12, 0, 0, test::Bytes().f64(0).f64(0)))
+                                 .raw(test::entityRecord(5, 0, 0, test::Bytes()))
+                                 .raw(test::entityRecord(13, 0, 0, test::Bytes())))
+                      .build());
   const test::CommandResult check = test::runPythonScriptOnBuild(
       "gdal_driver_check.py",
       {"corpus", kGdalPlugins, MORVANE_CONVERT_BINARY, test::corpusFolder().string(), scratch.path()});

@@ -107,6 +107,26 @@ TEST(Library, ReportsTheFactsOfTheManifestAndWritesAFileOnlyWhenComplete) {
   EXPECT_TRUE(test::readFile(dxf) == translate(drawing).dxf);
 }
 
+// A block definition that a record of an unrecognised kind ends: the drawing translates, and
+// the report tells the damage and where it lies.
+TEST(Library, ReportsTheDamagePassedOver) {
+  test::DrawingBuilder builder("AC1004");
+  const std::string drawing = builder
+                                  .block(0, "BAD",
+                                         test::Bytes()
+                                             .raw(test::entityRecord(12, 0, 0, test::Bytes().f64(0).f64(0)))
+                                             .raw(test::entityRecord(5, 0, 0, test::Bytes()))
+                                             .raw(test::entityRecord(13, 0, 0, test::Bytes())))
+                                  .build();
+  const Translation translation = translate(bytesOf(drawing), "BAD.DWG");
+  EXPECT_EQ(translation.report.outcome, "translated_with_warnings");
+  EXPECT_EQ(translation.report.warnings, 1);
+  EXPECT_EQ(translation.report.reason, "an entity record of the unrecognised kind 5 ends its block definition");
+  // Behind the BLOCK record: its 8-byte head and two reals.
+  EXPECT_EQ(translation.report.offset, static_cast<long long>(builder.blockDefsStart() + builder.blockOffset(0) + 24));
+  EXPECT_NE(translation.dxf.find("\nENDBLK\r\n"), std::string::npos);
+}
+
 TEST(Library, TellsEveryFailureInTheReport) {
   test::DrawingBuilder builder("AC1003");
   const std::string drawing =

@@ -83,6 +83,9 @@ GDALDataset* open(GDALOpenInfo* info) {
              translation.report.reason.c_str());
     return nullptr;
   }
+  if (translation.report.warnings > 0)
+    CPLError(CE_Warning, CPLE_AppDefined, "MORVANE: %s: translated with warnings: %s at offset %lld", info->pszFilename,
+             translation.report.reason.c_str(), translation.report.offset);
   static std::atomic<unsigned> opened{0};
   const std::string dxfPath = CPLSPrintf("/vsimem/morvane/%u/%s.dxf", opened++, CPLGetBasename(info->pszFilename));
   VSIFCloseL(VSIFileFromMemBuffer(dxfPath.c_str(), reinterpret_cast<GByte*>(translation.dxf.data()),
