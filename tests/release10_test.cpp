@@ -668,6 +668,29 @@ TEST(Release10Reference, AgreesWithTheCadExport) {
   }
 }
 
+// LibreCAD draws the Release 10 DXF of r10_entities as it draws the CAD program's export, pixel
+// for pixel; and its Release 12 DXF so too but for the 3D line, which LibreCAD leaves out of a
+// Release 10 file (it knows no 3DLINE) and draws as the LINE of Release 12.
+TEST(Release10Reference, LibreCadDrawsBothLevelsAsTheCadExport) {
+  MORVANE_REQUIRE(requiredFolders());
+  MORVANE_REQUIRE(test::pythonMissing(true));
+  MORVANE_REQUIRE(test::libreCadMissing());
+  test::ScratchDirectory scratch;
+  const fs::path folder = test::releasesFolder("reference");
+  const std::string drawing = test::readFile((folder / "r10_entities.dwg").string());
+  const std::string exported = (folder / "r10_entities.dxf").string();
+  const std::string release10 = scratch.file("r10_entities.1006.dxf");
+  const std::string release12 = scratch.file("r10_entities.1009.dxf");
+  test::writeFile(release10, test::translateInMemory(drawing, OutputLevel::release10).dxf);
+  test::writeFile(release12, test::translateInMemory(drawing, OutputLevel::release12).dxf);
+  const test::CommandResult same =
+      test::runPythonScript("release12_check.py", {"same-picture", release10, exported, scratch.file("same")});
+  EXPECT_EQ(same.exitCode, 0) << same.output;
+  const test::CommandResult lines =
+      test::runPythonScript("release12_check.py", {"pictures", release12, exported, scratch.file("lines")});
+  EXPECT_EQ(lines.exitCode, 0) << lines.output;
+}
+
 // Every drawing's DXF at both levels loads in ezdxf, without a record outside its polyline or
 // insert and without an audit finding of the file's own.
 TEST(Release10Drawings, EzdxfLoadsEveryDxfAtBothLevels) {

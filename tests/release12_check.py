@@ -24,6 +24,9 @@
       DIMENSION entities (see dimensions), and checks that the
       picture of R12 holds the 3D lines that the picture of OLD lacks: R12's has dark pixels
       that the one without the lines has not, and OLD's is the one without the lines.
+  release12_check.py same-picture DXF OTHER FOLDER
+      Draws DXF and OTHER with LibreCAD into FOLDER at the same scale and checks that the two
+      pictures are the same, pixel for pixel.
 
   release12_check.py dimensions R12 EXPORT FOLDER
       Draws the DIMENSION entities of R12 and those of EXPORT, the CAD program's own DXF export of
@@ -401,9 +404,29 @@ def run_pictures(arguments):
     return findings
 
 
+def run_same_picture(arguments):
+    findings = Findings()
+    dxf, other, folder = arguments
+    os.makedirs(folder, exist_ok=True)
+    copies = {"first": read_text(dxf), "second": read_text(other)}
+    for name, content in copies.items():
+        with open(os.path.join(folder, name + ".dxf"), "w", encoding="cp1252", newline="") as file:
+            file.write(content)
+    subprocess.run(["librecad", "dxf2pdf", "-m", "-s", "15"] + [name + ".dxf" for name in copies], cwd=folder,
+                   check=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=120)
+    first, second = (dark_pixels(os.path.join(folder, name + ".pdf"), folder) for name in copies)
+    print(f"note {dxf}: {len(first)} dark pixels; {other}: {len(second)}")
+    if not first:
+        findings.fail(f"{dxf}: LibreCAD draws nothing")
+    if first != second:
+        findings.fail(f"{dxf}: LibreCAD's picture differs from that of {other} in {len(first ^ second)} pixels")
+    return findings
+
+
 def main(arguments):
     modes = {"corpus": run_corpus, "texts": run_texts, "header": run_header, "pictures": run_pictures,
-             "dimensions": run_dimensions}
+             "dimensions": run_dimensions, "same-picture": run_same_picture}
     if len(arguments) < 2 or arguments[0] not in modes or (arguments[0] == "corpus" and len(arguments) % 2 == 0):
         print(__doc__)
         return 2

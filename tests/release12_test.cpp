@@ -498,16 +498,10 @@ TEST(Release12Reader, HeaderValuesOfTheRealDrawings) {
   }
 }
 
-std::string libreCadMissing() {
-  for (const char* tool : {"/usr/bin/librecad", "/usr/bin/pdftoppm"})
-    if (access(tool, X_OK) != 0) return std::string(tool) + " is not installed (Debian: librecad, poppler-utils)";
-  return "";
-}
-
 TEST(Release12Reader, LibreCadDrawsThe3dLinesThatTheOtherLevelsLose) {
   MORVANE_REQUIRE(test::folderMissing(test::corpusFolder("reference")));
   MORVANE_REQUIRE(test::pythonMissing(true));
-  MORVANE_REQUIRE(libreCadMissing());
+  MORVANE_REQUIRE(test::libreCadMissing());
   test::ScratchDirectory scratch;
   for (const char* name : {"r2.6_entities", "r9_entities"}) {
     SCOPED_TRACE(name);
@@ -559,7 +553,7 @@ std::string drawingWithText(std::string_view bytes) {
 TEST(Release12Reader, TextsOfEveryCodePageReadBackAsTyped) {
   MORVANE_REQUIRE(test::pythonMissing(true));
   MORVANE_REQUIRE(gdalMissing());
-  MORVANE_REQUIRE(libreCadMissing());
+  MORVANE_REQUIRE(test::libreCadMissing());
   test::ScratchDirectory scratch;
   for (const TypedText& c : typedTexts()) {
     SCOPED_TRACE(c.codePage);
@@ -627,7 +621,7 @@ TEST(Release12Convert, TheCodePageDecodesEveryTextShownOrStoredAtEveryLevel) {
 TEST(Release12Reader, LibreCadDrawsTheDimensionValuesOfTheCadExport) {
   MORVANE_REQUIRE(test::folderMissing(test::corpusFolder("reference")));
   MORVANE_REQUIRE(test::pythonMissing(true));
-  MORVANE_REQUIRE(libreCadMissing());
+  MORVANE_REQUIRE(test::libreCadMissing());
   test::ScratchDirectory scratch;
   for (const char* name : {"r2.6_dim", "r9_entities"}) {
     SCOPED_TRACE(name);

@@ -44,4 +44,10 @@ CommandResult runPython(const std::string& program, const std::vector<std::strin
   return runWith("-c " + shellQuoted(program), arguments);
 }
 
+std::string libreCadMissing() {
+  for (const char* tool : {"/usr/bin/librecad", "/usr/bin/pdftoppm"})
+    if (access(tool, X_OK) != 0) return std::string(tool) + " is not installed (Debian: librecad, poppler-utils)";
+  return "";
+}
+
 }  // namespace morvane::test

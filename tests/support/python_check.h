@@ -13,6 +13,10 @@ namespace morvane::test {
 // Why /usr/bin/python3 cannot be run (with ezdxf when `withEzdxf`), or "" when it can.
 std::string pythonMissing(bool withEzdxf);
 
+// Why LibreCAD and pdftoppm, which draw DXF files into pictures for the checks, cannot be run,
+// or "" when they can.
+std::string libreCadMissing();
+
 // Runs the script `script` of the tests' folder with `arguments`; the output holds what it
 // printed on both streams.
 CommandResult runPythonScript(const std::string& script, const std::vector<std::string>& arguments);
