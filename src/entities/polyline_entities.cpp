@@ -77,9 +77,9 @@ void translateFields(TranslationRun& run, const EntityCommon& common, std::span<
         break;
       case FieldType::dimensionText: {
         const std::string_view text = readCountedText(drawing);
-        const bool release12 = run.level == OutputLevel::release12;
-        run.dxf.write(RuntimeFormat(field.format),
-                      release12 && text == " " ? std::string_view() : entityText(run, text));
+        // Release 10 and 12, as the CAD program's exports write it.
+        const bool empty = text == " " && (run.level == OutputLevel::release12 || run.level == OutputLevel::release10);
+        run.dxf.write(RuntimeFormat(field.format), empty ? std::string_view() : entityText(run, text));
         break;
       }
     }
