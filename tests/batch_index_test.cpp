@@ -77,6 +77,8 @@ class BatchIndex : public ::testing::Test {
   test::ScratchDirectory scratch;
 };
 
+// A row shows the drawing's path from the index's folder (a translated one's where its DXF stands:
+// sub/PUMP.DWG), which the filter matches too, and its layers' count before their names.
 TEST_F(BatchIndex, HasARowPerDrawingWithItsPictureCountsAndLinks) {
   writeManifest(scratch.file("m.jsonl"), {translated(scratch.file("in/sub/PUMP.DWG"), scratch.file("out/sub/PUMP.dxf")),
                                           notTranslated(scratch.file("in/R12.DWG"), DrawingOutcomeKind::refused,
@@ -85,14 +87,15 @@ TEST_F(BatchIndex, HasARowPerDrawingWithItsPictureCountsAndLinks) {
   const std::vector<std::string> found = rows(page());
   ASSERT_EQ(found.size(), 3u) << page();  // the heading's row, then the drawings'
   EXPECT_EQ(found[1],
-            "<tr><td><a href=\"sub/PUMP.svg\"><img loading=\"lazy\" src=\"sub/PUMP.svg\" alt=\"PUMP.DWG\"></a></td>"
-            "<td><a href=\"../in/sub/PUMP.DWG\">PUMP.DWG</a></td><td>Release 9 &rarr; Release 9</td>"
-            "<td>translated</td><td data-sort=\"14\">CIRCLE 2, LINE 12</td><td>0, WALLS</td>"
+            "<tr><td><a href=\"sub/PUMP.svg\"><img loading=\"lazy\" src=\"sub/PUMP.svg\" alt=\"sub/PUMP.DWG\"></a></td>"
+            "<td><a href=\"../in/sub/PUMP.DWG\">sub/PUMP.DWG</a></td><td>Release 9 &rarr; Release 9</td>"
+            "<td>translated</td><td data-sort=\"14\">CIRCLE 2, LINE 12</td><td data-sort=\"2\">2: 0, WALLS</td>"
             "<td class=\"number\">1234</td><td><a href=\"sub/PUMP.dxf\">DXF</a> <a href=\"sub/PUMP.svg\">SVG</a></td>"
             "</tr>");
   EXPECT_EQ(found[2],
-            "<tr class=\"bad\"><td></td><td><a href=\"../in/R12.DWG\">R12.DWG</a></td><td>AC1009</td>"
-            "<td>refused: drawings of Release 11 or 12 are not translated</td><td data-sort=\"0\"></td><td></td>"
+            "<tr class=\"bad\"><td></td><td><a href=\"../in/R12.DWG\">../in/R12.DWG</a></td><td>AC1009</td>"
+            "<td>refused: drawings of Release 11 or 12 are not translated</td><td data-sort=\"0\"></td>"
+            "<td data-sort=\"0\">0:</td>"
             "<td class=\"number\">40</td><td></td></tr>");
   EXPECT_NE(page().find("<h1>2 drawings, 1 failed or refused</h1>"), std::string::npos);
   EXPECT_EQ(page().find("http"), page().find("http-equiv")) << "the page fetches nothing from a network";
@@ -105,11 +108,11 @@ TEST_F(BatchIndex, EscapesEveryTextOfTheDrawingsAndTheirPaths) {
   writeBatchIndex(scratch.file("out"), scratch.file("m.jsonl"));
   const std::vector<std::string> found = rows(page());
   ASSERT_EQ(found.size(), 2u) << page();
-  EXPECT_EQ(
-      found[1],
-      "<tr class=\"bad\"><td></td><td><a href=\"../in/%3Cb%3E%26%27%22.DWG\">&lt;b&gt;&amp;&#39;&quot;.DWG</a></td>"
-      "<td>AC1009</td><td>failed: &lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;q&quot;</td>"
-      "<td data-sort=\"0\"></td><td></td><td class=\"number\">40</td><td></td></tr>");
+  EXPECT_EQ(found[1],
+            "<tr class=\"bad\"><td></td><td><a "
+            "href=\"../in/%3Cb%3E%26%27%22.DWG\">../in/&lt;b&gt;&amp;&#39;&quot;.DWG</a></td>"
+            "<td>AC1009</td><td>failed: &lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;q&quot;</td>"
+            "<td data-sort=\"0\"></td><td data-sort=\"0\">0:</td><td class=\"number\">40</td><td></td></tr>");
   // The rows kept for the next batch hold no "<" that could end their script element.
   const std::string text = page();
   EXPECT_EQ(text.find("<script>alert"), std::string::npos);
@@ -129,8 +132,9 @@ TEST_F(BatchIndex, ASecondBatchIntoTheFolderAddsItsDrawingsAndReplacesTheirRows)
   const std::vector<std::string> found = rows(page());
   ASSERT_EQ(found.size(), 4u) << page();
   EXPECT_NE(found[1].find(">A.DWG</a></td><td>Release 9 &rarr; Release 9</td><td>translated</td>"), std::string::npos);
-  EXPECT_NE(found[2].find(">B.DWG</a></td><td>AC1009</td><td>failed: cut short</td>"), std::string::npos);
-  EXPECT_NE(found[3].find(">C.DWG</a></td><td>AC1009</td><td>refused: not a DWG drawing</td>"), std::string::npos);
+  EXPECT_NE(found[2].find(">../in/B.DWG</a></td><td>AC1009</td><td>failed: cut short</td>"), std::string::npos);
+  EXPECT_NE(found[3].find(">../in/C.DWG</a></td><td>AC1009</td><td>refused: not a DWG drawing</td>"),
+            std::string::npos);
   EXPECT_NE(page().find("<h1>3 drawings, 2 failed or refused</h1>"), std::string::npos);
 }
 

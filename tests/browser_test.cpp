@@ -92,7 +92,9 @@ TEST_F(Browser, TheIndexShowsEveryDrawingAndTheFilterTypedLeavesTheMatchingRows)
   std::vector<std::string> arcs;
   for (const fs::path& drawing : drawings) {
     arguments.push_back(drawing.string());
-    if (drawing.filename().string().find("__arc__") != std::string::npos) arcs.push_back(drawing.filename());
+    // Each row shows the drawing's path below the index's folder: the path given, without its root.
+    if (drawing.filename().string().find("__arc__") != std::string::npos)
+      arcs.push_back(drawing.lexically_normal().relative_path().generic_string());
   }
   std::ifstream first(drawings.front(), std::ios::binary);
   put("cut/CUT.DWG", std::string((std::istreambuf_iterator<char>(first)), {}).substr(0, 300));

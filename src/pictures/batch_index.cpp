@@ -131,7 +131,9 @@ Json rowOf(const Json& line, const fs::path& page) {
   Json row;
   const std::string drawing = textOf(field(line, "path"));
   row["drawing"] = fromPage(drawing, page);
-  row["name"] = fs::path(drawing).filename().string();
+  // Its path from the index's folder: where its DXF stands (the DXF's folders and the drawing's own
+  // name), so that drawings of one name in two folders read apart; without a DXF, the drawing's.
+  row["name"] = row["drawing"];
   row["release"] = field(line, "release").is_string() ? field(line, "release") : field(line, "signature");
   row["outcome"] = field(line, "outcome");
   row["reason"] = field(line, "reason");
@@ -143,6 +145,7 @@ Json rowOf(const Json& line, const fs::path& page) {
   if (field(line, "dxf").is_object()) {
     const std::string dxfPath = textOf(field(field(line, "dxf"), "path"));
     dxf = fromPage(dxfPath, page);
+    row["name"] = (fs::path(dxf.get<std::string>()).parent_path() / fs::path(drawing).filename()).generic_string();
     std::error_code error;
     if (fs::exists(svgPathOf(dxfPath), error)) svg = fromPage(svgPathOf(dxfPath), page);
     row["partial"] = field(field(line, "dxf"), "partial_kept");
@@ -186,9 +189,10 @@ std::string rowHtml(const Json& row) {
     entities += (entities.empty() ? "" : ", ") + escaped(kind) + " " + std::to_string(count.get<std::int64_t>());
   }
   html += cell(entities, " data-sort=\"" + std::to_string(total) + "\"");
-  std::string layers;
-  for (const Json& layer : field(row, "layers")) layers += (layers.empty() ? "" : ", ") + escaped(textOf(layer));
-  html += cell(layers);
+  // The layers' count, then their names: "2: 0, WALLS".
+  std::string layers = std::to_string(field(row, "layers").size()) + ":";
+  for (const Json& layer : field(row, "layers")) layers += (layers.back() == ':' ? " " : ", ") + escaped(textOf(layer));
+  html += cell(layers, " data-sort=\"" + std::to_string(field(row, "layers").size()) + "\"");
   const std::int64_t size = field(row, "size").is_number_integer() ? field(row, "size").get<std::int64_t>() : 0;
   html += cell(std::to_string(size), " class=\"number\"");
   std::string files = link(field(row, "dxf"), field(row, "partial") == true ? "DXF (partial)" : "DXF");
@@ -236,7 +240,8 @@ std::string page(const Json& rows, const std::string& hash) {
           " failed or refused</h1>\n<p><input id=\"filter\" type=\"search\" placeholder=\"Filter\" "
           "aria-label=\"Filter the drawings\" autofocus> <span id=\"shown\"></span></p>\n"
           "<table id=\"drawings\">\n<thead><tr><th>Picture</th><th>Drawing</th><th>Release</th><th>Outcome</th>"
-          "<th data-type=\"number\">Entities</th><th>Layers</th><th data-type=\"number\">Size</th><th>Files</th>"
+          "<th data-type=\"number\">Entities</th><th data-type=\"number\">Layers</th><th "
+          "data-type=\"number\">Size</th><th>Files</th>"
           "</tr></thead>\n<tbody>\n";
   for (const Json& row : rows) html += rowHtml(row);
   html += "</tbody>\n</table>\n";
