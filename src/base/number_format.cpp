@@ -239,7 +239,8 @@ bool shortestDecimal(std::uint64_t bits, Decimal& decimal) {
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << kMantissaBits) - 1);
   if (fraction == 0) return false;
   const std::uint64_t mantissa = fraction | std::uint64_t{1} << kMantissaBits;
-  const int shift = kExponentBias + kMantissaBits - static_cast<int>(bits >> kMantissaBits);
+  // The exponent's field alone: the sign bit above it is the caller's.
+  const int shift = kExponentBias + kMantissaBits - static_cast<int>(bits >> kMantissaBits & 0x7ff);
   // The power of ten of the first significant digit.
   int leading = 0;
   if (shift <= kMantissaBits) {
