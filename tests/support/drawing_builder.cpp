@@ -82,13 +82,40 @@ constexpr std::size_t kRelease10HeaderEnd = 1298;
 constexpr std::size_t kRelease10UcsDescriptor = 1007;
 constexpr std::size_t kRelease10VportDescriptor = 1280;
 constexpr std::size_t kRelease10UcsName = 1296;
+constexpr unsigned kRelease10HeaderFields = 158;
+
+// What the CAD program writes for a release: where the header ends (the entity section follows
+// at once) and the count of header variable fields at offset 17. A version not listed is laid
+// out as Release 9, whose header the builder gives every version but Release 10.
+struct CadRelease {
+  std::string_view version;
+  std::size_t headerEnd;
+  unsigned headerFields;
+};
+constexpr CadRelease kCadReleases[] = {
+    {"AC1003", 981, 122},
+    {"AC1004", 1007, 129},
+    {"AC1006", kRelease10HeaderEnd, kRelease10HeaderFields},
+};
+
+const CadRelease& cadRelease(std::string_view version) {
+  for (const CadRelease& release : kCadReleases)
+    if (release.version == version) return release;
+  return kCadReleases[1];
+}
+
+std::size_t headerEnd(std::string_view version, DrawingLayout layout) {
+  if (layout == DrawingLayout::cadProgram) return cadRelease(version).headerEnd;
+  return version == "AC1006" ? kRelease10HeaderEnd : 1006;
+}
 
 }  // namespace
 
-DrawingBuilder::DrawingBuilder(std::string_view version)
+DrawingBuilder::DrawingBuilder(std::string_view version, DrawingLayout layout)
     : version_(version),
       release10_(version == "AC1006"),
-      header_((release10_ ? kRelease10HeaderEnd : 1006) - 120, '\0') {
+      layout_(layout),
+      header_(headerEnd(version, layout) - 120, '\0') {
   if (release10_) headerAt(kRelease10UcsName, Bytes().u16(0xffff));
 }
 
@@ -146,9 +173,8 @@ std::string DrawingBuilder::build() {
   entitiesStart_ = file.size();
   file += entities_.str();
   const std::size_t entitiesEnd = file.size();
-  // The block table, then the block definitions.
+  // The block table.
   Bytes blockTable;
-  blockDefsStart_ = entitiesEnd + blocks_.size() * blockEntrySize_;
   blockOffsets_.clear();
   std::size_t offset = 0;
   for (const Block& block : blocks_) {
@@ -161,9 +187,13 @@ std::string DrawingBuilder::build() {
     offset += block.records.size();
   }
   file += blockTable.str();
-  for (const Block& block : blocks_) file += block.records.str();
-  extraStart_ = file.size();
-  file += extra_.str();
+  const auto placeBlocks = [&] {
+    blockDefsStart_ = file.size();
+    for (const Block& block : blocks_) file += block.records.str();
+    extraStart_ = file.size();
+    file += extra_.str();
+  };
+  if (layout_ == DrawingLayout::plain) placeBlocks();
 
   const auto placeTable = [&file](const Table& table) {
     const std::size_t start = file.size();
@@ -180,18 +210,24 @@ std::string DrawingBuilder::build() {
   const std::size_t viewStart = placeTable(views_);
   const std::size_t ucsStart = placeTable(ucs_);
   const std::size_t vportStart = placeTable(vports_);
+  if (layout_ == DrawingLayout::cadProgram) placeBlocks();
 
+  // The CAD program fills the size of the block definitions, with the flag 0x40 in its top byte,
+  // and the block table's start; the plain layout leaves them at zero.
+  const bool filled = layout_ == DrawingLayout::cadProgram;
+  const auto blockDefsSize = static_cast<std::uint32_t>(extraStart_ - blockDefsStart_);
   Bytes prologue;
   prologue.field(version_, 20)
       .i32(static_cast<std::int32_t>(entitiesStart_))
       .i32(static_cast<std::int32_t>(entitiesEnd))
       .i32(static_cast<std::int32_t>(blockDefsStart_))
-      .u32(0)
+      .u32(filled ? 0x40000000u | blockDefsSize : 0)
       .u32(static_cast<std::uint32_t>(extraStart_))
       .u32(0x80000000u | static_cast<std::uint32_t>(extra_.size()))
       .u16(blockEntrySize_)
       .i16(static_cast<int>(blocks_.size()))
-      .raw(std::string(6, '\0'));
+      .u16(0)
+      .u32(filled ? static_cast<std::uint32_t>(entitiesEnd) : 0);
   const auto descriptor = [&prologue](const Table& table, std::size_t start) {
     prologue.u16(table.entrySize).i16(table.count).u16(0).u32(static_cast<std::uint32_t>(start));
   };
@@ -208,8 +244,11 @@ std::string DrawingBuilder::build() {
     };
     place(kRelease10UcsDescriptor, ucs_, ucsStart);
     place(kRelease10VportDescriptor, vports_, vportStart);
-    file.replace(17, 2, Bytes().u16(158).str());  // the count of header variable fields
+    file.replace(17, 2, Bytes().u16(kRelease10HeaderFields).str());  // the count of header variable fields
   }
+  // The version block's last bytes as the CAD program writes them: a 1, the counts 3 and 5, the
+  // count of header variable fields.
+  if (filled) file.replace(12, 8, Bytes().u8(1).u16(3).u16(5).u16(cadRelease(version_).headerFields).u8(0).str());
   for (const auto& [at, bytes] : patches_) {
     if (at + bytes.size() > file.size()) file.resize(at + bytes.size(), '\0');
     file.replace(at, bytes.size(), bytes.str());

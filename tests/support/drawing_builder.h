@@ -54,11 +54,21 @@ Bytes entityRecord(unsigned kind, unsigned layer, unsigned optionBits, const Byt
 // A kind-18 jump record to `address`.
 Bytes jumpRecord(std::uint32_t address);
 
+// How a built drawing's parts lie. `plain`: the header to offset 1006 (1298 at Release 10),
+// the entity section, the block table, the block definitions, the extra entity section, then
+// the tables, and the prologue's fields that the translation does not read left at zero: the
+// small drawings of the tests. `cadProgram`: as the CAD program writes its drawings (as in the
+// corpus's drawings), the header to its release's full length (981 for 2.6x, 1007 for Release 9,
+// 1298 for Release 10) and the entity section right behind it, the block table, the tables,
+// the block definitions and the extra entity section, and every field of the prologue filled:
+// the drawings of the benchmarks, which other programs read too.
+enum class DrawingLayout { plain, cadProgram };
+
 class DrawingBuilder {
  public:
   // A drawing of the release of `version`: "AC1006" gives a Release 10 drawing, whose header runs
   // to offset 1298 with the descriptors of its UCS and VPORT tables and no current UCS.
-  explicit DrawingBuilder(std::string_view version = "AC1004");
+  explicit DrawingBuilder(std::string_view version = "AC1004", DrawingLayout layout = DrawingLayout::plain);
 
   // Header variable bytes from file offset `offset` (120 to the header's end: 1006, or 1298).
   DrawingBuilder& headerAt(std::size_t offset, const Bytes& bytes);
@@ -120,6 +130,7 @@ class DrawingBuilder {
 
   std::string version_;
   bool release10_;
+  DrawingLayout layout_;
   std::string header_;  // bytes 120 to the header's end
   int entityCount_ = 0;
   double insBaseX_ = 0, insBaseY_ = 0;

@@ -297,8 +297,8 @@ Bytes view(std::string_view name, double x, double y) {
 
 }  // namespace
 
-MixedDrawing mixedDrawing(std::size_t records, std::string_view version, std::uint32_t seed) {
-  DrawingBuilder builder(version);
+MixedDrawing mixedDrawing(std::size_t records, std::string_view version, std::uint32_t seed, DrawingLayout layout) {
+  DrawingBuilder builder(version, layout);
   // A Release 10 drawing's STYLE entries have longer font names, its VIEW entries 60 bytes more.
   const bool release10 = version == "AC1006";
   const std::size_t fontWidth = release10 ? 64 : 32;

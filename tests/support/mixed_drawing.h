@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/drawing_builder.h"
+
 namespace morvane::test {
 
 struct MixedDrawing {
@@ -19,7 +21,8 @@ struct MixedDrawing {
   std::size_t deleted = 0;
 };
 
-// `records` entity records (at least 1) in the ENTITIES section.
-MixedDrawing mixedDrawing(std::size_t records, std::string_view version = "AC1004", std::uint32_t seed = 1);
+// `records` entity records (at least 1) in the ENTITIES section, the drawing laid out as `layout`.
+MixedDrawing mixedDrawing(std::size_t records, std::string_view version = "AC1004", std::uint32_t seed = 1,
+                          DrawingLayout layout = DrawingLayout::plain);
 
 }  // namespace morvane::test
