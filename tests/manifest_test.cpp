@@ -65,7 +65,7 @@ TEST(Manifest, EveryFieldOfATranslatedDrawing) {
     "modified": "1989-03-14T10:30:00Z",
     "signature": "AC1004", "release": "Release 9", "levels_offered": ["2.6x", "Release 9"], "format": "fmt/30",
     "header_entity_count": 12, "untranslated": null,
-    "outcome": "translated", "level_written": "Release 9", "entity_records": 14, "deleted_records": 2,
+    "outcome": "translated", "level_written": "Release 9", "entity_records": 14, "deleted_records": 2, "values_not_written": 0,
     "reason": null, "console_text": null, "meaning": null, "offset": null,
     "dxf": {"path": "out/PUMP.dxf", "size": 9000,
             "sha256": "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
@@ -95,8 +95,8 @@ TEST(Manifest, ARefusedDrawingHasItsIdentityAndNullsForWhatItHasNot) {
   record.consoleText = "\nThis is a Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings";
   const json line = json::parse(manifestLine(record, kProvenance, "2024-05-01T09:30:01Z", true));
   for (const char* field :
-       {"modified", "format", "level_written", "entity_records", "deleted_records", "offset", "dxf", "entities",
-        "layers", "layer_names", "extmin", "texts", "block_names", "verified", "copy_of"})
+       {"modified", "format", "level_written", "entity_records", "deleted_records", "values_not_written", "offset",
+        "dxf", "entities", "layers", "layer_names", "extmin", "texts", "block_names", "verified", "copy_of"})
     EXPECT_TRUE(line.at(field).is_null()) << field;
   EXPECT_EQ(line["outcome"], "refused");
   EXPECT_EQ(line["signature"], "AC1009");

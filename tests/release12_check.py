@@ -133,20 +133,20 @@ def shortest(text):
 
 def expected_values(kind, values):
     """What the Release 12 entity holds for the old level's `values`: a text's DOS codes %%127,
-    %%128 and %%129 as %%d, %%p and %%c, the elevation as the Z of each point that has none (3D kinds keep their own Z, 0 where the drawing stores none), a
-    POLYLINE's elevation as the Z of its point (0, 0), no group 38."""
+    %%128 and %%129 as %%d, %%p and %%c, the elevation as the Z of each point that has none, a
+    POLYLINE's elevation as the Z of its point (0, 0), no group 38. (The elevation of a 3D kind,
+    which OLD does not write, is 0 there: a corpus drawing's 3D records hold none.)"""
     elevation = next((v for c, v in values if c == 38), "0.0")
     if kind in ("TEXT", "ATTRIB", "ATTDEF", "DIMENSION"):  # the DOS codes of the signs as Release 12's
         signs = {"%": "%%%", "127": "%%d", "128": "%%p", "129": "%%c"}
         values = [(c, re.sub(r"%%(%|12[789])", lambda m: signs[m.group(1)], v) if c == 1 else v) for c, v in values]
     codes = {c for c, _ in values}
-    three_d = kind in ("3DLINE", "3DFACE")
     expected = [(c, v) for c, v in values if c != 38]
     if kind == "POLYLINE":
         expected += [(10, "0.0"), (20, "0.0"), (30, elevation)]
     for code in range(10, 17):
         if code in codes and code + 20 not in codes:
-            expected.append((code + 20, "0.0" if three_d else elevation))
+            expected.append((code + 20, elevation))
     return expected
 
 

@@ -107,10 +107,20 @@ TEST(Release12Entities, EveryKindWithItsGroups) {
        "\nPOLYLINE\n  8\nWALLS\n 66\n     1\n 10\n0.0\n 20\n0.0\n 30\n2.0\n 70\n     1\n  0"},
       {"VERTEX", entityRecord(20, 1, 0x04, reals({1, 2, 1})),
        "\nVERTEX\n  8\nWALLS\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 42\n1.0\n  0"},
-      {"3DLINE is a LINE with both Z values, its own or 0, and its thickness",
+      {"3DLINE is a LINE with both Z values, its own or its elevation, and its thickness",
        entityRecord(21, 1, 0x02, reals({5, 9, 6, 10, 1}),
                     {.hasElevation = true, .elevation = 7, .hasThickness = true, .thickness = 3}),
-       "\nLINE\n  8\nWALLS\n 39\n3.0\n 10\n5.0\n 20\n9.0\n 30\n0.0\n 11\n6.0\n 21\n10.0\n 31\n1.0\n  0"},
+       "\nLINE\n  8\nWALLS\n 39\n3.0\n 10\n5.0\n 20\n9.0\n 30\n7.0\n 11\n6.0\n 21\n10.0\n 31\n1.0\n  0"},
+      {"3DLINE with elevation 5 and no stored Z: both ends at Z 5",
+       entityRecord(21, 1, 0, reals({0, 0, 1, 1}), {.hasElevation = true, .elevation = 5}),
+       "\nLINE\n  8\nWALLS\n 10\n0.0\n 20\n0.0\n 30\n5.0\n 11\n1.0\n 21\n1.0\n 31\n5.0\n  0"},
+      {"3DLINE without an elevation or a stored Z: Z 0", entityRecord(21, 1, 0, reals({0, 0, 1, 1})),
+       "\nLINE\n  8\nWALLS\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n1.0\n 31\n0.0\n  0"},
+      {"3DFACE: its elevation for the corners that store no Z, its thickness not written",
+       entityRecord(22, 1, 0x02, reals({0, 7, 4, 8, 1.5, 3, 9, 2, 8}),
+                    {.hasElevation = true, .elevation = -2, .hasThickness = true, .thickness = 4}),
+       "\n3DFACE\n  8\nWALLS\n 10\n0.0\n 20\n7.0\n 30\n-2.0\n 11\n4.0\n 21\n8.0\n 31\n1.5\n 12\n3.0\n 22\n9.0\n 32"
+       "\n-2.0\n 13\n2.0\n 23\n8.0\n 33\n-2.0\n  0"},
       {"3DFACE: every corner with its Z", entityRecord(22, 1, 0x04, reals({0, 7, 4, 8, 3, 9, 2.5, 2, 8})),
        "\n3DFACE\n  8\nWALLS\n 10\n0.0\n 20\n7.0\n 30\n0.0\n 11\n4.0\n 21\n8.0\n 31\n0.0\n 12\n3.0\n 22\n9.0\n 32\n2.5"
        "\n 13\n2.0\n 23\n8.0\n 33\n0.0\n  0"},
@@ -680,7 +690,8 @@ TEST(Release12Convert, ManyThreadsWriteTheBytesAndTheCountsOfOne) {
   Bytes records;
   for (int i = 0; i < 3000; ++i)
     records.raw(entityRecord(7, 0, 0, reals({1, 4, 0.75}).counted("caf\x82 \xc9")))
-        .raw(entityRecord(4, 0, 0x02, reals({6, 6, 1}).u8(131).u8(1)));
+        .raw(entityRecord(4, 0, 0x02, reals({6, 6, 1}).u8(131).u8(1)))
+        .raw(entityRecord(22, 0, 0, reals({0, 0, 1, 0, 1, 1, 0, 1}), {.hasThickness = true, .thickness = 2}));
   const std::string drawing = DrawingBuilder("AC1004")
                                   .layers(37, {Bytes().u8(0).field("0", 32).i16(7).u16(0)})
                                   .styles(130, {style(0, "STANDARD", "txt"), style(1, "", "es")})
@@ -693,14 +704,17 @@ TEST(Release12Convert, ManyThreadsWriteTheBytesAndTheCountsOfOne) {
     const std::string output = scratch.file(run == 0 ? "one" : "eight");
     const test::CommandResult result =
         test::runCommand(std::string(MORVANE_CONVERT_BINARY) + " -l 12 -j " + (run == 0 ? "1" : "8") + " -o " +
-                         test::shellQuoted(output) + " " + test::shellQuoted(scratch.file("T.DWG")));
+                         test::shellQuoted(output) + " --manifest " + test::shellQuoted(output + ".jsonl") + " " +
+                         test::shellQuoted(scratch.file("T.DWG")));
     EXPECT_EQ(result.exitCode, 0) << result.output;
     reports[run] = result.output.substr(result.output.find(':'));
   }
   EXPECT_EQ(reports[0], reports[1]);
-  EXPECT_NE(reports[0].find(", 6000 entity records, 0 deleted, 6000 text bytes above 127;"), std::string::npos)
+  EXPECT_NE(reports[0].find(", 9000 entity records, 0 deleted, 6000 text bytes above 127;"), std::string::npos)
       << reports[0];
+  EXPECT_NE(reports[0].find("; 3000 values not written: the thickness of 3DFACE\n"), std::string::npos) << reports[0];
   EXPECT_EQ(test::readFile(scratch.file("one/T.dxf")), test::readFile(scratch.file("eight/T.dxf")));
+  EXPECT_NE(test::readFile(scratch.file("eight.jsonl")).find("\"values_not_written\":3000,"), std::string::npos);
 }
 
 TEST(Release12Convert, RefusesAnUnknownLevelOrCodePage) {

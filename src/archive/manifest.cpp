@@ -96,6 +96,7 @@ std::string manifestLine(const DrawingRecord& record, const Provenance& provenan
   const bool translated = !record.levelWritten.empty();
   line["entity_records"] = translated ? Json(record.entityRecords) : Json();
   line["deleted_records"] = translated ? Json(record.deletedRecords) : Json();
+  line["values_not_written"] = translated ? Json(record.valuesNotWritten) : Json();
   line["reason"] = textOrNull(record.reason);
   line["console_text"] = textOrNull(record.consoleText);
   line["meaning"] = textOrNull(record.meaning);

@@ -79,6 +79,7 @@ DrawingRecord drawingRecord(const DrawingJob& job, const DrawingOutcome& outcome
     record.levelWritten = levelName(outcome.level);
     record.entityRecords = outcome.records;
     record.deletedRecords = outcome.deleted;
+    record.valuesNotWritten = outcome.valuesNotWritten;
   }
   record.reason = outcomeReason(job, outcome);
   record.consoleText = outcome.consoleText;

@@ -240,6 +240,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   outcome.records = run.entityRecords;
   outcome.deleted = run.deletedCount;
   outcome.highBytes = run.dxf.highBytes();
+  outcome.valuesNotWritten = run.valuesNotWritten;
   outcome.fontFiles = run.release12.fontFiles;
   if (!outcome.signatureTaken.empty())
     outcome.signatureTaken = "signature \"" + outcome.signatureTaken + "\" taken for " + std::string(levelName(level));

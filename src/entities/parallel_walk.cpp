@@ -209,6 +209,7 @@ void ParallelWalk::formatStretch(std::unique_ptr<Slot>& slotHeld, const WalkPoin
     slot.completed = false;
     slot.run.dxf.rollback(0);
     slot.run.entitiesWritten.clear();
+    slot.run.valuesNotWritten = 0;
     EntityWalk walk(slot.run, start_, EntityStreamMode::entitiesSection);
     // Without the jumps before the stretch: a jump back into records walked before it is met
     // by the finder too, which then publishes no point behind it.
@@ -264,8 +265,10 @@ Resumption ParallelWalk::writeStretches() {
       highBytes += slot->run.dxf.highBytes();
     }
     run_.dxf.writeFormatted(texts, highBytes);
-    for (const Slot* slot : ready)
+    for (const Slot* slot : ready) {
       for (const auto& [kind, count] : slot->run.entitiesWritten) run_.entitiesWritten[kind] += count;
+      run_.valuesNotWritten += slot->run.valuesNotWritten;
+    }
     if (resumption) return *resumption;
     stretch += ready.size();
     lock.lock();

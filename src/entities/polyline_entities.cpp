@@ -132,7 +132,7 @@ constexpr PayloadField kRelease12DimensionFields[] = {
 };
 // Release 12: a 3DFACE's corners (a LINE's ends, from a 3DLINE), each with its Z: the stored one
 // where the option bit of the corner says so (where the release's records have no such bits, where
-// the record's points hold a Z), else 0.
+// the record's points hold a Z), else the record's elevation (0 where it carries none).
 constexpr const char* kRelease12Corners[] = {
     "\n 10\n%lf\n 20\n%lf\n 30\n%lf",
     "\n 11\n%lf\n 21\n%lf\n 31\n%lf",
@@ -147,7 +147,7 @@ void writeRelease12Corners(TranslationRun& run, const EntityCommon& common, std:
     const double x = drawing.f64();
     const double y = drawing.f64();
     const bool hasZ = byOptionBits ? (common.head.optionBits & (1u << corner)) != 0 : common.pointsHaveZ;
-    const double z = hasZ ? drawing.f64() : 0.0;
+    const double z = hasZ ? drawing.f64() : common.elevation;
     run.dxf.write(RuntimeFormat(kRelease12Corners[corner]), x, y, z);
   }
 }
@@ -207,8 +207,8 @@ const ReleaseFields* releaseFields(const TranslationRun& run) {
 }
 
 // A 3DLINE is a LINE at Release 12, with its thickness, and a 3DLINE at Release 10; a 3DFACE keeps
-// its kind. Their points carry their own Z: the record's elevation is not written, as at the
-// other levels. A Release 10 3DFACE ends with its invisible edges, a 3DLINE with its extrusion.
+// its kind. Their points carry their own Z, the record's elevation where they hold none; no group
+// 38 is written. A Release 10 3DFACE ends with its invisible edges, a 3DLINE with its extrusion.
 void translateLineInSpace(TranslationRun& run, const EntityCommon& common, bool face) {
   if (!face) {
     run.observer.consoleText("\n3dLINE");
@@ -220,6 +220,8 @@ void translateLineInSpace(TranslationRun& run, const EntityCommon& common, bool 
   const std::uint16_t edgesBit = run.release->records.faceEdgesBit;
   if (face && (common.head.optionBits & edgesBit)) run.dxf.write("\n 70\n%6d", int{run.drawing.u16()});
   if (!face) translateExtrusion(run, common);
+  // A face has no thickness in a Release 12 DXF: the record's is counted, once it is read whole.
+  if (face && common.hasThickness() && run.level == OutputLevel::release12) ++run.valuesNotWritten;
   run.kindVariant = 0;
   run.dxf.write("\n  0");
 }

@@ -71,6 +71,9 @@ struct TranslationRun {
   // The entities written in the ENTITIES section so far, by kind, as the self-check of the
   // converter compares them with the DXF file read back.
   EntityCounts entitiesWritten;
+  // The values of the records written so far that the level has no place for (a 3DFACE's
+  // thickness at Release 12), for the report line and the manifest.
+  std::int64_t valuesNotWritten = 0;
   // The entity heads counted in entitiesWritten, and the kind of the last: a record that a stop
   // takes back is counted out again.
   std::int64_t entityHeadsWritten = 0;
