@@ -189,6 +189,7 @@ TEST_F(ConvertSafety, AnOutputThatNamesAnInputOrAnotherOutputIsAUsageError) {
        "the manifest list.txt and the list of drawings list.txt"},
       {{"--catalog", "list.txt", "--files-from", "list.txt"},
        "the catalogue list.txt and the list of drawings list.txt"},
+      {{"--manifest", "d.dwg", "--files-from", "list.txt"}, "the manifest d.dwg and the drawing d.dwg"},
   };
   const std::map<std::string, std::string> before = filesBelow(path("work"));
   for (const OutputClash& c : cases) {

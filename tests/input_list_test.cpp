@@ -17,6 +17,24 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// The names of `list` (a file's bytes) after `given`, as NameList gives them two at a time;
+// read twice, the second time after rewind(), which must give the same.
+Names namesOf(const std::string& list, char separator, const Names& given = {}, Shard shard = {}) {
+  test::ScratchDirectory scratch;
+  test::writeFile(scratch.file("list"), list);
+  NameList names(given, scratch.file("list"), separator, shard);
+  Names read[2];
+  for (Names& names2 : read) {
+    for (Names window; names.next(2, window);) {
+      EXPECT_LE(window.size(), 2u);
+      names2.insert(names2.end(), window.begin(), window.end());
+    }
+    names.rewind();
+  }
+  EXPECT_EQ(read[0], read[1]) << "read again from the start";
+  return read[0];
+}
+
 TEST(InputList, NamesAsTheListHoldsThem) {
   struct Case {
     std::string list;
@@ -34,17 +52,34 @@ TEST(InputList, NamesAsTheListHoldsThem) {
            Case{"", '\n', {}},
            Case{"\n\n", '\n', {}},
        }) {
-    EXPECT_EQ(splitNames(c.list, c.separator), c.names) << c.list;
+    EXPECT_EQ(namesOf(c.list, c.separator), c.names) << c.list;
   }
+  // A list longer than one read of its bytes, after the names of the command line.
+  std::string list;
+  Names expected = {"given.dwg"};
+  for (int i = 0; i < 20000; ++i) {
+    list += "folder/drawing " + std::to_string(i) + ".dwg\n";
+    expected.push_back("folder/drawing " + std::to_string(i) + ".dwg");
+  }
+  EXPECT_EQ(namesOf(list, '\n', {"given.dwg"}), expected);
 }
 
-TEST(InputList, ReadsAListFileAndSaysWhyOneCannotBeRead) {
+// With a shard, the names of the command line and of the list are parted together as if sorted:
+// the i-th of the sorted names belongs to part i mod N + 1; each part gives its names in their order.
+TEST(InputList, AShardOfAListTakesItsPartOfTheSortedNames) {
+  const std::string list = "d.dwg\r\nb.dwg\na.dwg\n\ne.dwg\n";
+  EXPECT_EQ(namesOf(list, '\n', {"c.dwg"}, Shard{1, 2}), (Names{"c.dwg", "a.dwg", "e.dwg"}));
+  EXPECT_EQ(namesOf(list, '\n', {"c.dwg"}, Shard{2, 2}), (Names{"d.dwg", "b.dwg"}));
+  EXPECT_EQ(namesOf(list, '\n', {"c.dwg"}, Shard{3, 3}), (Names{"c.dwg"}));
+}
+
+TEST(InputList, SaysWhyAListCannotBeRead) {
   test::ScratchDirectory scratch;
-  test::writeFile(scratch.file("list"), std::string("x/a b.dwg\0y/c.dwg\0", 18));
-  EXPECT_EQ(readNames(scratch.file("list"), '\0'), (Names{"x/a b.dwg", "y/c.dwg"}));
   for (const std::string& path : {scratch.file("none"), scratch.path()}) {
     try {
-      readNames(path, '\n');
+      NameList names({}, path, '\n', Shard{});
+      Names window;
+      names.next(10, window);
       ADD_FAILURE() << "read " << path;
     } catch (const UsageError& error) {
       const std::string why = path == scratch.path() ? "Is a directory" : "No such file or directory";

@@ -25,6 +25,14 @@ void BatchProgress::drawingDone(int worker, std::int64_t size) {
   drawingsDone_.fetch_add(1, std::memory_order_relaxed);
 }
 
+void BatchProgress::restart(std::size_t drawings, std::int64_t totalBytes) {
+  drawings_ = drawings;
+  totalBytes_ = totalBytes;
+  start_ = std::chrono::steady_clock::now();
+  drawingsDone_ = 0;
+  finishedBytes_ = 0;
+}
+
 std::int64_t BatchProgress::bytesDone() const {
   std::int64_t bytes = finishedBytes_.load(std::memory_order_relaxed);
   for (int worker = 0; worker < workers_; ++worker) bytes += slots_[worker].offset.load(std::memory_order_relaxed);

@@ -18,6 +18,9 @@ class BatchProgress {
   void setPosition(int worker, std::int64_t offset) { slots_[worker].offset.store(offset, std::memory_order_relaxed); }
   // `worker` has ended its drawing of `size` bytes, by any outcome.
   void drawingDone(int worker, std::int64_t size);
+  // From now on the progress of the next `drawings` of `totalBytes` (a list's next window),
+  // while no worker translates.
+  void restart(std::size_t drawings, std::int64_t totalBytes);
 
   // " 12/64 drawings [#####.....]  35.2 MB/s  0:12 left": drawings done of all, the drawing
   // bytes read per second so far and the time the rest takes at that rate.
@@ -30,10 +33,10 @@ class BatchProgress {
 
   std::int64_t bytesDone() const;
 
-  const std::size_t drawings_;
-  const std::int64_t totalBytes_;
+  std::size_t drawings_;
+  std::int64_t totalBytes_;
   const int workers_;
-  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::unique_ptr<Slot[]> slots_;
   std::atomic<std::size_t> drawingsDone_{0};
   std::atomic<std::int64_t> finishedBytes_{0};

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,19 +80,68 @@ bool writeIndex(const morvane::ConvertOptions& options) {
   }
 }
 
+// The drawings of a batch, a window at a time: all of them in one without a list; with a list
+// (--files-from), those of kWindowNames names at a time, so that a list of any length takes the
+// memory of one window. Two drawings of different windows whose DXF files are one file are found
+// as the second one is written.
+class DrawingWindows {
+ public:
+  static constexpr std::size_t kWindowNames = 4096;
+
+  explicit DrawingWindows(const morvane::ConvertOptions& options) : options_(options) {
+    if (options.filesFrom.empty()) return;
+    list_.emplace(options.paths, options.filesFrom, options.nulSeparated ? '\0' : '\n', options.shard);
+    windowOptions_ = options;
+    windowOptions_.shard = {};  // the list gives the shard's names alone
+  }
+
+  // The next window's drawings; false when there are none. Throws UsageError.
+  bool next(std::vector<morvane::DrawingJob>& jobs) {
+    if (!list_) {
+      if (done_) return false;
+      done_ = true;
+      jobs = morvane::listDrawings(options_);
+      return true;
+    }
+    if (!list_->next(kWindowNames, windowOptions_.paths)) return false;
+    jobs = morvane::listDrawings(windowOptions_);
+    return true;
+  }
+
+  void rewind() {
+    done_ = false;
+    if (list_) list_->rewind();
+  }
+
+ private:
+  const morvane::ConvertOptions& options_;
+  std::optional<morvane::NameList> list_;
+  morvane::ConvertOptions windowOptions_;
+  bool done_ = false;
+};
+
 int convert(const morvane::ConvertOptions& options) {
   using namespace morvane;
   catchInterruptSignals();
+  std::optional<DrawingWindows> windows;
   std::vector<DrawingJob> jobs;
   try {
-    jobs = listDrawings(options);
+    windows.emplace(options);
+    // Every window is listed and its outputs checked before anything is written.
+    if (!options.filesFrom.empty())
+      while (windows->next(jobs)) {
+      }
+    windows->rewind();
+    windows->next(jobs);
   } catch (const UsageError& error) {  // an output that names an input or another output
     return usageError(error.what());
   }
+  const bool streamed = !options.filesFrom.empty();
   std::int64_t totalBytes = 0;
   for (const DrawingJob& job : jobs) totalBytes += job.size;
+  const std::size_t largest = streamed ? std::max<std::size_t>(jobs.size(), DrawingWindows::kWindowNames) : jobs.size();
   const int workers = static_cast<int>(
-      std::min<std::size_t>(static_cast<std::size_t>(options.jobs), std::max<std::size_t>(jobs.size(), 1)));
+      std::min<std::size_t>(static_cast<std::size_t>(options.jobs), std::max<std::size_t>(largest, 1)));
 
   // The manifest and the catalogue are opened, and the catalogue written to once, before the
   // first drawing: a file that cannot be written is told at once, not after the batch. The
@@ -108,30 +158,54 @@ int convert(const morvane::ConvertOptions& options) {
 
   // The threads that no drawing takes format the entity records of the large drawings in flight.
   const int spareThreads = std::max(1, options.jobs / workers);
-  BatchProgress progress(jobs.size(), totalBytes, workers);
+  // With a list the batch's size is not known before its end: each window has its progress.
+  std::optional<BatchProgress> progress(std::in_place, jobs.size(), totalBytes, workers);
   BatchShared shared;
   shared.interrupt = &interruptFlag();
   // With the DXF or the manifest on standard output, the reports go to standard error.
   std::FILE* reports = options.toStandardOutput() || options.manifestPath == "-" ? stderr : stdout;
-  BatchReporter reporter(reports, options.quiet, ::isatty(STDERR_FILENO) ? &progress : nullptr, options.verbose);
+  BatchReporter reporter(reports, options.quiet, ::isatty(STDERR_FILENO) ? &*progress : nullptr, options.verbose);
   if (options.info) reporter.showInfo(options.texts);
-  std::vector<DrawingOutcome> outcomes(jobs.size());
+  std::vector<DrawingOutcome> outcomes;
   const auto translateOne = [&](std::size_t index, int worker) {
     outcomes[index] =
-        convertDrawing(jobs[index], options, shared, progress, worker, formatThreadsFor(jobs[index], spareThreads));
+        convertDrawing(jobs[index], options, shared, *progress, worker, formatThreadsFor(jobs[index], spareThreads));
   };
+  bool outOfMemory = false;
   const auto reportOne = [&](std::size_t index) {
-    reporter.report(jobs[index], outcomes[index]);
-    outputs->record(jobs[index], outcomes[index]);
-    outcomes[index].contents.reset();  // what the DXF holds is told once
+    try {
+      reporter.report(jobs[index], outcomes[index]);
+      outputs->record(jobs[index], outcomes[index]);
+    } catch (const std::bad_alloc&) {  // the drawing's record did not fit: it is said below
+      if (!outOfMemory)
+        std::fprintf(stderr, "morvane-convert: not enough memory for the record of %s\n",
+                     printable(jobs[index].drawingPath).c_str());
+      outOfMemory = true;
+    }
+    outcomes[index] = {};  // what the DXF holds is told once
   };
-  // A single small drawing is translated on this thread: a worker would cost more to start than
-  // the translation takes, and there is no progress to show meanwhile.
-  if (jobs.size() == 1 && jobs.front().size < kBytesForEachFormatThread) {
-    translateOne(0, 0);
-    reportOne(0);
-  } else {
-    runInOrder(jobs.size(), workers, translateOne, reportOne, [&] { reporter.showProgress(); });
+  bool more = true;
+  try {
+    do {
+      outcomes.assign(jobs.size(), {});
+      // A single small drawing is translated on this thread: a worker would cost more to start
+      // than the translation takes, and there is no progress to show meanwhile.
+      if (!streamed && jobs.size() == 1 && jobs.front().size < kBytesForEachFormatThread) {
+        translateOne(0, 0);
+        reportOne(0);
+      } else {
+        runInOrder(jobs.size(), workers, translateOne, reportOne, [&] { reporter.showProgress(); });
+      }
+      // A signal ends the list where it is: its names not yet read are not begun.
+      more = streamed && !interruptFlag().load() && windows->next(jobs);
+      if (more && progress) {
+        totalBytes = 0;
+        for (const DrawingJob& job : jobs) totalBytes += job.size;
+        progress->restart(jobs.size(), totalBytes);
+      }
+    } while (more);
+  } catch (const UsageError& error) {  // the list cannot be read again, or the files changed meanwhile
+    std::fprintf(stderr, "morvane-convert: %s\n", error.what());
   }
   const int signal = interruptSignal();
   reporter.finish(signal, outputs->catalogueLine());
@@ -145,9 +219,10 @@ int convert(const morvane::ConvertOptions& options) {
     if (signal != 0) std::fprintf(stderr, "morvane-convert: %s\n", interruptedLine(reporter.counts(), signal).c_str());
   }
   if (signal != 0) return 128 + signal;
-  return reporter.counts().clean() && reporter.written() && outputsFailure.empty() && indexed ? 0 : 1;
+  return reporter.counts().clean() && reporter.written() && outputsFailure.empty() && indexed && !more && !outOfMemory
+             ? 0
+             : 1;
 }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,23 +241,20 @@ int main(int argc, char** argv) {
     std::printf("morvane-convert %s\n", MORVANE_VERSION);
     return 0;
   }
-  if (!options.filesFrom.empty()) {
-    try {
-      const std::vector<std::string> listed = morvane::readNames(options.filesFrom, options.nulSeparated ? '\0' : '\n');
-      options.paths.insert(options.paths.end(), listed.begin(), listed.end());
-    } catch (const morvane::UsageError& error) {
-      return usageError(error.what());
-    }
-  }
   if (const std::string problem = shapeFoldersProblem(options); !problem.empty()) return usageError(problem);
   std::error_code error;
   if ((options.toStandardOutput() || options.toOutputFile()) && !options.drawingFromStandardInput &&
       std::filesystem::is_directory(options.paths.front(), error))
     return usageError("-o " + options.outputDir + " writes one drawing's DXF: " + options.paths.front() +
                       " is a directory");
-  if (!options.index || !options.manifestPath.empty()) return convert(options);
-  options.manifestPath = temporaryManifest();
-  const int exitCode = convert(options);
-  std::remove(options.manifestPath.c_str());
+  const bool temporary = options.index && options.manifestPath.empty();
+  if (temporary) options.manifestPath = temporaryManifest();
+  int exitCode = 1;
+  try {
+    exitCode = convert(options);
+  } catch (const std::bad_alloc&) {  // a drawing that runs out of memory fails alone: this is the batch's own
+    std::fputs("morvane-convert: not enough memory: the batch ends here\n", stderr);
+  }
+  if (temporary) std::remove(options.manifestPath.c_str());
   return exitCode;
 }
