@@ -4,6 +4,7 @@
 #include <cpl_vsi.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,28 +88,26 @@ GDALDataset* open(GDALOpenInfo* info) {
     CPLError(CE_Warning, CPLE_AppDefined, "MORVANE: %s: translated with warnings: %s at offset %lld", info->pszFilename,
              translation.report.reason.c_str(), translation.report.offset);
   static std::atomic<unsigned> opened{0};
-  const std::string dxfPath = CPLSPrintf("/vsimem/morvane/%u/%s.dxf", opened++, CPLGetBasename(info->pszFilename));
-  VSIFCloseL(VSIFileFromMemBuffer(dxfPath.c_str(), reinterpret_cast<GByte*>(translation.dxf.data()),
-                                  translation.dxf.size(), FALSE));
-  const char* const dxfDriver[] = {"DXF", nullptr};
-  GDALDataset* dxf = GDALDataset::Open(dxfPath.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, dxfDriver);
-  if (!dxf) {
-    VSIUnlink(dxfPath.c_str());
-    return nullptr;
-  }
-  auto* dataset = new MorvaneDataset(dxf, dxfPath, std::move(translation.dxf));
+  auto dataset = std::make_unique<MorvaneDataset>(
+      CPLSPrintf("/vsimem/morvane/%u/%s.dxf", opened++, CPLGetBasename(info->pszFilename)), std::move(translation.dxf));
+  if (!dataset->readable()) return nullptr;
   dataset->SetDescription(info->pszFilename);
   setFacts(*dataset, translation.report);
-  return dataset;
+  return dataset.release();
 }
 
 }  // namespace
 
-MorvaneDataset::MorvaneDataset(GDALDataset* dxf, std::string dxfPath, std::string dxfBytes)
-    : dxf_(dxf), dxfPath_(std::move(dxfPath)), dxfBytes_(std::move(dxfBytes)) {}
+MorvaneDataset::MorvaneDataset(std::string dxfPath, std::string dxfBytes)
+    : dxfPath_(std::move(dxfPath)), dxfBytes_(std::move(dxfBytes)) {
+  VSIFCloseL(
+      VSIFileFromMemBuffer(dxfPath_.c_str(), reinterpret_cast<GByte*>(dxfBytes_.data()), dxfBytes_.size(), FALSE));
+  const char* const dxfDriver[] = {"DXF", nullptr};
+  dxf_ = GDALDataset::Open(dxfPath_.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, dxfDriver);
+}
 
 MorvaneDataset::~MorvaneDataset() {
-  GDALClose(dxf_);
+  if (dxf_) GDALClose(dxf_);
   VSIUnlink(dxfPath_.c_str());
 }
 

@@ -14,17 +14,20 @@ namespace morvane {
 // bytes and the /vsimem/ file that shows them.
 class MorvaneDataset : public GDALDataset {
  public:
-  MorvaneDataset(GDALDataset* dxf, std::string dxfPath, std::string dxfBytes);
+  // Shows `dxfBytes` as the file `dxfPath` of /vsimem/ and opens that with the DXF driver.
+  MorvaneDataset(std::string dxfPath, std::string dxfBytes);
   ~MorvaneDataset() override;
+  // Whether the DXF driver opened the DXF; the other members need it.
+  bool readable() const { return dxf_ != nullptr; }
 
   int GetLayerCount() override { return dxf_->GetLayerCount(); }
   OGRLayer* GetLayer(int index) override { return dxf_->GetLayer(index); }
   int TestCapability(const char* capability) override { return dxf_->TestCapability(capability); }
 
  private:
-  GDALDataset* dxf_;
   std::string dxfPath_;
   std::string dxfBytes_;
+  GDALDataset* dxf_ = nullptr;
 };
 
 }  // namespace morvane
