@@ -10,7 +10,13 @@
 #      the file system itself);
 #   4. a drawing of 1,000,000 records against cp of its DXF, and a Release 10 one at -l 12 with its
 #      peak memory against its size + 32 MB; -j 8 against -j 1 over 64 drawings;
-#   5. the instructions of one small drawing's whole process (valgrind --tool=callgrind).
+#   5. the instructions of one small drawing's whole process (valgrind --tool=callgrind);
+# then the goals of Release 12 and the pictures against the native level (G1 to G4): one small
+# drawing of each release in time (and against the empty program) and in instructions, the corpus
+# and 2,000 drawings of one folder in time, 1,000,000 records in instructions (and the 2.6x and
+# Release 10 drawings of the generator) and against cp of its DXF, and --svg on them in peak
+# memory and time; each with the load average and the cores free.
+# The default options translate at Release 12, as -l 12.
 # Before each timed run the files that it writes are removed (or, to replace them, kept) and the
 # disk is synced, so that every run starts on a quiet disk with the old files on it.
 # Usage: bench/speed_ratios.sh
@@ -180,6 +186,120 @@ if command -v valgrind > /dev/null; then
 else
   echo "5. valgrind is not installed: the instructions were not counted"
 fi
+
+# The goals of Release 12 and the pictures against the native level (goals 1 to 5 below), each
+# ratio with the load average and the cores free (the cores found less the load) as it was
+# measured. A time against a time where eight cores are free is judged only then.
+echo
+echo "Release 12 (-l 12) and pictures (--svg) against the native level (-l native):"
+free_cores() { awk -v n="$cores" '{ f = int(n - $1); print (f < 0 ? 0 : f) }' /proc/loadavg; }
+load_now() { echo "load average $(cut -d' ' -f1-3 /proc/loadavg), $(free_cores) of $cores cores free"; }
+# verdict_free VALUE LIMIT FREE: the verdict where eight cores were free, else why none.
+verdict_free() {
+  if [ "$3" -ge 8 ]; then verdict "$1" "$2" '<='; else echo "not judged: $3 cores free"; fi
+}
+# instructions ARGUMENT...: the instructions of a whole process of morvane-convert.
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$convert" "$@" 2>&1 | awk '/Collected/ { print $NF }'
+}
+# peak_kb ARGUMENT...: the peak memory (resident) of a whole process of morvane-convert.
+peak_kb() { /usr/bin/time -f %M "$convert" "$@" 2>&1 > /dev/null | tail -1; }
+
+# Goal 1: one small drawing of each release of the corpus, both levels interleaved with the
+# empty program in shuffled orders (each run's own), whole processes.
+for name in r2.6_entities r9_entities; do
+  drawing=$work/small/$name.dwg
+  cp "$corpus/reference/$name.dwg" "$drawing"
+  for run in $(seq "$small_runs"); do
+    for level in $(printf 'empty\nnative\n12\n' | awk -v seed="$run" 'BEGIN { srand(seed) } { print rand(), $0 }' |
+      sort -n | cut -d' ' -f2); do
+      if [ "$level" = empty ]; then time_case "g1empty$name" "" "$work/empty-static"; continue; fi
+      time_case "g1$level$name" "rm -f '${drawing%.dwg}.dxf'" "$convert" -q -l "$level" "$drawing"
+    done
+  done
+  empty=$(median_ms "g1empty$name")
+  native=$(median_ms "g1native$name") r12=$(median_ms "g112$name")
+  rt=$(ratio "$r12" "$native") rn=$(ratio "$native" "$empty") r12e=$(ratio "$r12" "$empty")
+  echo "G1. $name.dwg, medians of $small_runs shuffled runs ($(load_now)): -l 12 $r12 ms, native $native ms," \
+    "empty static C program $empty ms"
+  echo "    time -l 12 / native: ${rt} x (limit 1.1: $(verdict "$rt" 1.1 '<='));" \
+    "native / empty ${rn} x, -l 12 / empty ${r12e} x (limit 1.5: $(verdict "$rn" 1.5 '<=') / $(verdict "$r12e" 1.5 '<='))"
+  if command -v valgrind > /dev/null; then
+    rm -f "${drawing%.dwg}.dxf"
+    i12=$(instructions -q -l 12 "$drawing")
+    rm -f "${drawing%.dwg}.dxf"
+    inative=$(instructions -q -l native "$drawing")
+    ri=$(ratio "$i12" "$inative")
+    echo "    instructions -l 12 $i12, native $inative: ${ri} x (limit 1.15: $(verdict "$ri" 1.15 '<='))"
+  fi
+done
+
+# Goal 2: the corpus at both levels, one process each, into new folders; 2,000 copies of the
+# small drawing in one folder, -j 1 (the font files looked for in one folder 2,000 times).
+for _ in $(seq "$folder_runs"); do
+  time_case g2native "rm -rf '$work/g2'" "$convert" -q -r -l native -o "$work/g2" "$corpus"
+  time_case g212 "rm -rf '$work/g2'" "$convert" -q -r -l 12 -o "$work/g2" "$corpus"
+done
+rc=$(ratio "$(median_ms g212)" "$(median_ms g2native)")
+echo "G2. the corpus, one process, medians of $folder_runs ($(load_now)): -l 12 $(median_ms g212) ms," \
+  "native $(median_ms g2native) ms: ${rc} x (limit 1.2: $(verdict "$rc" 1.2 '<='))"
+rm -rf "$work/g2"
+mkdir -p "$work/folder"
+for i in $(seq -w 1 2000); do cp "$corpus/reference/r2.6_entities.dwg" "$work/folder/D$i.DWG"; done
+for _ in $(seq "$large_runs"); do
+  time_case g2fnative "rm -f '$work/folder/'*.dxf" "$convert" -q -j 1 -l native "$work/folder"
+  time_case g2f12 "rm -f '$work/folder/'*.dxf" "$convert" -q -j 1 -l 12 "$work/folder"
+done
+rf=$(ratio "$(median_ms g2f12)" "$(median_ms g2fnative)")
+echo "    2,000 drawings in one folder, -j 1, medians of $large_runs: -l 12 $(median_ms g2f12) ms," \
+  "native $(median_ms g2fnative) ms: ${rf} x (limit 1.2: $(verdict "$rf" 1.2 '<='))"
+rm -rf "$work/folder"
+
+# Goals 3 and 5: 1,000,000 records of Release 9 at -l 12 against native in instructions (-j 1)
+# and against cp of its DXF in time; the generator's 2.6x and Release 10 drawings of 200,000
+# records in instructions.
+mkdir -p "$work/g3"
+big=$work/g3/BIG.DWG
+"$generate" 1000000 "$big" > /dev/null
+if command -v valgrind > /dev/null; then
+  for case in "AC1004 1000000" "AC1003 200000" "AC1006 200000"; do
+    read -r signature records <<< "$case"
+    drawing=$work/g3/$signature.DWG
+    if [ "$signature" = AC1004 ]; then drawing=$big; else "$generate" "$records" "$drawing" "$signature" > /dev/null; fi
+    i12=$(instructions -q -j 1 -l 12 -o "$work/g3/out" "$drawing")
+    inative=$(instructions -q -j 1 -l native -o "$work/g3/out" "$drawing")
+    ri=$(ratio "$i12" "$inative")
+    echo "G3. $signature, $records records, instructions at -j 1: -l 12 $i12, native $inative:" \
+      "${ri} x (limit 1.5: $(verdict "$ri" 1.5 '<='))"
+    rm -rf "$work/g3/out"
+  done
+fi
+"$convert" -q -l 12 "$big"
+free=$(free_cores)
+for _ in $(seq "$large_runs"); do
+  time_case g312 "rm -f '$work/g3/BIG.dxf'" "$convert" -q -l 12 "$big"
+  time_case g3copy "rm -f '$work/g3/COPY.dxf'" /bin/cp "$work/g3/BIG.dxf" "$work/g3/COPY.dxf"
+done
+rb=$(ratio "$(median_ms g312)" "$(median_ms g3copy)")
+echo "G3. 1,000,000 records at -l 12, medians of $large_runs ($(load_now); $free free at the start):" \
+  "$(median_ms g312) ms, cp of its DXF $(median_ms g3copy) ms: ${rb} x (limit 1.5 with 8 cores free: $(verdict_free "$rb" 1.5 "$free"))"
+
+# Goal 4: the picture of 1,000,000 records: peak memory against the drawing + 64 MB, time
+# against the same run without --svg.
+free=$(free_cores)
+for _ in $(seq "$large_runs"); do
+  time_case g4plain "rm -f '$work/g3/BIG.dxf'" "$convert" -q -l 12 "$big"
+  time_case g4svg "rm -f '$work/g3/BIG.dxf' '$work/g3/BIG.svg'" "$convert" -q -l 12 --svg "$big"
+done
+rm -f "$work/g3/BIG.dxf" "$work/g3/BIG.svg"
+svg_kb=$(peak_kb -q -l 12 --svg "$big")
+limit_kb=$(($(stat -c %s "$big") / 1024 + 64 * 1024))
+rs=$(ratio "$(median_ms g4svg)" "$(median_ms g4plain)")
+echo "G4. --svg on 1,000,000 records: peak memory ${svg_kb} KB (limit the drawing + 64 MB, ${limit_kb} KB:" \
+  "$(verdict "$svg_kb" "$limit_kb" '<=')); medians of $large_runs ($(load_now); $free free at the start):" \
+  "$(median_ms g4svg) ms, without --svg $(median_ms g4plain) ms: ${rs} x (limit 1.5 with 8 cores free: $(verdict_free "$rs" 1.5 "$free"))"
+rm -rf "$work/g3"
+
 echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "reproduce: bench/speed_ratios.sh"
