@@ -280,6 +280,47 @@ TEST_F(ConvertManifest, MarksTheCopiesOfADrawingAndCountsThem) {
   EXPECT_EQ(json::parse(manifest[4])["copies"], 1);
 }
 
+// What the drawing's own entity count (the header's, "Acad says N entities") counts, over the
+// corpus: the ENTITIES section's records, deleted ones too but not the jump records, and the
+// records of the block definitions, their BLOCK and ENDBLK records too. It holds for every
+// drawing but the two whose block table names fewer blocks than the file defines (its count or
+// its entry size changed): the records of the definition that no entry names are in the header's
+// count, and no walk meets them.
+TEST_F(ConvertManifest, TheRecordsMakeUpTheHeadersEntityCount) {
+  MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
+  const ProgramRun run = convert("", {"-q", "--info", "-l", "native", "-r", "--manifest", "m.jsonl", corpus()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::map<std::string, std::pair<int, int>> exceptions = {// counted, the header's count
+                                                                 {"header__table_block_item_size__BLOCK2.DWG", {4, 6}},
+                                                                 {"header__table_block_items__BLOCK2.DWG", {4, 6}}};
+  std::size_t drawings = 0;
+  for (const json& line : drawingLines(read("m.jsonl"))) {
+    ++drawings;
+    const std::string name = fs::path(line["path"].get<std::string>()).filename().string();
+    const json& counts = line["record_counts"];
+    SCOPED_TRACE(name + ": " + counts.dump());
+    EXPECT_EQ(counts["counted"], counts["entities_section"].get<int>() - counts["jump"].get<int>() +
+                                     counts["block_definitions"].get<int>());
+    const auto exception = exceptions.find(name);
+    if (exception == exceptions.end()) {
+      EXPECT_EQ(counts["matches_header_count"], true);
+      EXPECT_EQ(counts["counted"], line["header_entity_count"]);
+    } else {
+      EXPECT_EQ(counts["matches_header_count"], false);
+      EXPECT_EQ(counts["counted"], exception->second.first);
+      EXPECT_EQ(line["header_entity_count"], exception->second.second);
+    }
+  }
+  EXPECT_EQ(drawings, test::drawingsBelow(test::corpusFolder()).size());
+  // r9_entities.dwg: 30 records of its ENTITIES section (2 of them deleted, 2 jumps) and 17 of its
+  // block definitions make the 45 of its header; its DXF holds 26 entities, 9 of them VERTEX,
+  // SEQEND and ATTRIB.
+  const json r9 = drawingLines(read("m.jsonl")).back();
+  ASSERT_EQ(fs::path(r9["path"].get<std::string>()).filename(), "r9_entities.dwg");
+  EXPECT_EQ(r9["record_counts"], json::parse(R"({"entities_section": 30, "deleted": 2, "jump": 2,
+    "block_definitions": 17, "counted": 45, "vertex_seqend": 9, "attrib": 1, "matches_header_count": true})"));
+}
+
 TEST_F(ConvertManifest, PreserveTimeGivesEachDxfItsDrawingsTime) {
   put("t/OLD.DWG", test::mixedDrawing(20).bytes);
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 30);

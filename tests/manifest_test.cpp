@@ -38,6 +38,7 @@ DrawingRecord translatedRecord() {
   record.levelWritten = "Release 9";
   record.entityRecords = 14;
   record.deletedRecords = 2;
+  record.jumpRecords = 2;
   record.dxf = DxfFile{"out/PUMP.dxf", {9000, std::string(64, 'b'), "2024-05-01T09:30:00Z"}, "fmt/73", false};
   DxfContents contents;
   contents.acadver = "AC1004";
@@ -66,6 +67,8 @@ TEST(Manifest, EveryFieldOfATranslatedDrawing) {
     "signature": "AC1004", "release": "Release 9", "levels_offered": ["2.6x", "Release 9"], "format": "fmt/30",
     "header_entity_count": 12, "untranslated": null,
     "outcome": "translated", "level_written": "Release 9", "entity_records": 14, "deleted_records": 2, "values_not_written": 0,
+    "record_counts": {"entities_section": 14, "deleted": 2, "jump": 2, "block_definitions": 0, "counted": 12,
+                      "vertex_seqend": 0, "attrib": 0, "matches_header_count": true},
     "reason": null, "console_text": null, "meaning": null, "offset": null,
     "dxf": {"path": "out/PUMP.dxf", "size": 9000,
             "sha256": "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
@@ -94,9 +97,9 @@ TEST(Manifest, ARefusedDrawingHasItsIdentityAndNullsForWhatItHasNot) {
   record.reason = "This is a Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings";
   record.consoleText = "\nThis is a Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings";
   const json line = json::parse(manifestLine(record, kProvenance, "2024-05-01T09:30:01Z", true));
-  for (const char* field :
-       {"modified", "format", "level_written", "entity_records", "deleted_records", "values_not_written", "offset",
-        "dxf", "entities", "layers", "layer_names", "extmin", "texts", "block_names", "verified", "copy_of"})
+  for (const char* field : {"modified", "format", "level_written", "entity_records", "deleted_records",
+                            "values_not_written", "offset", "dxf", "entities", "layers", "layer_names", "extmin",
+                            "texts", "block_names", "verified", "copy_of", "record_counts"})
     EXPECT_TRUE(line.at(field).is_null()) << field;
   EXPECT_EQ(line["outcome"], "refused");
   EXPECT_EQ(line["signature"], "AC1009");

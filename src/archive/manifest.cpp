@@ -40,6 +40,35 @@ Json file(const std::string& path, const FileFacts& facts) {
           {"modified", textOrNull(facts.modified)}};
 }
 
+// The records of the drawing by what they are, and whether they make up its own entity count (the
+// header's): the ENTITIES section's records but its jump records, and the block definitions'
+// records, their BLOCK and ENDBLK records too. VERTEX, SEQEND and ATTRIB records are among the
+// ENTITIES section's, one entity each, as the DXF read back counts them.
+Json recordCounts(const DrawingRecord& record) {
+  const std::int64_t counted = record.entityRecords - record.jumpRecords + record.blockRecords;
+  Json counts = {{"entities_section", record.entityRecords},
+                 {"deleted", record.deletedRecords},
+                 {"jump", record.jumpRecords},
+                 {"block_definitions", record.blockRecords},
+                 {"counted", counted},
+                 {"vertex_seqend", nullptr},
+                 {"attrib", nullptr},
+                 {"matches_header_count", nullptr}};
+  if (record.contents) {
+    const auto entities = [&](const char* kind) {
+      const auto found = record.contents->entities.find(kind);
+      return found == record.contents->entities.end() ? std::int64_t{0} : found->second;
+    };
+    counts["vertex_seqend"] = entities("VERTEX") + entities("SEQEND");
+    counts["attrib"] = entities("ATTRIB");
+  }
+  // The header's count is 16 bits, unsigned.
+  if (record.drawing.headerEntityCount)
+    counts["matches_header_count"] =
+        (counted & 0xffff) == static_cast<std::uint16_t>(*record.drawing.headerEntityCount);
+  return counts;
+}
+
 void addContents(Json& line, const std::optional<DxfContents>& contents, bool withTexts) {
   const auto count = [&](std::string_view table) {
     return contents ? Json(contents->entriesOf(table).size()) : Json();
@@ -96,6 +125,7 @@ std::string manifestLine(const DrawingRecord& record, const Provenance& provenan
   const bool translated = !record.levelWritten.empty();
   line["entity_records"] = translated ? Json(record.entityRecords) : Json();
   line["deleted_records"] = translated ? Json(record.deletedRecords) : Json();
+  line["record_counts"] = translated ? recordCounts(record) : Json();
   line["values_not_written"] = translated ? Json(record.valuesNotWritten) : Json();
   line["reason"] = textOrNull(record.reason);
   line["console_text"] = textOrNull(record.consoleText);

@@ -79,6 +79,8 @@ DrawingRecord drawingRecord(const DrawingJob& job, const DrawingOutcome& outcome
     record.levelWritten = levelName(outcome.level);
     record.entityRecords = outcome.records;
     record.deletedRecords = outcome.deleted;
+    record.jumpRecords = outcome.jumps;
+    record.blockRecords = outcome.blockRecords;
     record.valuesNotWritten = outcome.valuesNotWritten;
   }
   record.reason = outcomeReason(job, outcome);

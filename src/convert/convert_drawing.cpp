@@ -239,6 +239,8 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   outcome.level = level;
   outcome.records = run.entityRecords;
   outcome.deleted = run.deletedCount;
+  outcome.jumps = run.jumpRecords;
+  outcome.blockRecords = run.blockRecords;
   outcome.highBytes = run.dxf.highBytes();
   outcome.valuesNotWritten = run.valuesNotWritten;
   outcome.fontFiles = run.release12.fontFiles;

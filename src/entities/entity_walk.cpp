@@ -62,6 +62,8 @@ bool EntityWalk::step() {
     if (!hopping_) run_.observer.recordNumber(progressCount_, drawing_.position());  // a hop tells no one
     ++progressCount_;
     ++run_.entityRecords;
+  } else {
+    ++run_.blockRecords;
   }
   Outcome outcome;
   const std::int64_t headsBefore = run_.entityHeadsWritten;
@@ -107,6 +109,7 @@ bool EntityWalk::step() {
 
 void EntityWalk::endSection() {
   if (mode_ == EntityStreamMode::entitiesSection) {
+    run_.jumpRecords = static_cast<std::int64_t>(jumps_.size());
     run_.dxf.write("\nENDSEC");
     return;
   }
