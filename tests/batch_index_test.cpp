@@ -120,6 +120,28 @@ TEST_F(BatchIndex, EscapesEveryTextOfTheDrawingsAndTheirPaths) {
   EXPECT_NE(text.find("\\u003cscript>alert('x')\\u003c/script>"), std::string::npos);
 }
 
+// A name whose bytes are no UTF-8 is shown as the manifest's text of it, and linked by its bytes,
+// percent-encoded, so that the links open the files; a right-to-left override in a name is shown
+// as "\u202e", not obeyed.
+TEST_F(BatchIndex, LinksNameTheBytesOfTheFilesAndBidirectionalControlsShow) {
+  writeText(scratch.file("out/sub/\xff.svg"), "<svg/>");
+  writeManifest(scratch.file("m.jsonl"),
+                {translated(scratch.file("in/\xff.DWG"), scratch.file("out/sub/\xff.dxf")),
+                 notTranslated(scratch.file("in/\u202egnp.dwg"), DrawingOutcomeKind::failed, "cut short")});
+  writeBatchIndex(scratch.file("out"), scratch.file("m.jsonl"));
+  const std::vector<std::string> found = rows(page());
+  ASSERT_EQ(found.size(), 3u) << page();
+  EXPECT_EQ(found[1],
+            "<tr><td><a href=\"sub/%FF.svg\"><img loading=\"lazy\" src=\"sub/%FF.svg\" alt=\"sub/\u00a0.DWG\"></a></td>"
+            "<td><a href=\"../in/%FF.DWG\">sub/\u00a0.DWG</a></td><td>Release 9 &rarr; Release 9</td>"
+            "<td>translated</td><td data-sort=\"14\">CIRCLE 2, LINE 12</td><td data-sort=\"2\">2: 0, WALLS</td>"
+            "<td class=\"number\">1234</td><td><a href=\"sub/%FF.dxf\">DXF</a> <a href=\"sub/%FF.svg\">SVG</a></td>"
+            "</tr>");
+  EXPECT_NE(found[2].find("<td><a href=\"../in/%E2%80%AEgnp.dwg\">../in/\\u202egnp.dwg</a></td>"), std::string::npos)
+      << found[2];
+  EXPECT_EQ(page().find("\u202e"), std::string::npos) << "the override stands nowhere in the page as itself";
+}
+
 TEST_F(BatchIndex, ASecondBatchIntoTheFolderAddsItsDrawingsAndReplacesTheirRows) {
   writeManifest(scratch.file("first.jsonl"),
                 {notTranslated(scratch.file("in/A.DWG"), DrawingOutcomeKind::failed, "cut short"),

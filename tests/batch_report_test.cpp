@@ -151,6 +151,8 @@ TEST(BatchReport, EachFormOfTheReportLine) {
       {"never begun: no line", job("N.DWG", "N.dxf"), withStatus(Status::notBegun), ""},
       {"names with control characters are escaped", job("a\nb\x1b[2J.dwg", "a\nb\x1b[2J.dxf"), skipped(),
        "skipped    a\\nb\\x1b[2J.dwg: a\\nb\\x1b[2J.dxf exists"},
+      {"a right-to-left override is shown, not obeyed", job("\u202egnp.dwg", "\u202egnp.dxf"), skipped(),
+       "skipped    \\u202egnp.dwg: \\u202egnp.dxf exists"},
       {"skipped (--no-clobber)", job("dir/A.DWG", "dir/A.dxf"), skipped(), "skipped    dir/A.DWG: dir/A.dxf exists"},
       {"skipped, the DXF in the output folder", job("A.DWG", "out/A.dxf"), skipped(),
        "skipped    A.DWG: out/A.dxf exists"},

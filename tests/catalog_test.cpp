@@ -235,6 +235,20 @@ TEST_F(CatalogTest, ARowOfATranslationIsReplacedOnlyByATranslation) {
       "B/VALVE.DWG|translated\nD/PUMP.DWG|translated\n--\nPumping station\n--\n");
 }
 
+// A path whose bytes are no UTF-8 is kept as those bytes (a BLOB), which open the file.
+TEST_F(CatalogTest, APathThatIsNoUtf8IsKeptAsItsBytes) {
+  const std::string path = scratch.file("c.sqlite");
+  Catalog catalog(path);
+  catalog.put(record('a', "IN/\xff\x84.DWG", {"pump"}), kTime);
+  catalog.put(record('b', "IN/caf\xc3\xa9.DWG", {"valve"}), kTime);
+  catalog.commit();
+  EXPECT_EQ(query(path,
+                  "SELECT typeof(path), hex(path) FROM drawings ORDER BY sha256\n"
+                  "SELECT typeof(path), hex(path) FROM files ORDER BY sha256"),
+            "blob|494E2FFF842E445747\ntext|494E2F636166C3A92E445747\n--\n"
+            "blob|494E2FFF842E445747\ntext|494E2F636166C3A92E445747\n--\n");
+}
+
 // Runs that open one new catalogue at once: the layout is made once, and each run's rows go in.
 TEST_F(CatalogTest, RunsSideBySideShareANewCatalogue) {
   const std::string path = scratch.file("c.sqlite");

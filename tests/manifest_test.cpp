@@ -61,7 +61,7 @@ TEST(Manifest, EveryFieldOfATranslatedDrawing) {
   ASSERT_EQ(line.find('\n'), line.size() - 1) << "one line";
   EXPECT_EQ(json::parse(line), json::parse(R"({
     "record": "drawing",
-    "path": "DRAWINGS/PUMP.DWG", "size": 2048,
+    "path": "DRAWINGS/PUMP.DWG", "path_bytes": null, "size": 2048,
     "sha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
     "modified": "1989-03-14T10:30:00Z",
     "signature": "AC1004", "release": "Release 9", "levels_offered": ["2.6x", "Release 9"], "format": "fmt/30",
@@ -70,7 +70,7 @@ TEST(Manifest, EveryFieldOfATranslatedDrawing) {
     "record_counts": {"entities_section": 14, "deleted": 2, "jump": 2, "block_definitions": 0, "counted": 12,
                       "vertex_seqend": 0, "attrib": 0, "matches_header_count": true},
     "reason": null, "console_text": null, "meaning": null, "offset": null,
-    "dxf": {"path": "out/PUMP.dxf", "size": 9000,
+    "dxf": {"path": "out/PUMP.dxf", "path_bytes": null, "size": 9000,
             "sha256": "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
             "modified": "2024-05-01T09:30:00Z", "format": "fmt/73", "partial_kept": false},
     "entities": {"INSERT": 2, "LINE": 9, "TEXT": 1},
@@ -132,13 +132,17 @@ TEST(Manifest, BytesThatAreNotUtf8ParseInPython) {
   test::ScratchDirectory scratch;
   test::writeFile(scratch.file("m.jsonl"), manifestLine(record, kProvenance, "2024-05-01T09:30:01Z", true));
   const test::CommandResult python = test::runPython(
-      "import json, sys\n"
+      "import base64, json, sys\n"
       "for line in open(sys.argv[1], 'rb'):\n"
       "    o = json.loads(line)\n"
-      "    print(ascii(o['path']), ascii(o['texts'][0]['value']), ascii(o['layer_names']))\n",
+      "    print(ascii(o['path']), ascii(o['texts'][0]['value']), ascii(o['layer_names']))\n"
+      "    print(base64.b64decode(o['path_bytes']), o['dxf']['path_bytes'])\n",
       {scratch.file("m.jsonl")});
   EXPECT_EQ(python.exitCode, 0) << python.output;
-  EXPECT_EQ(python.output, "'DRAWINGS/\\xa0\\x01.DWG' 'Pumpenh\\xe4uschen \\x1b[2J' ['R\\xf6HRE']\n");
+  EXPECT_EQ(python.output,
+            "'DRAWINGS/\\xa0\\x01.DWG' 'Pumpenh\\xe4uschen \\x1b[2J' ['R\\xf6HRE']\n"
+            "b'DRAWINGS/\\xff\\x01.DWG' None\n")
+      << "the path's bytes round-trip, so that a script opens the file";
 }
 
 // A Release 12 DXF holds its texts and names in Windows-1252, with \U+XXXX escapes.

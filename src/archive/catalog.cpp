@@ -104,6 +104,13 @@ class Binder {
   explicit Binder(sqlite3_stmt* statement) : statement_(statement) {}
   // Bytes of the file system or the drawing, made UTF-8 (utf8Text).
   Binder& text(std::string_view value) { return utf8(utf8Text(value)); }
+  // A file's path: its bytes as they are, a text where they are UTF-8, else a BLOB, so that the
+  // catalogue names the file (SELECT path gives the bytes that open it).
+  Binder& path(std::string_view value) {
+    if (isUtf8(value)) return utf8(value);
+    sqlite3_bind_blob(statement_, ++index_, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
   Binder& utf8(std::string_view value) {
     sqlite3_bind_text(statement_, ++index_, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     return *this;
@@ -171,7 +178,7 @@ void bindDrawing(sqlite3_stmt* statement, const DrawingRecord& record, std::stri
   };
   Binder binder(statement);
   binder.text(drawing.file.sha256)
-      .text(drawing.path)
+      .path(drawing.path)
       .integer(drawing.file.size)
       .textOrNull(drawing.file.modified)
       .text(drawing.signature)
@@ -185,7 +192,7 @@ void bindDrawing(sqlite3_stmt* statement, const DrawingRecord& record, std::stri
       .textOrNull(record.reason)
       .integer(when(record.offset >= 0, record.offset));
   if (record.dxf)
-    binder.text(record.dxf->path).integer(record.dxf->file.size).text(record.dxf->file.sha256).text(record.dxf->format);
+    binder.path(record.dxf->path).integer(record.dxf->file.size).text(record.dxf->file.sha256).text(record.dxf->format);
   else
     binder.null().null().null().null();
   if (contents)
@@ -206,13 +213,13 @@ void bindFile(sqlite3_stmt* statement, const DrawingRecord& record, std::string_
   const FileFacts& file = record.drawing.file;
   const bool read = !file.sha256.empty();
   Binder binder(statement);
-  binder.text(record.drawing.path)
+  binder.path(record.drawing.path)
       .integer(when(read, file.size))
       .textOrNull(file.modified)
       .textOrNull(file.sha256)
       .text(outcomeName(record.outcome));
   if (record.dxf)
-    binder.text(record.dxf->path).text(record.dxf->file.sha256);
+    binder.path(record.dxf->path).text(record.dxf->file.sha256);
   else
     binder.null().null();
   binder.text(time);
@@ -370,7 +377,7 @@ bool Catalog::put(const DrawingRecord& record, std::string_view time) {
 bool Catalog::interrupted() const { return interrupt_ && interrupt_->load(); }
 
 bool Catalog::translatedBefore(sqlite3_stmt* outcomeOf, const std::string& key) {
-  Binder(outcomeOf).text(key);
+  Binder(outcomeOf).path(key);
   const int step = sqlite3_step(outcomeOf);
   const std::string outcome =
       step == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(outcomeOf, 0)) : "";

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "base/base64.h"
 #include "base/utf8_text.h"
 #include "platform/file_truncation.h"
 
@@ -33,8 +34,11 @@ Json dxfNames(const std::vector<std::string>& list, const DxfContents& contents)
 
 Json point(const std::optional<DxfPoint>& stored) { return stored ? Json::array({stored->x, stored->y}) : Json(); }
 
+// A file's path as text (utf8Text) and, where its bytes are no UTF-8, the bytes themselves in
+// base64, which a script decodes to open the file.
 Json file(const std::string& path, const FileFacts& facts) {
   return {{"path", text(path)},
+          {"path_bytes", isUtf8(path) ? Json() : Json(base64(path))},
           {"size", facts.size},
           {"sha256", textOrNull(facts.sha256)},
           {"modified", textOrNull(facts.modified)}};

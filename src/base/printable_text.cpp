@@ -55,6 +55,18 @@ std::size_t utf8CharacterLength(std::string_view text) {
   return overlong || surrogate || control || code > 0x10ffff ? 0 : length;
 }
 
+// The code of the bidirectional control that the UTF-8 character `character` is (U+061C,
+// U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), or 0 for any other.
+unsigned bidiControl(std::string_view character) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(character[i]); };
+  if (character.size() == 2 && byte(0) == 0xd8 && byte(1) == 0x9c) return 0x061c;
+  if (character.size() != 3 || byte(0) != 0xe2) return 0;
+  const unsigned code = 0x2000u | (byte(1) & 0x3fu) << 6 | (byte(2) & 0x3fu);
+  const bool control =
+      code == 0x200e || code == 0x200f || (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+  return control ? code : 0;
+}
+
 }  // namespace
 
 void appendMarkup(std::string& out, char c) {
@@ -92,6 +104,11 @@ std::string printable(std::string_view text) {
     if (length == 0) {
       appendEscape(out, byte);
       ++i;
+    } else if (const unsigned code = bidiControl(text.substr(i, length))) {
+      static constexpr char kDigits[] = "0123456789abcdef";
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(code >> shift) & 0xf];
+      i += length;
     } else {
       out.append(text.substr(i, length));
       i += length;

@@ -10,7 +10,8 @@ namespace morvane {
 
 // `text` with its control characters written as escapes: "\n", "\r", "\t" and "\xHH" for the
 // others (C0, DEL, the C1 controls U+0080 to U+009F) and for every byte that is not part of a
-// well-formed UTF-8 character. Anything else, backslashes too, stays as it is.
+// well-formed UTF-8 character; the bidirectional controls (U+202E and its kind), which would
+// turn the text around on the screen, as "\u202e". Anything else, backslashes too, stays as it is.
 std::string printable(std::string_view text);
 
 // Appends `c` as XML and HTML read it: "&", "<", ">", '"' and "'" as their entities ("&#39;" for

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "archive/sha256.h"
+#include "base/base64.h"
 #include "base/printable_text.h"
 #include "pictures/svg_picture.h"
 #include "platform/file_bytes.h"
@@ -126,11 +127,29 @@ std::string fromPage(const std::string& path, const fs::path& page) {
   return fs::absolute(path).lexically_normal().lexically_relative(page).string();
 }
 
+// The bytes of a manifest's file object's path (a drawing line, its "dxf"): those of
+// "path_bytes" where the name is no UTF-8, else "path".
+std::string pathBytesOf(const Json& object) {
+  if (field(object, "path_bytes").is_string())
+    if (const std::optional<std::string> bytes = fromBase64(field(object, "path_bytes").get<std::string>()))
+      return *bytes;
+  return textOf(field(object, "path"));
+}
+
+// Sets row[key] to the path of the file `text` (a name made UTF-8) from the page, and where the
+// file's name is no UTF-8, row[key + "_href"] to the URL of its bytes (`bytes`), which the link
+// takes: a URL of the UTF-8 text would name no file.
+void placeFile(Json& row, const std::string& key, const std::string& text, const std::string& bytes,
+               const fs::path& page) {
+  row[key] = fromPage(text, page);
+  if (bytes != text) row[key + "_href"] = urlOf(fromPage(bytes, page));
+}
+
 // The row of a manifest's drawing line: what the page shows of it, the paths relative to the page.
 Json rowOf(const Json& line, const fs::path& page) {
   Json row;
   const std::string drawing = textOf(field(line, "path"));
-  row["drawing"] = fromPage(drawing, page);
+  placeFile(row, "drawing", drawing, pathBytesOf(line), page);
   // Its path from the index's folder: where its DXF stands (the DXF's folders and the drawing's own
   // name), so that drawings of one name in two folders read apart; without a DXF, the drawing's.
   row["name"] = row["drawing"];
@@ -141,17 +160,18 @@ Json rowOf(const Json& line, const fs::path& page) {
   row["entities"] = field(line, "entities").is_object() ? field(line, "entities") : Json::object();
   row["layers"] = field(line, "layer_names").is_array() ? field(line, "layer_names") : Json::array();
   row["size"] = field(line, "size");
-  Json dxf = nullptr, svg = nullptr;
+  row["dxf"] = nullptr;
+  row["svg"] = nullptr;
   if (field(line, "dxf").is_object()) {
     const std::string dxfPath = textOf(field(field(line, "dxf"), "path"));
-    dxf = fromPage(dxfPath, page);
-    row["name"] = (fs::path(dxf.get<std::string>()).parent_path() / fs::path(drawing).filename()).generic_string();
+    const std::string dxfBytes = pathBytesOf(field(line, "dxf"));
+    placeFile(row, "dxf", dxfPath, dxfBytes, page);
+    row["name"] =
+        (fs::path(row["dxf"].get<std::string>()).parent_path() / fs::path(drawing).filename()).generic_string();
     std::error_code error;
-    if (fs::exists(svgPathOf(dxfPath), error)) svg = fromPage(svgPathOf(dxfPath), page);
+    if (fs::exists(svgPathOf(dxfBytes), error)) placeFile(row, "svg", svgPathOf(dxfPath), svgPathOf(dxfBytes), page);
     row["partial"] = field(field(line, "dxf"), "partial_kept");
   }
-  row["dxf"] = dxf;
-  row["svg"] = svg;
   return row;
 }
 
@@ -159,22 +179,30 @@ std::string cell(std::string_view content, std::string_view attributes = "") {
   return "<td" + std::string(attributes) + ">" + std::string(content) + "</td>";
 }
 
-std::string link(const Json& path, std::string_view label) {
-  if (!path.is_string()) return "";
-  return "<a href=\"" + escaped(urlOf(path.get<std::string>())) + "\">" + std::string(label) + "</a>";
+// The URL of the row's file `key` ("drawing", "dxf", "svg"); empty where it has none.
+std::string hrefOf(const Json& row, const std::string& key) {
+  if (field(row, (key + "_href").c_str()).is_string()) return field(row, (key + "_href").c_str()).get<std::string>();
+  return field(row, key.c_str()).is_string() ? urlOf(field(row, key.c_str()).get<std::string>()) : "";
+}
+
+std::string link(const Json& row, const std::string& key, std::string_view label) {
+  const std::string href = hrefOf(row, key);
+  if (href.empty()) return "";
+  return "<a href=\"" + escaped(href) + "\">" + std::string(label) + "</a>";
 }
 
 std::string rowHtml(const Json& row) {
   const std::string outcome = textOf(field(row, "outcome"));
   const bool bad = outcome == "failed" || outcome == "refused";
   std::string html = bad ? "<tr class=\"bad\">" : "<tr>";
-  const std::string name = escaped(textOf(field(row, "name")));
-  html += cell(field(row, "svg").is_string()
-                   ? "<a href=\"" + escaped(urlOf(field(row, "svg").get<std::string>())) +
-                         "\"><img loading=\"lazy\" src=\"" + escaped(urlOf(field(row, "svg").get<std::string>())) +
-                         "\" alt=\"" + name + "\"></a>"
-                   : "");
-  html += cell(link(field(row, "drawing"), name));
+  // A name's control characters and its bidirectional controls shown as escapes ("\u202e"): an
+  // override would make "\u202egnp.dwg" read "gwd.png".
+  const std::string name = escaped(printable(textOf(field(row, "name"))));
+  const std::string picture = escaped(hrefOf(row, "svg"));
+  html += cell(picture.empty() ? ""
+                               : "<a href=\"" + picture + "\"><img loading=\"lazy\" src=\"" + picture + "\" alt=\"" +
+                                     name + "\"></a>");
+  html += cell(link(row, "drawing", name));
   std::string release = escaped(textOf(field(row, "release")));
   if (field(row, "level").is_string()) release += " &rarr; " + escaped(field(row, "level").get<std::string>());
   html += cell(release);
@@ -195,8 +223,8 @@ std::string rowHtml(const Json& row) {
   html += cell(layers, " data-sort=\"" + std::to_string(field(row, "layers").size()) + "\"");
   const std::int64_t size = field(row, "size").is_number_integer() ? field(row, "size").get<std::int64_t>() : 0;
   html += cell(std::to_string(size), " class=\"number\"");
-  std::string files = link(field(row, "dxf"), field(row, "partial") == true ? "DXF (partial)" : "DXF");
-  if (field(row, "svg").is_string()) files += " " + link(field(row, "svg"), "SVG");
+  std::string files = link(row, "dxf", field(row, "partial") == true ? "DXF (partial)" : "DXF");
+  if (field(row, "svg").is_string()) files += " " + link(row, "svg", "SVG");
   html += cell(files);
   return html + "</tr>\n";
 }
@@ -227,7 +255,8 @@ Json earlierRows(const std::string& page) {
 // The JSON text of `rows` for a script element: no "<" in it, which could close the element.
 std::string scriptJson(const Json& rows) {
   std::string text;
-  for (const char c : rows.dump()) text += c == '<' ? std::string("\\u003c") : std::string(1, c);
+  // As ASCII: a text that holds a bidirectional control holds it as an escape here too.
+  for (const char c : rows.dump(-1, ' ', true)) text += c == '<' ? std::string("\\u003c") : std::string(1, c);
   return text;
 }
 
@@ -257,19 +286,10 @@ std::string page(const Json& rows, const std::string& hash) {
 // The page's Content-Security-Policy runs its own script alone, named by its SHA-256 in base64:
 // should a text of a drawing ever reach the page as a script, the browser would not run it.
 std::string scriptHash(std::string_view script) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   const std::string hex = sha256Hex(script);
   std::string bytes;
   for (std::size_t i = 0; i < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  std::string base64;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
-    const std::size_t left = std::min<std::size_t>(3, bytes.size() - i);
-    for (std::size_t k = 0; k < 4; ++k) base64 += k <= left ? kDigits[(group >> (18 - 6 * k)) & 63] : '=';
-  }
-  return base64;
+  return base64(bytes);
 }
 
 }  // namespace
