@@ -7,6 +7,11 @@
       FOLDER) draws DXF as it draws the same file with every character above ASCII of the TEXTs
       written as a \\U+XXXX escape, and not as it draws the file's bytes read as Windows-1252.
 
+  code_page_check.py names DXF FOLDER COUNT
+      Checks that ezdxf's plain readfile and GDAL load DXF, whose names and texts hold control
+      bytes, and find COUNT layers besides layer 0 (and ezdxf's own Defpoints), each name distinct, with one TEXT each, and
+      that LibreCAD (dxf2pdf, into FOLDER) draws it.
+
 Prints what it finds. Exit code 0: passed; 1: failed; 77: ezdxf or GDAL's bindings are missing.
 """
 
@@ -87,11 +92,42 @@ def run_readers(arguments):
     return failures
 
 
+def run_names(arguments):
+    failures = []
+    path, folder, count = arguments[0], arguments[1], int(arguments[2])
+    try:
+        doc = ezdxf.readfile(path)
+        layers = [layer.dxf.name for layer in doc.layers if layer.dxf.name not in ("0", "Defpoints")]
+        texts = [e.dxf.layer for e in doc.modelspace() if e.dxftype() == "TEXT"]
+        if len(set(layers)) != count or len(layers) != count or sorted(texts) != sorted(layers):
+            failures.append(f"ezdxf.readfile: layers {layers!r}, TEXTs on {texts!r}, expected {count} distinct")
+    except Exception as error:
+        failures.append(f"ezdxf.readfile failed: {type(error).__name__}: {error}")
+    try:
+        source = ogr.Open(path)  # kept while its layer is read
+        found = [feature.GetField("Layer") for feature in source.GetLayer(0)]
+        if len(set(found)) != count or len(found) != count:
+            failures.append(f"GDAL: features on layers {found!r}, expected {count} distinct")
+    except Exception as error:
+        failures.append(f"GDAL failed: {type(error).__name__}: {error}")
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(path, os.path.join(folder, "names.dxf"))
+    subprocess.run(["librecad", "dxf2pdf", "-s", "15", "names.dxf"], cwd=folder, check=True,
+                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=120)
+    if not dark_pixels(os.path.join(folder, "names.pdf"), folder):
+        failures.append("LibreCAD draws nothing")
+    for failure in failures:
+        print(f"FAIL {path}: {failure}")
+    return failures
+
+
 def main(arguments):
-    if len(arguments) < 3 or arguments[0] != "readers":
+    modes = {"readers": run_readers, "names": run_names}
+    if len(arguments) < 4 or arguments[0] not in modes:
         print(__doc__)
         return 2
-    failures = run_readers(arguments[1:])
+    failures = modes[arguments[0]](arguments[1:])
     print("passed" if not failures else f"{len(failures)} failure(s)")
     return 1 if failures else 0
 

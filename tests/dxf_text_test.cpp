@@ -35,6 +35,9 @@ TEST(DxfText, TextsOfADxfFileInItsCodePage) {
            Case{"Pumpenh\x84uschen \\U+03A9", "", 437, "Pumpenh\xc3\xa4uschen \\U+03A9"},
            Case{"\x8f\x8b\x8d", "", 866, "\xd0\x9f\xd0\x9b\xd0\x9d"},
            Case{"\x8f\x8b\x8d", "ANSI_866", 437, "\xc3\x85\xc3\xaf\xc3\xac"},
+           // The caret forms of control bytes and of a caret; "^2" is none.
+           Case{"A^JB^ C^_^@ x^2^", "ANSI_1252", 437, "A\nB^C\x1f^@ x^2^"},
+           Case{"A^JB", "", 437, "A^JB"},
        }) {
     EXPECT_EQ(utf8FromDxf(c.bytes, c.dwgCodePage, c.textCodePage), c.text) << c.bytes << " " << c.dwgCodePage;
   }

@@ -167,6 +167,28 @@ TEST(Release12Entities, DosSpecialCharactersAsTheCodesOfRelease12) {
   }
 }
 
+// A control byte breaks the DXF's pairs of lines as it stands: Release 12 writes it in its caret
+// form, the others as the drawing holds it; both count it, with the offset of its text.
+TEST(Release12Entities, ControlBytesOfNamesAndTextsInTheirCaretForm) {
+  const std::string drawing =
+      DrawingBuilder("AC1004")
+          .layers(37, {Bytes().u8(0).field("A\nB", 32).i16(7).u16(0), Bytes().u8(0).field("A^JB", 32).i16(7).u16(0)})
+          .entities(entityRecord(7, 1, 0, reals({1, 2, 0.5}).counted("t\x1f\tx")))
+          .build();
+  const test::MemoryTranslation r12 = test::translateInMemory(drawing, OutputLevel::release12);
+  const std::string dxf = test::withoutCarriageReturns(r12.dxf);
+  EXPECT_NE(dxf.find("\n  0\nLAYER\n  2\nA^JB\n 70\n     0\n 62\n     7\n  6\nMISSING_0\n  0\nLAYER\n  2\nA^ JB\n"),
+            std::string::npos)
+      << dxf;
+  EXPECT_NE(dxf.find("\nTEXT\n  8\nA^ JB\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n0.5\n  1\nt^_^Ix\n  0\n"),
+            std::string::npos)
+      << dxf;
+  const test::MemoryTranslation own = test::translateInMemory(drawing, OutputLevel::release9);
+  EXPECT_NE(own.dxf.find("\r\nTEXT\r\n  8\r\nA^JB\r\n 10\r\n1.000000\r\n 20\r\n2.000000\r\n 40\r\n0.500000\r\n  "
+                         "1\r\nt\x1f\tx\r\n"),
+            std::string::npos);
+}
+
 TEST(Release12Entities, RealsInTheShortestFormThatReadsBackAsTheSameDouble) {
   const std::string dxf =
       release12Records(Bytes()
@@ -378,6 +400,10 @@ TEST(CodePageTest, TranscodesIntoTheDxfCodePageWithEscapes) {
       {1252, 1252, "\x80\x81", "\x80\\U+0081"},
       {1251, 1251, "\xcf", "\xcf"},
       {437, 1252, "C:\\U+0041 \\DIR", "C:\\U+005CU+0041 \\DIR"},
+      // Control bytes in their caret form, a caret as "^ ".
+      {437, 1252, "A\nB\rC\tD\x01\x1b\x1f", "A^JB^MC^ID^A^[^_"},
+      {437, 1252, "x^2 ^J ^^", "x^ 2 ^ J ^ ^ "},
+      {866, 1251, "\x8f\n", "\xcf^J"},
   };
   for (const TranscodeCase& c : cases) {
     SCOPED_TRACE(c.dxf);
@@ -643,6 +669,46 @@ TEST(Release12Reader, LibreCadDrawsTheDimensionValuesOfTheCadExport) {
         {"dimensions", r12, fs::path(drawing).replace_extension(".dxf").string(), scratch.file(name)});
     EXPECT_EQ(check.exitCode, 0) << check.output;
   }
+}
+
+// Every control byte 1 to 31 in the names of layers, in their texts, in a linetype's name and a
+// STYLE's font name: at Release 12 the DXF loads in ezdxf, GDAL and LibreCAD with every name
+// distinct; at the drawing's own level the report warns that the DXF's lines are broken.
+TEST(Release12Reader, NamesAndTextsWithEveryControlByteLoadInEveryReader) {
+  MORVANE_REQUIRE(test::pythonMissing(true));
+  MORVANE_REQUIRE(gdalMissing());
+  MORVANE_REQUIRE(test::libreCadMissing());
+  std::vector<Bytes> layers;
+  Bytes texts;
+  for (int byte = 1; byte < 32; ++byte) {
+    const std::string name = "L" + std::string(1, static_cast<char>(byte)) + "X";
+    layers.push_back(Bytes().u8(0).field(name, 32).i16(7).u16(0));
+    texts.raw(entityRecord(7, static_cast<unsigned>(layers.size() - 1), 0,
+                           reals({0, 2.0 * byte, 1}).counted("T" + std::string(1, static_cast<char>(byte)) + "X")));
+  }
+  const std::string drawing =
+      DrawingBuilder("AC1004")
+          .linetypes(91, {Bytes().u8(0).field("DASH\nED", 32).field("- -", 48).u8(65).u8(0).f64(0)})
+          .layers(37, layers)
+          .styles(130, {style(0, "STANDARD", "tx\nt")})
+          .entities(texts)
+          .build();
+  test::ScratchDirectory scratch;
+  test::writeFile(scratch.file("C.DWG"), drawing);
+  const std::string convert = std::string(MORVANE_CONVERT_BINARY) + " " + test::shellQuoted(scratch.file("C.DWG"));
+  const test::CommandResult r12 = test::runCommand(convert);
+  EXPECT_EQ(r12.exitCode, 0) << r12.output;
+  EXPECT_NE(r12.output.find("; 64 control bytes of names and texts written as ^J\n"), std::string::npos) << r12.output;
+  const test::CommandResult check =
+      test::runPythonScript("code_page_check.py", {"names", scratch.file("C.dxf"), scratch.file("names"), "31"});
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+  const test::CommandResult own = test::runCommand(convert + " -l native");
+  EXPECT_EQ(own.exitCode, 1);
+  EXPECT_EQ(own.output.substr(0, own.output.find('\n')),
+            "warnings   " + scratch.file("C.DWG") + " -> " + scratch.file("C.dxf") +
+                ": Release 9, 31 entity records, 0 deleted; translated with warnings: 64 control bytes of names and "
+                "texts break the DXF's lines (Release 12 writes them as ^J) at offset " +
+                std::to_string(drawing.find("DASH\nED")));
 }
 
 TEST(Release12Convert, ReportsTheBytesAboveAsciiAndTheFontFiles) {

@@ -20,8 +20,8 @@ namespace {
 using Status = DrawingOutcome::Status;
 
 // At Release 12: ", K text bytes above 127; font files: NAME (found), N not found", or with
-// `verbose` every name: "NAME (found), NAME (not found)"; then "; N values not written: the
-// thickness of 3DFACE" where the drawing's 3DFACEs have one.
+// `verbose` every name: "NAME (found), NAME (not found)"; then "; N control bytes of names and
+// texts written as ^J" and "; N values not written: the thickness of 3DFACE" where there are any.
 std::string release12Part(const DrawingOutcome& outcome, bool verbose) {
   std::string part = formatText(", %ld text bytes above 127; font files:", static_cast<long long>(outcome.highBytes));
   if (outcome.fontFiles.empty()) part += " none";
@@ -34,6 +34,9 @@ std::string release12Part(const DrawingOutcome& outcome, bool verbose) {
     separator = ", ";
   }
   if (notFound > 0 && !verbose) part += separator + formatText("%ld not found", notFound);
+  if (outcome.controlBytes > 0)
+    part += formatText("; %ld control byte%s of names and texts written as ^J", outcome.controlBytes,
+                       outcome.controlBytes == 1 ? "" : "s");
   if (outcome.valuesNotWritten > 0)
     part += formatText("; %ld value%s not written: the thickness of 3DFACE", outcome.valuesNotWritten,
                        outcome.valuesNotWritten == 1 ? "" : "s");

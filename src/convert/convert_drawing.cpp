@@ -243,6 +243,17 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   outcome.blockRecords = run.blockRecords;
   outcome.highBytes = run.dxf.highBytes();
   outcome.valuesNotWritten = run.valuesNotWritten;
+  const DrawingReader::ControlBytes& control = run.drawing.controlBytes();
+  outcome.controlBytes = control.count;
+  // Release 12 writes them in their caret form; the other levels as the drawing holds them, which
+  // breaks the DXF's pairs of lines: a warning, as damage is.
+  if (control.count > 0 && level != OutputLevel::release12 && outcome.warnings++ == 0) {
+    outcome.warning = formatText(
+        "%ld control byte%s of names and texts break the DXF's lines (Release 12 writes "
+        "them as ^J)",
+        static_cast<long long>(control.count), control.count == 1 ? "" : "s");
+    outcome.warningOffset = control.firstOffset;
+  }
   outcome.fontFiles = run.release12.fontFiles;
   if (!outcome.signatureTaken.empty())
     outcome.signatureTaken = "signature \"" + outcome.signatureTaken + "\" taken for " + std::string(levelName(level));

@@ -28,6 +28,7 @@ struct DrawingOutcome {
   std::int64_t blockRecords = 0;              // translated: the records of the block definitions
   std::int64_t highBytes = 0;                 // translated at Release 12: the text bytes above 127 met
   std::int64_t valuesNotWritten = 0;          // translated: the values the level has no place for
+  std::int64_t controlBytes = 0;              // translated: the control bytes of names and texts
   std::vector<FontFile> fontFiles;            // translated at Release 12: the font and shape files named
   int textCodePage = 437;                     // the code page in which the drawing's texts are read
   std::string signatureTaken;                 // translated: an unknown signature, taken for `level`

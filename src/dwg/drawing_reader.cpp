@@ -1,5 +1,7 @@
 #include "dwg/drawing_reader.h"
 
+#include <algorithm>
+
 #include "base/format_text.h"
 #include "base/translation_stop.h"
 
@@ -14,9 +16,28 @@ DrawingReader::DrawingReader(std::shared_ptr<const FileBytes> bytes, std::string
 DrawingReader::DrawingReader(std::vector<std::uint8_t> bytes, std::string name)
     : DrawingReader(std::make_shared<const FileBytes>(std::move(bytes)), std::move(name)) {}
 
+namespace {
+
+// `field` up to its first NUL; its control bytes counted in `counted`, the text standing at
+// drawing offset `offset`.
+std::string_view noted(std::string_view field, std::int64_t offset, DrawingReader::ControlBytes& counted) {
+  const std::string_view text = field.substr(0, field.find('\0'));
+  const auto count = std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+  if (count > 0) counted.add({count, offset});
+  return text;
+}
+
+}  // namespace
+
 std::string_view DrawingReader::textField(std::int64_t width) {
-  const std::string_view field = bytes(width);
-  return field.substr(0, field.find('\0'));
+  const std::int64_t offset = position_;
+  return noted(bytes(width), offset, controlBytes_);
+}
+
+std::string_view DrawingReader::countedText() {
+  const std::uint16_t length = u16();
+  const std::int64_t offset = position_;
+  return noted(bytes(length), offset, controlBytes_);
 }
 
 void DrawingReader::shortRead(std::int64_t count) const {

@@ -68,8 +68,26 @@ class DrawingReader {
   std::string_view bytes(std::int64_t count) {
     return {reinterpret_cast<const char*>(take(count)), static_cast<std::size_t>(count)};
   }
-  // A NUL-padded text field of `width` bytes: its text up to the first NUL, or all of it.
+  // A NUL-padded text field of `width` bytes: its text up to the first NUL, or all of it. Its
+  // control bytes are counted (controlBytes).
   std::string_view textField(std::int64_t width);
+  // A counted text: a 16-bit length n and n bytes; its value is the bytes up to the first zero
+  // byte. All n bytes are consumed; its control bytes are counted.
+  std::string_view countedText();
+
+  // The control bytes (1 to 31) of the names and texts read so far, which a DXF line cannot hold
+  // as they stand, and the drawing offset of the first text that holds one (-1: none).
+  struct ControlBytes {
+    std::int64_t count = 0;
+    std::int64_t firstOffset = -1;
+    // Adds the control bytes met after these.
+    void add(const ControlBytes& later) {
+      if (firstOffset < 0) firstOffset = later.firstOffset;
+      count += later.count;
+    }
+  };
+  ControlBytes& controlBytes() { return controlBytes_; }
+  const ControlBytes& controlBytes() const { return controlBytes_; }
 
   // Throws the short-read stop for a read of `count` bytes at the current position.
   [[noreturn]] void shortRead(std::int64_t count) const;
@@ -89,6 +107,7 @@ class DrawingReader {
   std::string name_;
   std::int64_t position_ = 0;
   std::int64_t bytesRead_ = 0;
+  ControlBytes controlBytes_;
 };
 
 }  // namespace morvane

@@ -106,6 +106,13 @@ std::string utf8FromDxf(std::string_view bytes, std::string_view dwgCodePage, in
         i += 6;
         continue;
       }
+      // The caret form of a control byte ("^J") and of a caret ("^ ").
+      const char next = i + 1 < bytes.size() ? bytes[i + 1] : '\0';
+      if (bytes[i] == '^' && (next == ' ' || (next >= 'A' && next <= '_'))) {
+        out += next == ' ' ? '^' : static_cast<char>(next - 64);
+        ++i;
+        continue;
+      }
     }
     const auto code = static_cast<unsigned char>(bytes[i]);
     appendUtf8(out, code < 0x80 ? char32_t{code} : characters[code - 0x80].value_or(char32_t{code}));

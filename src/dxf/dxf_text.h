@@ -8,8 +8,9 @@
 namespace morvane {
 
 // A text or name of a DXF file whose $DWGCODEPAGE is `dwgCodePage`. One of the Release 12
-// level's Windows code pages ("ANSI_1251"): its bytes read in that code page and each \U+XXXX
-// escape as the character it stands for. Any other (the 2.6x and Release 9 levels write none and
+// level's Windows code pages ("ANSI_1251"): its bytes read in that code page, each \U+XXXX
+// escape as the character it stands for and each caret form ("^J", "^ ") as its control byte or
+// caret. Any other (the 2.6x and Release 9 levels write none and
 // hold the drawing's own bytes): its bytes read in code page `textCodePage`, that of the
 // drawing's texts. A byte that a code page leaves undefined stands for the character of its own
 // number; control characters stay as they are.

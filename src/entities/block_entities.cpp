@@ -66,9 +66,9 @@ void translateAttrib(TranslationRun& run, const EntityCommon& common) {
     run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf", x, y, common.elevation, height);
   else
     run.dxf.write("\n 10\n%lf\n 20\n%lf\n 40\n%lf", x, y, height);
-  run.dxf.write("\n  1\n%s", entityText(run, readCountedText(drawing)));
-  if (attdef) run.dxf.write("\n  3\n%s", readCountedText(drawing));
-  run.dxf.write("\n  2\n%s", readCountedText(drawing));
+  run.dxf.write("\n  1\n%s", entityText(run, drawing.countedText()));
+  if (attdef) run.dxf.write("\n  3\n%s", drawing.countedText());
+  run.dxf.write("\n  2\n%s", drawing.countedText());
   run.dxf.write("\n 70\n%6d", int{drawing.u8()});
   if (options & 0x02) run.dxf.write("\n 50\n%lf", toDegrees(drawing.f64()));
   if (options & 0x04) run.dxf.write("\n 41\n%lf", drawing.f64());

@@ -129,10 +129,4 @@ std::string_view entityText(TranslationRun& run, std::string_view text) {
   return out;
 }
 
-std::string_view readCountedText(DrawingReader& drawing) {
-  const std::uint16_t length = drawing.u16();
-  const std::string_view text = drawing.bytes(length);
-  return text.substr(0, text.find('\0'));
-}
-
 }  // namespace morvane

@@ -103,10 +103,6 @@ using HandleText = std::array<char, 512>;
 // without the zeros before the first other digit; "0" for a handle of zeros or none.
 std::string_view handleText(std::string_view bytes, HandleText& room);
 
-// A counted text: a 16-bit length n and n bytes; its value is the bytes up to the first zero
-// byte. All n bytes are consumed.
-std::string_view readCountedText(DrawingReader& drawing);
-
 // A TEXT's, ATTRIB's, ATTDEF's or DIMENSION's text as the run's level writes it: at Release 12
 // the DOS codes %%127, %%128 and %%129 of the text fonts of the time (degree, plus-minus and
 // diameter) as %%d, %%p and %%c, which every Release 12 reader knows (kept in `run.entityText`);

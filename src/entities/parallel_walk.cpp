@@ -61,9 +61,10 @@ struct Slot {
   explicit Slot(const TranslationRun& base) : run(base, observer) {}
   RecordedObserver observer;
   TranslationRun run;
-  bool completed = false;       // the stretch's records were walked without a stop
-  WalkPoint end;                // where its walk stood after them
-  std::vector<WalkJump> jumps;  // the jumps it took
+  bool completed = false;                    // the stretch's records were walked without a stop
+  DrawingReader::ControlBytes controlBytes;  // those of the stretch's texts
+  WalkPoint end;                             // where its walk stood after them
+  std::vector<WalkJump> jumps;               // the jumps it took
 };
 
 // The most stretches that the calling thread writes in one write of the file (about 1.5 MB).
@@ -210,6 +211,7 @@ void ParallelWalk::formatStretch(std::unique_ptr<Slot>& slotHeld, const WalkPoin
     slot.run.dxf.rollback(0);
     slot.run.entitiesWritten.clear();
     slot.run.valuesNotWritten = 0;
+    slot.run.drawing.controlBytes() = {};
     EntityWalk walk(slot.run, start_, EntityStreamMode::entitiesSection);
     // Without the jumps before the stretch: a jump back into records walked before it is met
     // by the finder too, which then publishes no point behind it.
@@ -219,6 +221,7 @@ void ParallelWalk::formatStretch(std::unique_ptr<Slot>& slotHeld, const WalkPoin
     slot.end = walk.point();
     slot.end.jumpCount += from.jumpCount;  // the walk counted only the stretch's own jumps
     slot.jumps = walk.jumpsTaken();
+    slot.controlBytes = slot.run.drawing.controlBytes();
     slot.completed = true;
   } catch (...) {
     // The stretch stops: the calling thread walks it again and meets the stop itself.
@@ -268,6 +271,7 @@ Resumption ParallelWalk::writeStretches() {
     for (const Slot* slot : ready) {
       for (const auto& [kind, count] : slot->run.entitiesWritten) run_.entitiesWritten[kind] += count;
       run_.valuesNotWritten += slot->run.valuesNotWritten;
+      run_.drawing.controlBytes().add(slot->controlBytes);
     }
     if (resumption) return *resumption;
     stretch += ready.size();

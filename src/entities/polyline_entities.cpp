@@ -73,10 +73,10 @@ void translateFields(TranslationRun& run, const EntityCommon& common, std::span<
         run.dxf.write(RuntimeFormat(field.format), int{drawing.u16()});
         break;
       case FieldType::text:
-        run.dxf.write(RuntimeFormat(field.format), readCountedText(drawing));
+        run.dxf.write(RuntimeFormat(field.format), drawing.countedText());
         break;
       case FieldType::dimensionText: {
-        const std::string_view text = readCountedText(drawing);
+        const std::string_view text = drawing.countedText();
         // Release 10 and 12, as the CAD program's exports write it.
         const bool empty = text == " " && (run.level == OutputLevel::release12 || run.level == OutputLevel::release10);
         run.dxf.write(RuntimeFormat(field.format), empty ? std::string_view() : entityText(run, text));

@@ -114,7 +114,7 @@ void translateText(TranslationRun& run, const EntityCommon& common) {
   DrawingReader& drawing = run.drawing;
   const std::uint16_t options = common.head.optionBits;
   writeHeadAndPlacement(run, "TEXT", common);
-  run.dxf.write("\n  1\n%s", entityText(run, readCountedText(drawing)));
+  run.dxf.write("\n  1\n%s", entityText(run, drawing.countedText()));
   if (options & 0x01) run.dxf.write("\n 50\n%lf", toDegrees(drawing.f64()));
   if (options & 0x02) run.dxf.write("\n 41\n%lf", drawing.f64());
   if (options & 0x04) run.dxf.write("\n 51\n%lf", toDegrees(drawing.f64()));

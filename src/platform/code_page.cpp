@@ -100,7 +100,8 @@ const CodePage& CodePage::require(int number, int dxfNumber) {
 
 std::string_view CodePage::transcoded(std::string_view text, std::string& scratch, std::int64_t& highBytes) const {
   const auto needsWork = [&](std::size_t i) {
-    return static_cast<unsigned char>(text[i]) >= 128 || (text[i] == '\\' && text.substr(i, 3) == kEscape);
+    const auto byte = static_cast<unsigned char>(text[i]);
+    return byte >= 128 || byte < 32 || byte == '^' || (byte == '\\' && text.substr(i, 3) == kEscape);
   };
   std::size_t i = 0;
   while (i < text.size() && !needsWork(i)) ++i;
@@ -114,10 +115,16 @@ std::string_view CodePage::transcoded(std::string_view text, std::string& scratc
       scratch += out;
       // What becomes a character of ASCII is no byte above 127 in the DXF.
       highBytes += out.size() != 1 || static_cast<unsigned char>(out[0]) >= 128;
-    } else if (text.substr(i, 3) == kEscape)
+    } else if (byte < 32) {
+      scratch += '^';
+      scratch += static_cast<char>(byte + 64);
+    } else if (byte == '^') {
+      scratch += "^ ";
+    } else if (text.substr(i, 3) == kEscape) {
       scratch += escaped(U'\\');
-    else
+    } else {
       scratch += static_cast<char>(byte);
+    }
   }
   return scratch;
 }

@@ -45,10 +45,13 @@ class CodePage {
   int number() const { return number_; }
   int dxfNumber() const { return dxfNumber_; }
 
-  // `text` as the DXF holds it: `text` itself when it holds no byte above 127 and no "\U+",
-  // else its transcoding, kept in `scratch`. A backslash before "U+" is written \U+005C, so
-  // that a reader does not take the drawing's own text for an escape; a byte that the code
-  // page leaves undefined stands for the character of its own number (U+0080 to U+00FF).
+  // `text` as the DXF holds it: `text` itself when it holds no byte above 127, no control byte,
+  // no caret and no "\U+", else its transcoding, kept in `scratch`. A backslash before "U+" is
+  // written \U+005C, so that a reader does not take the drawing's own text for an escape; a byte
+  // that the code page leaves undefined stands for the character of its own number (U+0080 to
+  // U+00FF). A control byte is written in the caret form of later DXF releases ("^J" for a line
+  // feed), which keeps the DXF's lines paired, and a caret as "^ ", so that no text of the
+  // drawing reads as such a form.
   // Adds to `highBytes` the bytes of `text` above 127 that the DXF holds as bytes above 127 or
   // as escapes: highBytes() of the transcoding. The first text that is not plain makes the
   // table of the two code pages, once, whatever thread meets it (a drawing whose texts are all
@@ -65,20 +68,25 @@ class CodePage {
  private:
   CodePage(int number, int dxfNumber);
 
-  // Whether `text` holds no byte above 127 and no backslash: most texts, which the DXF holds as
-  // they stand. Eight bytes at a time: a word has such a byte where its own high bit is set, or
-  // where its exclusive or with backslashes has a zero byte.
+  // Whether `text` holds no byte above 127, no control byte, no backslash and no caret: most
+  // texts, which the DXF holds as they stand. Eight bytes at a time: a word has such a byte where
+  // its own high bit is set, where it less 32 sets the high bit that the byte lacks, or where its
+  // exclusive or with backslashes or carets has a zero byte.
   static bool isPlain(std::string_view text) {
     constexpr std::uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + i, sizeof word);
-      const std::uint64_t others = word ^ (kOnes * '\\');
-      if (((word | ((others - kOnes) & ~others)) & kHighBits) != 0) return false;
+      const std::uint64_t backslashes = word ^ (kOnes * '\\'), carets = word ^ (kOnes * '^');
+      const std::uint64_t found =
+          word | ((word - kOnes * 32) & ~word) | ((backslashes - kOnes) & ~backslashes) | ((carets - kOnes) & ~carets);
+      if ((found & kHighBits) != 0) return false;
     }
-    for (; i < text.size(); ++i)
-      if (static_cast<unsigned char>(text[i]) >= 128 || text[i] == '\\') return false;
+    for (; i < text.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if (byte >= 128 || byte < 32 || byte == '\\' || byte == '^') return false;
+    }
     return true;
   }
   // transcode() for a text that is not plain.
