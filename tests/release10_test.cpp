@@ -193,6 +193,22 @@ TEST(Release10Tables, VportAndUcsEntriesAsTheDrawingHoldsThem) {
   }
 }
 
+// A drawing of the long header whose APPID table holds 16384 entries of 0 bytes, one over the
+// other: the entries stop the run once together they have read more than the file holds, as
+// those of the other tables do.
+TEST(Release10Tables, OverlappingAppidEntriesStopOnceTheyHaveReadTheFile) {
+  DrawingBuilder builder("AC1006");
+  builder.patch(17, Bytes().u16(160)).patch(1298, Bytes().u16(0).u16(16384).u16(0).u32(1000).u16(0));
+  const std::string drawing = builder.build();
+  ASSERT_EQ(drawing.size(), 1310u);
+  const test::MemoryTranslation result = test::translateInMemory(drawing, OutputLevel::release12, "T.DWG");
+  ASSERT_TRUE(result.stop);
+  EXPECT_EQ(result.stop->reason(),
+            "T.DWG: the APPID table's entries have read 1320 bytes by the end of entry 39 at offset 1000, more than "
+            "the 1310 bytes of the file: entries of 0 bytes overlap");
+  EXPECT_TRUE(result.dxf.ends_with("\r\n  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
+}
+
 // The ENTITIES of each drawing, by kind, as its records hold them (jumps followed, deleted
 // records left out): read from the drawings with the release's description, not by Morvane.
 struct DrawingRecords {

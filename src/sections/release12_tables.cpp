@@ -101,7 +101,18 @@ void writeRelease12StandardTables(TranslationRun& run) {
     writeUcsTable(run);
   else
     run.dxf.write("\n  0\nTABLE\n  2\nUCS\n 70\n     0\n  0\nENDTAB");
-  const int applications = 1 + countAppidEntries(run, "ACAD");
+  // A stop among the APPID entries, which overlap, comes behind the UCS table's ENDTAB: the DXF
+  // ends there with the "  0" of what follows (salvage closes the section itself).
+  const std::int64_t beforeCount = run.dxf.mark();
+  int applications = 1;
+  try {
+    applications += countAppidEntries(run, "ACAD");
+  } catch (const TranslationStop& stop) {
+    if (stop.kind() != TranslationStop::Kind::damagedDrawing) throw;
+    run.dxf.rollback(beforeCount);
+    if (!run.salvaging) run.dxf.write("\n  0\nENDSEC\n  0\nEOF");
+    throw;
+  }
   run.dxf.write("\n  0\nTABLE\n  2\nAPPID\n 70\n%6d\n  0\nAPPID\n  2\nACAD\n 70\n     0\n  0", applications);
   writeAppidEntries(run, "ACAD");
   run.dxf.write(

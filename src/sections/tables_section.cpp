@@ -15,6 +15,19 @@ namespace {
 // A table entry that its flags mark deleted.
 constexpr int kDeletedEntry = 0x80;
 
+// Stops the run where the entries of table `kind` up to entry `i` at `offset` have read `read`
+// bytes, more than the file holds: only entries that overlap can.
+[[noreturn]] void stopOverlappingEntries(TranslationRun& run, std::string_view kind, std::int64_t read, int i,
+                                         std::int64_t offset, std::uint16_t entrySize) {
+  stopWithPartialDxf(
+      run,
+      formatText("%s: the %s table's entries have read %ld bytes by the end of entry %d at offset "
+                 "%ld, more than the %ld bytes of the file: entries of %d bytes overlap",
+                 run.drawing.name(), kind, static_cast<long long>(read), i, static_cast<long long>(offset),
+                 static_cast<long long>(run.drawing.size()), static_cast<int>(entrySize)),
+      offset);
+}
+
 // Writes the head of table `kind` with the table's count, then each entry from 0 while the
 // index is below the count, the drawing positioned at the entry. An entry beyond the end of
 // the drawing stops the run at its first read. The entries of a sound table lie side by side
@@ -42,14 +55,7 @@ void writeEntries(TranslationRun& run, std::string_view kind, const TableDescrip
     }
     const std::int64_t read = run.drawing.bytesRead() - readBefore;
     if (read > run.drawing.size() && run.salvaging) run.dxf.write("\nENDTAB");  // the DXF goes on
-    if (read > run.drawing.size())
-      stopWithPartialDxf(
-          run,
-          formatText("%s: the %s table's entries have read %ld bytes by the end of entry %d at offset "
-                     "%ld, more than the %ld bytes of the file: entries of %d bytes overlap",
-                     run.drawing.name(), kind, static_cast<long long>(read), i, static_cast<long long>(offset),
-                     static_cast<long long>(run.drawing.size()), static_cast<int>(table.entrySize)),
-          offset);
+    if (read > run.drawing.size()) stopOverlappingEntries(run, kind, read, i, offset, table.entrySize);
   }
 }
 
@@ -178,11 +184,15 @@ template <typename Entry>
 void forAppidEntries(TranslationRun& run, std::string_view skip, Entry entry) {
   const std::optional<TableDescriptor> table = appidTable(run);
   if (!table) return;
+  const std::int64_t readBefore = run.drawing.bytesRead();
   for (int i = 0; i < table->count; ++i) {
-    run.drawing.seek(tableEntryOffset(table->start, static_cast<std::uint16_t>(i), table->entrySize));
+    const std::int32_t offset = tableEntryOffset(table->start, static_cast<std::uint16_t>(i), table->entrySize);
+    run.drawing.seek(offset);
     const int flags = run.drawing.u8();
     const std::string_view name = run.drawing.textField(kNameWidth);
     if (name != skip) entry(flags, name);
+    const std::int64_t read = run.drawing.bytesRead() - readBefore;
+    if (read > run.drawing.size()) stopOverlappingEntries(run, "APPID", read, i, offset, table->entrySize);
   }
 }
 

@@ -94,8 +94,8 @@ void writeSections(TranslationRun& run, OutputLevel level) {
   writeTable(writeLayerTable, ": LAYERS ");
   writeTable(writeStyleTable, ": STYLES ");
   writeTable(writeViewTable, ": VIEWS ");
-  if (release12) writeRelease12StandardTables(run);
-  if (level == OutputLevel::release10) writeUcsTable(run);
+  if (release12) writeTable(writeRelease12StandardTables, "");
+  if (level == OutputLevel::release10) writeTable(writeUcsTable, "");
   dxf.write("\n  0\nENDSEC");
 
   dxf.flushIfFull();
