@@ -424,6 +424,20 @@ TEST_F(SvgConvert, WritesThePictureBesideEachDxfAndLeavesTheDxfAsItWas) {
             std::string::npos);
 }
 
+// The picture of a DXF file of some megabytes, read a piece at a time and drawn on several
+// threads, is the picture of its whole text drawn on one.
+TEST_F(SvgConvert, APictureReadInPiecesIsThePictureOfTheWholeText) {
+  put("BIG.DWG", test::mixedDrawing(60000).bytes);
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("-j ") + jobs);
+    const test::ProgramRun run = convert("", {"--svg", "-j", jobs, "-l", "native", "BIG.DWG"});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string dxf = read("BIG.dxf");
+    ASSERT_GT(dxf.size(), std::size_t{4} << 20) << "more than the pieces of four threads";
+    EXPECT_TRUE(read("BIG.svg") == svgPicture(dxf, false));
+  }
+}
+
 // A drawing of 1,600 bytes whose one INSERT is a 3000 x 3000 array of a one-line block: its
 // picture is the block once and the array's outline, which the picture and the report line say.
 TEST_F(SvgConvert, AHugeArrayIsDrawnOnceAndSaidSo) {

@@ -84,29 +84,32 @@ void DxfRecordStream::readRecord(DxfRecord& record) {
   for (advance(); more_ && current_.code != 0; advance()) record.groups.push_back(current_);
 }
 
+std::size_t dxfEntityCut(std::string_view entities, std::size_t from, bool& sectionEnds) {
+  sectionEnds = false;
+  std::size_t at = std::min(entities.find('\n', from), entities.size()) + 1;  // the line after the one at `from`
+  while (at < entities.size()) {
+    const std::size_t line = at;
+    const std::string_view code = lineAt(entities, at);
+    const std::size_t digit = code.find_first_not_of(' ');
+    if (digit == std::string_view::npos || code.substr(digit) != "0") continue;
+    std::size_t next = at;
+    const std::string_view name = lineAt(entities, next);
+    if (name.empty() || name[0] < 'A' || name[0] > 'Z') continue;
+    if (next > entities.size()) break;  // the name's line is not whole yet
+    sectionEnds = name == "ENDSEC" || name == "EOF";
+    if (sectionEnds || (name != "VERTEX" && name != "ATTRIB" && name != "SEQEND")) return line;
+  }
+  return std::string_view::npos;
+}
+
 std::vector<std::string_view> dxfEntityParts(std::string_view entities, int count, std::size_t smallest) {
   std::vector<std::string_view> parts;
   if (entities.size() < smallest) return parts;
   std::size_t begin = 0;
   for (int k = 1; k < count; ++k) {
-    std::size_t at = std::max(begin + 1, entities.size() / count * k);
-    at = std::min(entities.find('\n', at), entities.size()) + 1;
-    std::size_t cut = std::string_view::npos;
-    while (at < entities.size()) {
-      const std::size_t line = at;
-      const std::string_view code = lineAt(entities, at);
-      const std::size_t digit = code.find_first_not_of(' ');
-      if (digit == std::string_view::npos || code.substr(digit) != "0") continue;
-      std::size_t next = at;
-      const std::string_view name = lineAt(entities, next);
-      if (name.empty() || name[0] < 'A' || name[0] > 'Z') continue;
-      if (name == "ENDSEC" || name == "EOF") break;
-      if (name != "VERTEX" && name != "ATTRIB" && name != "SEQEND") {
-        cut = line;
-        break;
-      }
-    }
-    if (cut == std::string_view::npos) break;
+    bool sectionEnds = false;
+    const std::size_t cut = dxfEntityCut(entities, std::max(begin + 1, entities.size() / count * k), sectionEnds);
+    if (cut == std::string_view::npos || sectionEnds) break;
     parts.push_back(entities.substr(begin, cut - begin));
     begin = cut;
   }

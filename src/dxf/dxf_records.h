@@ -67,4 +67,10 @@ class DxfRecordStream {
 // ENDSEC.
 std::vector<std::string_view> dxfEntityParts(std::string_view entities, int count, std::size_t smallest);
 
+// The first cut of dxfEntityParts in `entities` after the line at `from`: the place of the code
+// line of an entity that begins a record of its own, or of the ENDSEC or EOF that ends the
+// section first (`sectionEnds` then set); npos where the text ends before either (a piece of a
+// DXF file read so far).
+std::size_t dxfEntityCut(std::string_view entities, std::size_t from, bool& sectionEnds);
+
 }  // namespace morvane

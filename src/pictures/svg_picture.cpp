@@ -31,6 +31,7 @@ constexpr int kDeepestInsert = 32;               // deeper nesting is a block th
 constexpr std::size_t kFlushSize = 1 << 20;      // the picture's text goes to its sink in pieces of this size
 constexpr std::size_t kSmallestParts = 1 << 20;  // a smaller ENTITIES section is drawn on one thread
 constexpr std::int64_t kMostCopies = 10000;      // of a block drawn by an array of INSERTs
+constexpr std::size_t kPieceBytes = 1 << 18;     // of a DXF file read for its picture, for each thread
 
 using Point = DxfPoint;
 
@@ -155,6 +156,74 @@ class Picture {
 
   void draw(std::string_view dxf, int threads) {
     threads_ = threads;
+    const std::size_t entities = readSections(dxf);
+    if (entities != std::string_view::npos) drawPiece(dxf.substr(entities));
+    finish();
+  }
+
+  // Draws the DXF file open as `file`, read a piece at a time: the sections before ENTITIES
+  // whole (the blocks' entities stand in their text), the ENTITIES section in pieces of about a
+  // megabyte for each thread, each cut where an entity begins, drawn and handed to the sink
+  // before the next is read. So the picture of a DXF file of any size takes a few megabytes
+  // beside its tables and blocks.
+  void drawFile(const OpenFile& file, int threads) {
+    threads_ = threads;
+    std::uint64_t offset = 0;
+    const auto readMore = [&](std::string& text) {
+      const std::size_t had = text.size();
+      text.resize(had + kPieceBytes);
+      const std::int64_t count = FileBytes::readAt(file, offset, text.data() + had, kPieceBytes);
+      if (count < 0) throw std::runtime_error(std::string("cannot read the DXF file: ") + std::strerror(errno));
+      text.resize(had + static_cast<std::size_t>(count));
+      offset += static_cast<std::uint64_t>(count);
+      return count > 0;
+    };
+    // The head: up to the line that names the ENTITIES section, or the whole file without one.
+    // The tables and blocks read from it stand in its text.
+    std::string head;
+    constexpr std::string_view kEntities = "\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    std::size_t named = std::string::npos;
+    for (std::size_t from = 0; (named = head.find(kEntities, from)) == std::string::npos;) {
+      from = head.size() < kEntities.size() ? 0 : head.size() - kEntities.size();
+      if (!readMore(head)) break;
+    }
+    std::size_t headEnd = named == std::string::npos ? head.size() : named + kEntities.size();
+    std::size_t entities = readSections(std::string_view(head).substr(0, headEnd));
+    if (entities == std::string_view::npos && named != std::string::npos) {
+      // The lines stood in a value (a text of a block): the file is read whole, and drawn so.
+      while (readMore(head)) {
+      }
+      tables_ = std::make_shared<Tables>();
+      headEnd = head.size();
+      entities = readSections(head);
+    }
+    if (entities == std::string_view::npos) return finish();
+    std::string text = head.substr(headEnd);
+    head.resize(headEnd);
+    bool fileEnded = false;
+    for (;;) {
+      const std::size_t target = kPieceBytes * static_cast<std::size_t>(std::max(threads_, 1));
+      while (text.size() < target + kPieceBytes && !fileEnded) fileEnded = !readMore(text);
+      bool sectionEnds = false;
+      const std::size_t cut = text.size() <= target ? std::string::npos : dxfEntityCut(text, target, sectionEnds);
+      if (cut == std::string::npos && !fileEnded) {  // a record longer than the rest: read on
+        fileEnded = !readMore(text);
+        continue;
+      }
+      if (cut == std::string::npos || sectionEnds) {
+        drawPiece(text);
+        break;
+      }
+      drawPiece(std::string_view(text).substr(0, cut));
+      text.erase(0, cut);
+    }
+    finish();
+  }
+
+ private:
+  // Reads the HEADER, TABLES and BLOCKS sections of `dxf`; gives the place where the ENTITIES
+  // section's first entity begins (the end of `dxf` when none follows), npos without the section.
+  std::size_t readSections(std::string_view dxf) {
     DxfRecordStream groups(dxf);
     while (groups.more()) {
       if (!groups.is(0, "SECTION")) {
@@ -170,10 +239,14 @@ class Picture {
         readTables(groups);
       else if (name == "BLOCKS")
         readBlocks(groups);
-      else if (name == "ENTITIES")
-        return drawEntities(groups, dxf);  // nothing after it is drawn
+      else if (name == "ENTITIES") {
+        if (!groups.more()) return dxf.size();
+        const char* start = groups.current().value.data() - 1;  // the code line's end
+        while (start > dxf.data() && start[-1] != '\n') --start;
+        return static_cast<std::size_t>(start - dxf.data());
+      }
     }
-    finish();
+    return std::string_view::npos;
   }
 
  private:
@@ -235,21 +308,18 @@ class Picture {
     }
   }
 
-  // The ENTITIES section from the current group on, then the picture's end. A large section is
-  // cut into parts (see dxfEntityParts), each drawn on a thread of its own by a copy of the picture
-  // (its tables and blocks, read-only) into a text of its own; the parts' texts follow each
-  // other in the drawing's order.
-  void drawEntities(DxfRecordStream& groups, std::string_view dxf) {
+  // A piece of the ENTITIES section, from an entity's code line on: a large one is cut into
+  // parts (see dxfEntityParts), each drawn on a thread of its own by a copy of the picture (its
+  // tables and blocks, read-only) into a text of its own; the parts' texts follow each other in
+  // the drawing's order.
+  void drawPiece(std::string_view piece) {
     begin();
-    std::vector<std::string_view> parts;
-    if (groups.more() && threads_ > 1) {
-      const char* start = groups.current().value.data() - 1;  // the code line's end
-      while (start > dxf.data() && start[-1] != '\n') --start;
-      parts = dxfEntityParts(dxf.substr(static_cast<std::size_t>(start - dxf.data())), threads_, kSmallestParts);
-    }
+    const std::vector<std::string_view> parts =
+        threads_ > 1 ? dxfEntityParts(piece, threads_, kSmallestParts) : std::vector<std::string_view>{};
     if (parts.size() < 2) {
+      DxfRecordStream groups(piece);
       drawPart(groups);
-      return finish();
+      return flush();
     }
     std::vector<Picture> pieces(parts.size(), *this);
     std::vector<std::thread> workers;
@@ -258,6 +328,7 @@ class Picture {
         Picture& piece = pieces[i];
         piece.out_.clear();
         piece.pensUsed_.clear();
+        piece.arraysOutlined_ = 0;
         piece.flushes_ = false;
         DxfRecordStream part(parts[i]);
         piece.drawPart(part);
@@ -270,7 +341,6 @@ class Picture {
       (*sink_)(piece.out_);
       piece.out_ = {};
     }
-    finish();
   }
 
   void drawPart(DxfRecordStream& groups) {
@@ -704,24 +774,23 @@ std::string svgPicture(std::string_view dxf, bool partial, int textCodePage) {
 
 std::int64_t writeSvgPicture(const OpenFile& dxfFile, const std::string& svgPath, bool partial, int textCodePage,
                              int threads) {
-  const FileBytes::Loaded loaded = FileBytes::read(dxfFile, threads);
-  if (!loaded.bytes)
-    throw std::runtime_error("cannot read the DXF file of " + printable(svgPath) + ": " + loaded.reason);
-  const std::string_view dxf(reinterpret_cast<const char*>(loaded.bytes->data()), loaded.bytes->size());
   ReplacementFile file(svgPath, ReplacementFile::Durability::renamed);
   const auto fail = [&]() {
     throw std::runtime_error("cannot write the picture " + printable(svgPath) + ": " + std::strerror(errno));
   };
   if (!file.create()) fail();
   bool written = true;
-  const std::int64_t arrays = drawSvgPicture(
-      dxf, partial, textCodePage,
-      [&](std::string_view piece) {
-        written = written && std::fwrite(piece.data(), 1, piece.size(), file.file()) == piece.size();
-      },
-      threads);
+  const std::function<void(std::string_view)> sink = [&](std::string_view piece) {
+    written = written && std::fwrite(piece.data(), 1, piece.size(), file.file()) == piece.size();
+  };
+  Picture picture(partial, textCodePage, sink);
+  try {
+    picture.drawFile(dxfFile, threads);
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error(std::string(error.what()) + ", for the picture " + printable(svgPath));
+  }
   if (!written || !file.complete()) fail();
-  return arrays;
+  return picture.arraysOutlined();
 }
 
 std::string svgPathOf(const std::string& dxfPath) {

@@ -46,6 +46,10 @@ class FileBytes {
   // cannot be read, or it holds more than kLargestFile bytes.
   static Loaded loadStandardInput();
 
+  // Reads up to `size` bytes of `file` at `offset` into `buffer`: the count read, short only at
+  // the file's end; -1, errno set, where it cannot be read.
+  static std::int64_t readAt(const OpenFile& file, std::uint64_t offset, char* buffer, std::size_t size);
+
   std::span<const std::uint8_t> span() const { return {bytes_.get(), size_}; }
   const std::uint8_t* data() const { return bytes_.get(); }
   std::size_t size() const { return size_; }

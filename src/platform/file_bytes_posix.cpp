@@ -85,6 +85,10 @@ ssize_t readParts(int descriptor, std::uint8_t* bytes, std::size_t room, int rea
 
 }  // namespace
 
+std::int64_t FileBytes::readAt(const OpenFile& file, std::uint64_t offset, char* buffer, std::size_t size) {
+  return readUpTo(file.handle, reinterpret_cast<std::uint8_t*>(buffer), size, static_cast<off_t>(offset));
+}
+
 FileBytes::Loaded FileBytes::load(const std::string& path, int readers) {
   // Without blocking, so that opening a FIFO does not wait for a writer; the type is tested
   // before anything is read.

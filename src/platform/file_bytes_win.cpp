@@ -29,6 +29,25 @@ FileBytes::Loaded cannotRead() {
 
 }  // namespace
 
+std::int64_t FileBytes::readAt(const OpenFile& file, std::uint64_t offset, char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>((offset + done) & 0xffffffffu);
+    at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+    DWORD count = 0;
+    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+    if (!ReadFile(file.handle, buffer + done, ask, &count, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      errno = errnoFromWindows(GetLastError());
+      return -1;
+    }
+    if (count == 0) break;
+    done += count;
+  }
+  return static_cast<std::int64_t>(done);
+}
+
 // Read on one thread: `readers` is not used.
 FileBytes::Loaded FileBytes::load(const std::string& path, int) {
   // Others may go on reading and writing the file; a write is seen below. A folder is opened too
