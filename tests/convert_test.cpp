@@ -193,6 +193,17 @@ TEST_F(Convert, Release10DrawingAtItsLevelsAndTheLevelsItRefuses) {
     EXPECT_EQ(exists("out/r10_entities.dxf"), exitCode == 0);
     std::filesystem::remove(path("out/r10_entities.dxf"));
   }
+  // The manifest, the self-check and the picture take it as any other drawing.
+  const ProgramRun described =
+      convert("", {"-l", "native", "--verify", "--svg", "--manifest", "m.jsonl", "-o", "out", drawing});
+  EXPECT_EQ(described.exitCode, 0) << described.out;
+  const std::string manifest = test::readFile(path("m.jsonl"));
+  for (const char* field :
+       {"\"release\":\"Release 10\"", "\"format\":\"fmt/31\"", "\"levels_offered\":[\"Release 10\"]",
+        "\"header_entity_count\":null", "\"level_written\":\"Release 10\"", "\"verified\":true",
+        "\"format_out\":\"fmt/74\"", "{\"offset\":1227,\"size\":33,\"what\":\"unknowntext\"}"})
+    EXPECT_NE(manifest.find(field), std::string::npos) << field << " in " << manifest;
+  EXPECT_TRUE(exists("out/r10_entities.svg"));
   const ProgramRun r9 = convert("", {"-l", "10", "R9.DWG"});
   EXPECT_EQ(r9.exitCode, 1);
   EXPECT_EQ(lines(r9.out).front(), "refused    R9.DWG: the Release 10 level is offered to Release 10 drawings alone");
