@@ -198,62 +198,35 @@ TEST(ListFiles, FourteenEntriesToAPage) {
   }
 }
 
-// Find file shows paths whole, on as many rows as they take.
-TEST(ListFiles, WholeNamesNeverRunPastTheLastRow) {
-  ScratchDirectory scratch;
-  // Name lengths in listing order: the first long name would start on row 21 and need four
-  // rows; one of 31 characters fills its row exactly.
-  const std::size_t lengths[] = {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 200, 31, 70, 13, 200, 70, 31};
-  std::vector<std::string> names;
-  for (const std::size_t length : lengths) {
-    names.push_back(std::string(length - 4, static_cast<char>('a' + names.size())) + ".dwg");
-    makeFile(scratch.file(names.back()));
+// Find file's rows keep their columns: a path that the name column and the blanks after it (19
+// characters) cannot hold keeps its end after "...".
+TEST(ListFiles, FindFileRowsCutLongPathsOnTheirLeft) {
+  struct Case {
+    std::string path;
+    std::string shown;  // the row's first 20 columns
+  };
+  const Case cases[] = {
+      {"PLAN.DWG", "     PLAN.DWG       "},
+      {"/a/b/PLAN.DWG", "/a/b/PLAN.DWG       "},
+      {"./old/PLAN.DWG", "     ./old/PLAN.DWG "},
+      {"/floppy1/PLAN.DWG", "  /floppy1/PLAN.DWG "},
+      {"/archive/folders/PLAN.DWG", "...folders/PLAN.DWG "},
+      {"/" + std::string(1500, 'd') + "/END.DWG", "...dddddddd/END.DWG "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    DirectoryEntry entry;
+    entry.name = c.path;
+    entry.size = 42;
+    entry.year = 2001, entry.month = 9, entry.day = 8, entry.hour = 7, entry.minute = 6;
+    test::RecordingConsole console({"key"});
+    writeListingHead(console, "Search for %s \n\n", "PLAN.DWG");
+    writeListingEntries(console, {entry}, {entry.name});
+    console.waitKey();
+    ASSERT_EQ(console.waits.size(), 1u);
+    EXPECT_EQ(console.waits[0].rowText(10), c.shown + "        42             09-08-2001    07:06");
+    EXPECT_EQ(console.waits[0].rowText(11), "");
   }
-  test::RecordingConsole console(std::vector<std::string>(10, "key"));
-  writeListingHead(console, "Search for %s \n\n", "*.dwg");
-  writeListingEntries(console, listDirectory(scratch.path() + "/*.dwg"), EntryNames::whole);
-  console.setCursor(24, 0);
-  console.writeText("%d File(s) : 0 Bytes free : Press any key to continue ", static_cast<int>(names.size()));
-  console.waitKey();
-
-  ASSERT_GT(console.waits.size(), 2u);
-  std::string allPages;
-  for (std::size_t page = 0; page < console.waits.size(); ++page) {
-    const ScreenModel& screen = console.waits[page];
-    EXPECT_EQ(screen.rowText(1), "    M O R V A N E") << page;
-    if (page + 1 < console.waits.size()) {
-      EXPECT_EQ(screen.rowText(24), "** MORE **") << page;
-    }
-    allPages += entryArea(screen);
-  }
-  expectClosingLine(console.waits.back(), static_cast<int>(names.size()));
-  for (const std::string& name : names) {
-    const std::size_t at = allPages.find(name);
-    EXPECT_NE(at, std::string::npos) << name;
-    EXPECT_EQ(allPages.find(name, at + 1), std::string::npos) << name;
-  }
-}
-
-TEST(ListFiles, AnEntryLongerThanAPageKeepsTheEndOfItsName) {
-  DirectoryEntry entry;
-  entry.name = "/" + std::string(1500, 'd') + "/END.DWG";
-  entry.size = 42;
-  entry.year = 2001, entry.month = 9, entry.day = 8, entry.hour = 7, entry.minute = 6;
-  test::RecordingConsole console({"key"});
-  writeListingHead(console, "Search for %s \n\n", "END.DWG");
-  writeListingEntries(console, {entry}, EntryNames::whole);
-
-  ASSERT_EQ(console.waits.size(), 1u);
-  const ScreenModel& page = console.waits[0];
-  const std::string fields = std::string("       ") +
-                             "        42"
-                             "          "
-                             "   09-08-2001"
-                             "    07:06";
-  const std::string shown = entry.name.substr(entry.name.size() - (14 * 80 - 3 - fields.size()));
-  EXPECT_EQ(entryArea(page), "..." + shown + fields);
-  EXPECT_EQ(page.rowText(24), "** MORE **");
-  EXPECT_EQ(page.rowText(1), "    M O R V A N E");
 }
 
 TEST(ListFiles, TypedTextOfAnyLength) {
@@ -305,43 +278,67 @@ TEST(FindFile, HitsInSubdirectoriesAndAlongPath) {
   EXPECT_EQ(screen.rowText(6), "Search for plan.dwg");
   EXPECT_EQ(screen.rowText(8), kHeads);
   const std::string area = entryArea(screen);
-  const std::string hit = scratch.file("bin/PLAN.dwg") +
-                          "       "
+  // The paths, longer than the 19 columns of a row's name, keep their ends.
+  const std::string hit = "..." + scratch.file("bin/PLAN.dwg").substr(scratch.file("bin/PLAN.dwg").size() - 16) +
+                          " "
                           "         7"
                           "          "
                           "   03-04-1999"
                           "    05:06";
-  EXPECT_NE(area.find(scratch.file("work/sub/deeper/Plan.DWG") + "       "), std::string::npos) << area;
+  EXPECT_NE(area.find(".../deeper/Plan.DWG "), std::string::npos) << area;
   EXPECT_NE(area.find(hit), std::string::npos) << area;
   EXPECT_EQ(screen.rowText(24), "2 File(s) found : Press any key to continue");
   EXPECT_EQ(console.keysWaited(), 1);
 }
 
-// A long name is cut to its column before its extension, as DOS shows it; Find shows it whole.
-TEST(ListFiles, LongNamesCutWithATilde) {
+// A name longer than its 13 columns shows as a short name in the DOS manner, unique in its
+// folder and numbered in listing order (a whole name of the folder takes its number); Find file
+// shows paths.
+TEST(ListFiles, LongNamesShowAsUniqueShortNames) {
   ScratchDirectory scratch;
   struct Case {
-    const char* name;
+    const char* name;  // in listing order
     const char* shown;
   };
   const Case cases[] = {
-      {"drawing-of-the-hall.dwg", "drawing-~.dwg"},
+      {"DRAWIN~1.DWG", "DRAWIN~1.DWG"},
+      {"archive.tar.gz", "ARCHIV~1.GZ"},
+      {"drawing-of-the-hall.dwg", "DRAWIN~2.DWG"},
+      {"drawing-of-the-roof.DWG", "DRAWIN~3.DWG"},
+      {"fourteen-chars", "FOURTE~1"},
+      {"no extension at all.backup", "NOEXTE~1.BAC"},
       {"thirteen-char", "thirteen-char"},
-      {"fourteen-chars", "fourteen-cha~"},
-      {"archive.tar.gz", "archive.t~.gz"},
-      {"no-extension-at-all.backup", "no-extension~"},
   };
   for (const Case& c : cases) makeFile(scratch.file(c.name));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScreenConsole console({"key"});
-    listFiles(console, scratch.file(c.name), ListingKind::userFiles);
-    EXPECT_EQ(console.screen().textAt(10, 0, 20), formatText("%13s       ", c.shown));
-  }
-  scratch.enter();
   ScreenConsole console({"key"});
-  findFile(console, "drawing-of-the-hall.dwg", "");
-  EXPECT_NE(entryArea(console.screen()).find(scratch.file("drawing-of-the-hall.dwg") + "       "), std::string::npos);
+  listFiles(console, scratch.path() + "/*", ListingKind::userFiles);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(console.screen().textAt(10 + static_cast<int>(i), 0, 20), formatText("%13s       ", cases[i].shown))
+        << cases[i].name;
+  // A listing of a narrower pattern shows each file by the same short name.
+  ScreenConsole drawings({"key"});
+  listFiles(drawings, scratch.path() + "/", ListingKind::drawingFiles);
+  EXPECT_EQ(drawings.screen().textAt(10, 0, 20), formatText("%13s       ", "DRAWIN~1.DWG"));
+  EXPECT_EQ(drawings.screen().textAt(11, 0, 20), formatText("%13s       ", "DRAWIN~2.DWG"));
+  EXPECT_EQ(drawings.screen().textAt(12, 0, 20), formatText("%13s       ", "DRAWIN~3.DWG"));
+  scratch.enter();
+  ScreenConsole found({"key"});
+  findFile(found, "drawing-of-the-hall.dwg", "");
+  EXPECT_NE(entryArea(found.screen()).find("...-of-the-hall.dwg "), std::string::npos) << entryArea(found.screen());
+}
+
+// Copy file takes a short name of a listing for the file it stands for, and copies it under its own
+// name into a folder.
+TEST(CopyFile, TakesAShortNameOfAListing) {
+  ScratchDirectory scratch;
+  scratch.enter();
+  test::writeFile("drawing-of-the-hall.dwg", "hall");
+  test::writeFile("drawing-of-the-roof.dwg", "roof");
+  std::filesystem::create_directory("out");
+  ScreenConsole console({"drawin~2.dwg", "out", "key"});
+  copyFile(console);
+  EXPECT_EQ(console.screen().rowText(12), "4 bytes copied to out/drawing-of-the-roof.dwg");
+  EXPECT_EQ(test::readFile("out/drawing-of-the-roof.dwg"), "roof");
 }
 
 // Find file counts the folders on row 24 while it searches, and Esc stops it there.

@@ -58,6 +58,18 @@ TEST_F(SearchPath, WildcardsAndNamesWithoutAFileNamePartFindNothing) {
     EXPECT_EQ(searchPath(name, path), std::nullopt) << name;
 }
 
+// "Enter NAME of drawing" takes a short name that a listing shows, in either case, in the
+// drawing's own folder and along PATH.
+TEST_F(SearchPath, ShortNameOfAListingFindsItsFile) {
+  makeFile(scratch.file("header__polyline_width__PW2.DWG"));
+  makeFile(scratch.file("header__table_block_items__BLOCK2.DWG"));
+  makeFile(scratch.file("p2/a-drawing-of-the-hall.dwg"));
+  EXPECT_EQ(searchPath("HEADER~1.DWG", path), found("header__polyline_width__PW2.DWG"));
+  EXPECT_EQ(searchPath("header~2.dwg", path), found("header__table_block_items__BLOCK2.DWG"));
+  EXPECT_EQ(searchPath("A-DRAW~1.DWG", path), found("p2/a-drawing-of-the-hall.dwg"));
+  EXPECT_EQ(searchPath("HEADER~3.DWG", path), std::nullopt);
+}
+
 TEST_F(SearchPath, NameNotFoundAsTypedIsMatchedIgnoringCase) {
   for (const char* file :
        {"ARC1.DWG", "sub/Arc2.Dwg", "p2/ARC3.DWG", "p1/arc4.dwg", "p1/ARC4.DWG", "Arc5.dwg", "ARC5.DWG"})

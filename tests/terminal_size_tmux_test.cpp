@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/format_text.h"
+#include "platform/terminal_console.h"
 #include "support/drawing_builder.h"
 #include "support/scratch_directory.h"
 #include "support/tmux_session.h"
@@ -15,13 +16,20 @@
 namespace morvane {
 namespace {
 
-const char* const kNotice24 =
-    "Morvane needs a terminal of 80 columns and 25 rows; this one has 80 x 24. Enlarge it, or press a key to go on.";
-
-// The notice as it stands on an 80-column terminal: its first 80 characters, then the rest.
+// The notice as it stands on an 80-column terminal, broken between words.
 std::vector<std::string> noticeRows() {
-  const std::string notice = kNotice24;
-  return {notice.substr(0, 80), notice.substr(80)};
+  return {"Morvane needs a terminal of 80 columns and 25 rows; this one has 80 x 24.",
+          "Enlarge it, or press a key to go on."};
+}
+
+// The notice breaks between words into rows of the terminal's width, ended by CR LF.
+TEST(TerminalSizeNotice, BreaksBetweenWordsAtTheTerminalsWidth) {
+  EXPECT_EQ(TerminalConsole::smallTerminalNotice(80, 24),
+            "Morvane needs a terminal of 80 columns and 25 rows; this one has 80 x 24.\r\n"
+            "Enlarge it, or press a key to go on.");
+  EXPECT_EQ(TerminalConsole::smallTerminalNotice(30, 10),
+            "Morvane needs a terminal of 80\r\ncolumns and 25 rows; this one\r\nhas 30 x 10. Enlarge it, or\r\n"
+            "press a key to go on.");
 }
 
 class TerminalSize : public ::testing::Test {

@@ -1,8 +1,12 @@
 #include "platform/directory_listing.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 
+#include "base/dos_short_name.h"
 #include "base/letter_case.h"
+#include "platform/native_path.h"
 
 namespace morvane {
 
@@ -74,5 +78,42 @@ std::vector<std::string> subdirectories(const std::string& directory) {
 }
 
 std::uint64_t freeSpace(std::string_view pattern) { return freeSpaceIn(patternDirectory(pattern)); }
+
+namespace {
+
+// Each file of `directory` by its name, with the name it shows in a listing.
+std::map<std::string, std::string> shownNamesOf(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const DirectoryEntry& entry : matchingFiles(directory, "*")) names.push_back(entry.name);
+  const std::vector<std::string> shown = dosShortNames(names, kListingNameColumn);
+  std::map<std::string, std::string> byName;
+  for (std::size_t i = 0; i < names.size(); ++i) byName.emplace(names[i], shown[i]);
+  return byName;
+}
+
+}  // namespace
+
+std::vector<std::string> listedNames(const std::string& directory, const std::vector<DirectoryEntry>& entries) {
+  std::map<std::string, std::string> shown;
+  std::vector<std::string> names;
+  for (const DirectoryEntry& entry : entries) {
+    if (entry.name.size() > kListingNameColumn && shown.empty()) shown = shownNamesOf(directory);
+    const auto found = shown.find(entry.name);
+    names.push_back(found == shown.end() ? entry.name : found->second);
+  }
+  return names;
+}
+
+std::optional<std::string> findByShortName(const std::string& directory, const std::string& name) {
+  if (name.find('~') == std::string::npos || name.size() > kListingNameColumn) return std::nullopt;
+  for (const auto& [file, shown] : shownNamesOf(directory))
+    if (file != shown && equalsIgnoringCase(shown, name)) {
+      std::error_code error;
+      const std::filesystem::path path = nativePath(joinPath(directory, file));
+      const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+      return nameOf((error ? path : absolute).lexically_normal());
+    }
+  return std::nullopt;
+}
 
 }  // namespace morvane

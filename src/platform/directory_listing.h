@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,17 @@ std::vector<DirectoryEntry> matchingFiles(const std::string& directory, std::str
 // matchingFiles for a whole pattern: "dwg/*.dwg" lists the folder dwg, "dwg*.dwg" the names
 // of the current directory that begin with "dwg". A missing directory gives no entries.
 std::vector<DirectoryEntry> listDirectory(std::string_view pattern);
+
+// The name column of a listing: a longer name shows as its short name.
+constexpr std::size_t kListingNameColumn = 13;
+
+// The names that `entries` (files of `directory`) show in a listing: each one's own where it fits
+// the name column, else its short name among all the folder's files (dosShortNames), so that a
+// listing of any pattern shows a file by one short name, which findByShortName finds again.
+std::vector<std::string> listedNames(const std::string& directory, const std::vector<DirectoryEntry>& entries);
+// The full path of the ordinary file of `directory` whose short name in its listing is `name` (in
+// either case), or nothing.
+std::optional<std::string> findByShortName(const std::string& directory, const std::string& name);
 
 // The directory part of a pattern, up to and including its last '/' (see endsDirectoryPart);
 // "" for none.

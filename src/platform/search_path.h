@@ -1,7 +1,8 @@
 // searchPath: finds a drawing by name, first at the place the name designates, then in each
 // directory of PATH (entries separated by ':' on POSIX, by ';' on Windows, as on DOS). A name that
 // does not exist as typed is also matched case-insensitively in its directory, so "arc1.dwg"
-// finds ARC1.DWG of a DOS archive.
+// finds ARC1.DWG of a DOS archive, and a short name that a listing shows (HEADER~1.DWG) finds the
+// file it stands for.
 #pragma once
 
 #include <filesystem>

@@ -2,6 +2,8 @@
 // systems.
 #include "platform/terminal_console.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 void TerminalConsole::clearWindow(int top, int bottom) {
@@ -127,9 +129,29 @@ int TerminalConsole::pendingKey() {
 }
 
 std::string TerminalConsole::smallTerminalNotice(int columns, int rows) {
-  return formatText(
+  const std::string notice = formatText(
       "Morvane needs a terminal of 80 columns and 25 rows; this one has %d x %d. Enlarge it, or press a key to go on.",
       columns, rows);
+  // Broken between words into rows of the terminal's width (a word wider than a row stands alone
+  // on its row), each row ended with CR LF.
+  std::string wrapped;
+  std::size_t rowLength = 0;
+  for (std::size_t start = 0; start < notice.size();) {
+    const std::size_t end = std::min(notice.find(' ', start), notice.size());
+    const std::size_t length = end - start;
+    if (rowLength > 0 && rowLength + 1 + length > static_cast<std::size_t>(std::max(columns, 1))) {
+      wrapped += "\r\n";
+      rowLength = 0;
+    }
+    if (rowLength > 0) {
+      wrapped += ' ';
+      ++rowLength;
+    }
+    wrapped.append(notice, start, length);
+    rowLength += length;
+    start = end + 1;
+  }
+  return wrapped;
 }
 
 }  // namespace morvane

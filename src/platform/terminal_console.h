@@ -32,6 +32,10 @@ class TerminalConsole : public Console {
   void flush() override;
   const ScreenModel& screen() const override { return screen_; }
 
+  // The text that tells the user that the terminal of `columns` x `rows` is too small, broken
+  // between words into rows of `columns` (CR LF between them).
+  static std::string smallTerminalNotice(int columns, int rows);
+
  private:
   void flushIfDue();
   void showPendingProgress();
@@ -44,8 +48,6 @@ class TerminalConsole : public Console {
   void takeNewSize();
   // Whether the terminal's size is to be looked at again: at the start and after a change.
   bool sizeChangePending() const;
-  // The line that tells the user that the terminal of `columns` x `rows` is too small.
-  static std::string smallTerminalNotice(int columns, int rows);
 
   static constexpr auto kFlushInterval = std::chrono::milliseconds(40);
   // readRawKey: standard input has ended (or the terminal has hung up).

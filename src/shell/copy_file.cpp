@@ -1,6 +1,7 @@
 #include "shell/copy_file.h"
 
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "base/printable_text.h"
@@ -29,7 +30,12 @@ std::string writtenPath(const std::string& target) {
 }
 
 // Copies as the user asked, asking before a file is replaced, and tells how it went.
-void copyAsAsked(Console& console, const std::string& source, const std::string& destination) {
+void copyAsAsked(Console& console, const std::string& typedSource, const std::string& destination) {
+  // A short name that a listing shows (HEADER~1.DWG) copies the file it stands for, under its name.
+  const std::string directory = patternDirectory(typedSource);
+  const std::optional<std::string> named =
+      isReadableFile(typedSource) ? std::nullopt : findByShortName(directory, typedSource.substr(directory.size()));
+  const std::string& source = named ? *named : typedSource;
   if (source.find('\0') != std::string::npos || destination.find('\0') != std::string::npos) {
     console.writeText("\nCopy failed: a name cannot hold a NUL byte");
     return;

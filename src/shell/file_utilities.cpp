@@ -14,38 +14,30 @@ namespace {
 
 constexpr int kFirstEntryRow = 10;
 constexpr int kLastEntryRow = 23;
-// The most an entry may take: the whole page, so that it never runs past row 23.
-constexpr std::size_t kLongestEntry = (kLastEntryRow - kFirstEntryRow + 1) * ScreenModel::kColumns;
 // The longest subject shown whole on the title line, which then takes at most rows 6 and 7.
 constexpr std::size_t kLongestSubject = 2 * ScreenModel::kColumns - 12;
 // The name column of an entry.
-constexpr std::size_t kNameColumn = 13;
+constexpr std::size_t kNameColumn = kListingNameColumn;
+// The longest path that a row shows whole: the name column and the blanks after it, but one.
+constexpr std::size_t kPathColumn = kNameColumn + 6;
 
+// The entry's row, its leading newline included: `name` right-aligned in the name column, or a
+// longer one (Find file's path, at most kPathColumn) in the name column and the blanks after it.
 std::string entryText(const DirectoryEntry& entry, std::string_view name) {
-  std::string text = formatText("\n%13s       ", name);
+  std::string text = name.size() <= kNameColumn
+                         ? formatText("\n%13s       ", name)
+                         : "\n" + std::string(kPathColumn - name.size(), ' ') + std::string(name) + " ";
   text += formatText("%10ld          ", static_cast<long long>(entry.size));
   text += formatText("   %02d-%02d-%d", entry.month, entry.day, entry.year);
   text += formatText("    %02d:%02d", entry.hour, entry.minute);
   return text;
 }
 
-// A name longer than its column, cut with "~" before its extension, as DOS shows a long name:
-// "drawing-of-the-hall.dwg" is "drawing-~.dwg".
-std::string cutName(const std::string& name) {
-  if (name.size() <= kNameColumn) return name;
-  const std::size_t dot = name.rfind('.');
-  const std::string extension = dot != std::string::npos && dot > 0 && name.size() - dot <= 4 ? name.substr(dot) : "";
-  return name.substr(0, kNameColumn - 1 - extension.size()) + "~" + extension;
-}
-
-// The entry's text, its leading newline included; a name too long for one page keeps its end.
-std::string fittedEntryText(const DirectoryEntry& entry, EntryNames names) {
-  const std::string name = names == EntryNames::cutToColumn ? cutName(printable(entry.name)) : printable(entry.name);
-  std::string text = entryText(entry, name);
-  const std::size_t length = text.size() - 1;
-  if (length <= kLongestEntry) return text;
-  const std::string tail = name.substr(length - kLongestEntry + 3);
-  return entryText(entry, "..." + tail);
+// The entry's row showing `name`; a path longer than kPathColumn (Find file's) keeps its end
+// after "...", so that the size, date and time keep their columns: "...ers/PLAN.DWG".
+std::string fittedEntryText(const DirectoryEntry& entry, const std::string& name) {
+  if (name.size() <= kPathColumn) return entryText(entry, name);
+  return entryText(entry, "..." + name.substr(name.size() - kPathColumn + 3));
 }
 
 // Gives false when the user leaves the listing with Esc or q.
@@ -97,9 +89,11 @@ void writeListingHead(Console& console, FormatFor<std::string_view> titleFormat,
   console.writeText("        ----              ----                ----       ----");
 }
 
-void writeListingEntries(Console& console, const std::vector<DirectoryEntry>& entries, EntryNames names) {
-  for (const DirectoryEntry& entry : entries) {
-    const std::string text = fittedEntryText(entry, names);
+void writeListingEntries(Console& console, const std::vector<DirectoryEntry>& entries,
+                         const std::vector<std::string>& names) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const DirectoryEntry& entry = entries[i];
+    const std::string text = fittedEntryText(entry, printable(names[i]));
     const int rows = static_cast<int>((text.size() - 1 + ScreenModel::kColumns - 1) / ScreenModel::kColumns);
     if (console.cursorRow() + rows > kLastEntryRow && !nextPage(console)) return;
     console.writeText(text);
@@ -112,7 +106,7 @@ void listFiles(Console& console, std::string_view typed, ListingKind kind) {
   if (kind == ListingKind::drawingFiles) pattern += "*.dwg";
   writeListingHead(console, "Listing of %s \n\n", pattern);
   const std::vector<DirectoryEntry> entries = listDirectory(pattern);
-  writeListingEntries(console, entries, EntryNames::cutToColumn);
+  writeListingEntries(console, entries, listedNames(patternDirectory(pattern), entries));
   if (entries.empty()) explainEmptyListing(console, std::string(typed), pattern, kind);
   // The count is that of every file the pattern matches, also when the listing was left early.
   console.setCursor(24, 0);

@@ -24,12 +24,11 @@ void listFiles(Console& console, std::string_view typed, ListingKind kind);
 // A fresh screen with the title block and, from row 6, `titleFormat` filled with `subject`
 // (shortened when it would take more than two rows) and the column heads.
 void writeListingHead(Console& console, FormatFor<std::string_view> titleFormat, std::string_view subject);
-// How a listing shows names: a file's name cut to its column with "~" (a directory listing),
-// or a path whole, on as many rows as it takes (Find file).
-enum class EntryNames { cutToColumn, whole };
-
-// Writes one row group per entry below the heads, a page of rows 10 to 23 at a time with
-// "** MORE **" and a key between pages. Esc or q at "** MORE **" leaves the listing there.
-void writeListingEntries(Console& console, const std::vector<DirectoryEntry>& entries, EntryNames names);
+// Writes one row per entry below the heads, showing `names` (one for each entry: a directory
+// listing's listedNames, Find file's paths, a long one cut on its left), a page of rows 10 to 23
+// at a time with "** MORE **" and a key between pages. Esc or q at "** MORE **" leaves the listing
+// there.
+void writeListingEntries(Console& console, const std::vector<DirectoryEntry>& entries,
+                         const std::vector<std::string>& names);
 
 }  // namespace morvane

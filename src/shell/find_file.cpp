@@ -91,7 +91,9 @@ void findFile(Console& console, std::string_view name, std::string_view pathVari
   const std::vector<DirectoryEntry> found = findFiles(name, pathVariable, progress);
   console.clearWindow(24, 24);
   console.setCursor(headRow, headColumn);
-  writeListingEntries(console, found, EntryNames::whole);
+  std::vector<std::string> paths;
+  for (const DirectoryEntry& entry : found) paths.push_back(entry.name);
+  writeListingEntries(console, found, paths);
   console.setCursor(24, 0);
   console.writeText("%ld File(s) found", static_cast<long long>(found.size()));
   if (stopped) console.writeText(", search stopped");
