@@ -121,6 +121,9 @@ class ParallelWalk {
   bool abandoned_ = false;
   std::size_t nextStretch_ = 0;
   std::size_t written_ = 0;
+  // The control bytes of the stretches written, handed to the run's reader once the formatting
+  // threads have ended: until then they copy the reader for each stretch.
+  DrawingReader::ControlBytes controlBytes_;
 };
 
 ParallelWalk::ParallelWalk(TranslationRun& run, std::int32_t start)
@@ -149,6 +152,7 @@ void ParallelWalk::walk() {
   }
   stretchFree_.notify_all();
   threads.clear();
+  run_.drawing.controlBytes().add(controlBytes_);
   if (failure) std::rethrow_exception(failure);
   // The section's end, or a stop, is met by a walk on this thread, as without the others.
   EntityWalk walk(run_, start_, EntityStreamMode::entitiesSection);
@@ -271,7 +275,7 @@ Resumption ParallelWalk::writeStretches() {
     for (const Slot* slot : ready) {
       for (const auto& [kind, count] : slot->run.entitiesWritten) run_.entitiesWritten[kind] += count;
       run_.valuesNotWritten += slot->run.valuesNotWritten;
-      run_.drawing.controlBytes().add(slot->controlBytes);
+      controlBytes_.add(slot->controlBytes);
     }
     if (resumption) return *resumption;
     stretch += ready.size();
