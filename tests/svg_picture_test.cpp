@@ -301,14 +301,22 @@ TEST(SvgPicture, AnArrayOfMoreThan10000CopiesIsItsBlockOnceAndItsOutline) {
   EXPECT_EQ(drawn(svg),
             (std::vector<std::string>{"#000000 <path d=\"M120 420 L220 420\"/>",
                                       "#000000 <path d=\"M120 420 L419.9 420 L419.9 120.1 L120 120.1 Z\"/>"}));
-  EXPECT_NE(svg.find(">1 array of more than 10000 copies drawn as its block once and its outline</text>"),
-            std::string::npos);
+  EXPECT_NE(
+      svg.find(">1 INSERT of more than 10000 copies drawn in part (an array as its block once and its outline)</text>"),
+      std::string::npos);
   const std::string empty = svgPicture(
       dxf({{0, "INSERT"}, {2, "E"}, {10, "1"}, {20, "1"}, {70, "32767"}, {71, "32767"}, {44, "1"}, {45, "1"}}, {},
           blocks),
       false);
   EXPECT_TRUE(drawn(empty).empty());
   EXPECT_EQ(empty.find("array"), std::string::npos);
+  // A block that inserts itself twice would be drawn 2^33 times 32 deep: 100,000 times, and said so.
+  const Groups twice = {{0, "BLOCK"}, {2, "L"},      {10, "0"}, {20, "0"},     {0, "LINE"}, {10, "0"},
+                        {20, "0"},    {11, "1"},     {21, "0"}, {0, "INSERT"}, {2, "L"},    {10, "0"},
+                        {20, "0"},    {0, "INSERT"}, {2, "L"},  {10, "0"},     {20, "0"},   {0, "ENDBLK"}};
+  const std::string nested = svgPicture(dxf({{0, "INSERT"}, {2, "L"}, {10, "1"}, {20, "1"}}, {}, twice), false);
+  EXPECT_EQ(drawn(nested).size(), 100000u);
+  EXPECT_NE(nested.find(">1 INSERT of more than 10000 copies drawn in part"), std::string::npos);
 }
 
 TEST(SvgPicture, LinetypesAreDashPatternsAtTheirScale) {
@@ -453,12 +461,13 @@ TEST_F(SvgConvert, AHugeArrayIsDrawnOnceAndSaidSo) {
   const test::ProgramRun run = convert("", {"--svg", "-l", "native", "ARRAY.DWG"});
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_TRUE(test::lines(run.out).front().ends_with(
-      "; picture: 1 array of more than 10000 copies drawn as its block once and its outline"))
+      "; picture: 1 INSERT of more than 10000 copies drawn in part (an array as its block once and its outline)"))
       << run.out;
   const std::string svg = read("ARRAY.svg");
   EXPECT_LT(svg.size(), 10000u);
-  EXPECT_NE(svg.find(">1 array of more than 10000 copies drawn as its block once and its outline</text>"),
-            std::string::npos);
+  EXPECT_NE(
+      svg.find(">1 INSERT of more than 10000 copies drawn in part (an array as its block once and its outline)</text>"),
+      std::string::npos);
 }
 
 }  // namespace

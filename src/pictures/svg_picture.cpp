@@ -27,11 +27,12 @@ namespace morvane {
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
-constexpr int kDeepestInsert = 32;               // deeper nesting is a block that inserts itself
-constexpr std::size_t kFlushSize = 1 << 20;      // the picture's text goes to its sink in pieces of this size
-constexpr std::size_t kSmallestParts = 1 << 20;  // a smaller ENTITIES section is drawn on one thread
-constexpr std::int64_t kMostCopies = 10000;      // of a block drawn by an array of INSERTs
-constexpr std::size_t kPieceBytes = 1 << 18;     // of a DXF file read for its picture, for each thread
+constexpr int kDeepestInsert = 32;                 // deeper nesting is a block that inserts itself
+constexpr std::size_t kFlushSize = 1 << 20;        // the picture's text goes to its sink in pieces of this size
+constexpr std::size_t kSmallestParts = 1 << 20;    // a smaller ENTITIES section is drawn on one thread
+constexpr std::int64_t kMostCopies = 10000;        // of a block drawn by an array of INSERTs
+constexpr std::int64_t kMostBlocksDrawn = 100000;  // by one entity of the ENTITIES section, nested ones too
+constexpr std::size_t kPieceBytes = 1 << 18;       // of a DXF file read for its picture, for each thread
 
 using Point = DxfPoint;
 
@@ -347,7 +348,10 @@ class Picture {
     DxfRecord entity;
     const Context top{.map = root_, .colour = 7, .linetype = "CONTINUOUS", .layer = {}, .depth = 0};
     while (groups.nextInSection(entity)) {
+      blocksDrawn_ = 0;
+      cutShort_ = false;
       drawEntity(entity, top, false);
+      if (cutShort_) ++arraysOutlined_;
       if (flushes_ && out_.size() > kFlushSize) flush();
     }
   }
@@ -606,6 +610,12 @@ class Picture {
   void drawBlock(std::string_view name, const Affine& placed, bool fromBase, Context context) {
     const auto found = tables_->blocks.find(name);
     if (found == tables_->blocks.end() || context.depth > kDeepestInsert) return;
+    // Blocks that insert each other more than once at each level would draw without end (two
+    // inserts 32 deep are four billion copies): an entity draws at most kMostBlocksDrawn blocks.
+    if (++blocksDrawn_ > kMostBlocksDrawn) {
+      cutShort_ = true;
+      return;
+    }
     const Block& block = found->second;
     context.map = context.map * placed * (fromBase ? translation(-block.base.x, -block.base.y) : Affine{});
     for (const DxfRecord& entity : block.entities) drawEntity(entity, context, true);
@@ -745,7 +755,11 @@ class Picture {
   std::pair<int, int> pen_;  // the colour and dash pattern (-1: none) of the entities drawn
   std::string penClass_;     // its class, empty until the first entity
   std::set<std::pair<int, int>> pensUsed_;
-  std::int64_t arraysOutlined_ = 0;  // arrays of INSERTs drawn as their block once and their outline
+  // INSERTs of more than kMostCopies copies drawn in part: arrays as their block once and their
+  // outline, nested blocks up to kMostBlocksDrawn.
+  std::int64_t arraysOutlined_ = 0;
+  std::int64_t blocksDrawn_ = 0;  // by the entity being drawn
+  bool cutShort_ = false;         // the entity being drawn met kMostBlocksDrawn
 
  public:
   std::int64_t arraysOutlined() const { return arraysOutlined_; }
@@ -761,9 +775,8 @@ std::int64_t drawSvgPicture(std::string_view dxf, bool partial, int textCodePage
 }
 
 std::string arraysNote(std::int64_t arrays) {
-  return arrays == 1
-             ? "1 array of more than 10000 copies drawn as its block once and its outline"
-             : std::to_string(arrays) + " arrays of more than 10000 copies drawn as their block once and their outline";
+  return (arrays == 1 ? std::string("1 INSERT") : std::to_string(arrays) + " INSERTs") +
+         " of more than 10000 copies drawn in part (an array as its block once and its outline)";
 }
 
 std::string svgPicture(std::string_view dxf, bool partial, int textCodePage) {
