@@ -411,6 +411,7 @@ const AssertedValue kAsserted[] = {
     {"blank__BLANK", "$PDSIZE", 40, "0"},
     {"blank__BLANK", "$PLINEWID", 40, "0"},
     {"blank__BLANK", "$PSLTSCALE", 70, "0", 0, "+$PSLTSCALE"},
+    {"blank__BLANK", "$PLINEGEN", 70, "0", 0, "+$PLINEGEN"},
     {"blank__BLANK", "$QTEXTMODE", 70, "0"},
     {"blank__BLANK", "$REGENMODE", 70, "1"},
     {"blank__BLANK", "$SKETCHINC", 40, "0.1"},

@@ -68,6 +68,7 @@ const ReleaseDescription kRelease10{
     .ucs = {"UCS", 1007},
     .vport = {"VPORT", 1280},
     .appid = {"APPID", 1298},
+    .plineGenOffset = 118,
     .fontNameWidth = 64,
     .viewFieldsSize = 89,
     .records = release10Records(),

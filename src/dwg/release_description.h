@@ -65,6 +65,8 @@ struct ReleaseDescription {
   HeaderTable ucs{};
   HeaderTable vport{};
   HeaderTable appid{};
+  // Where the prologue holds $PLINEGEN (16 bits), which Release 12 writes; 0: nowhere.
+  std::int64_t plineGenOffset = 0;
   // The width of a STYLE entry's font and big-font names.
   std::int64_t fontNameWidth = 32;
   // The bytes of a VIEW entry that are translated; an entry's bytes behind them are not.

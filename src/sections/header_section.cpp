@@ -236,6 +236,11 @@ void writeRelease12Header(TranslationRun& run) {
   run.drawing.seek(DrawingHeader::kSize);
   KeptTexts kept;
   if (!run.release->header.empty()) {
+    if (run.release->plineGenOffset != 0) {
+      run.drawing.seek(run.release->plineGenOffset);
+      run.dxf.write("\n$PLINEGEN\n 70\n%6d\n  9", int{run.drawing.i16()});
+      run.drawing.seek(DrawingHeader::kSize);
+    }
     writeReleaseVariables(run, kept, true);
     return endHeader(run);
   }
