@@ -18,10 +18,21 @@ class FormatCache {
   FormatCache();
 
   // The cache of the calling thread; inline, as every write of a DXF value looks it up.
+#ifdef _WIN32
+  // MinGW's threads may free a thread_local object's own memory before its destructor runs at
+  // the thread's end: the cache is taken from the heap and destroyed through a thread key,
+  // which is handed the cache itself.
+  static FormatCache& ofThisThread() {
+    thread_local FormatCache* cache = nullptr;
+    if (!cache) cache = &forThisThread();
+    return *cache;
+  }
+#else
   static FormatCache& ofThisThread() {
     thread_local FormatCache cache;
     return cache;
   }
+#endif
 
   const ParsedFormat& parsed(const char* format) {
     for (std::size_t i = (reinterpret_cast<std::uintptr_t>(format) * kSlotHash) >> slotShift_;;
@@ -41,6 +52,10 @@ class FormatCache {
   // The slot of a format text's address is the top bits of the address times this.
   static constexpr std::uint64_t kSlotHash = 0x9e3779b97f4a7c15;
 
+#ifdef _WIN32
+  // A new cache, destroyed when the calling thread ends.
+  static FormatCache& forThisThread();
+#endif
   const ParsedFormat& parse(const char* format);
   void place(const char* key, const ParsedFormat* format);
   // `count` objects' room of the memory of the parses, which the cache keeps to its end.
