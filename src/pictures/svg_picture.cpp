@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -323,18 +324,26 @@ class Picture {
       return flush();
     }
     std::vector<Picture> pieces(parts.size(), *this);
+    // What a thread meets (memory that runs out) is thrown again here, once all have ended.
+    std::vector<std::exception_ptr> failures(parts.size());
     std::vector<std::thread> workers;
     for (std::size_t i = 0; i < parts.size(); ++i)
-      workers.emplace_back([&pieces, &parts, i]() {
-        Picture& piece = pieces[i];
-        piece.out_.clear();
-        piece.pensUsed_.clear();
-        piece.arraysOutlined_ = 0;
-        piece.flushes_ = false;
-        DxfRecordStream part(parts[i]);
-        piece.drawPart(part);
+      workers.emplace_back([&pieces, &parts, &failures, i]() {
+        try {
+          Picture& piece = pieces[i];
+          piece.out_.clear();
+          piece.pensUsed_.clear();
+          piece.arraysOutlined_ = 0;
+          piece.flushes_ = false;
+          DxfRecordStream part(parts[i]);
+          piece.drawPart(part);
+        } catch (...) {
+          failures[i] = std::current_exception();
+        }
       });
     for (std::thread& worker : workers) worker.join();
+    for (const std::exception_ptr& failure : failures)
+      if (failure) std::rethrow_exception(failure);
     flush();
     for (Picture& piece : pieces) {
       pensUsed_.insert(piece.pensUsed_.begin(), piece.pensUsed_.end());
