@@ -407,15 +407,8 @@ def run_pictures(arguments):
 def run_same_picture(arguments):
     findings = Findings()
     dxf, other, folder = arguments
-    os.makedirs(folder, exist_ok=True)
-    copies = {"first": read_text(dxf), "second": read_text(other)}
-    for name, content in copies.items():
-        with open(os.path.join(folder, name + ".dxf"), "w", encoding="cp1252", newline="") as file:
-            file.write(content)
-    subprocess.run(["librecad", "dxf2pdf", "-m", "-s", "15"] + [name + ".dxf" for name in copies], cwd=folder,
-                   check=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=120)
-    first, second = (dark_pixels(os.path.join(folder, name + ".pdf"), folder) for name in copies)
+    drawn = librecad_pictures({"first": read_text(dxf), "second": read_text(other)}, folder)
+    first, second = drawn["first"], drawn["second"]
     print(f"note {dxf}: {len(first)} dark pixels; {other}: {len(second)}")
     if not first:
         findings.fail(f"{dxf}: LibreCAD draws nothing")
