@@ -128,14 +128,16 @@ TEST_F(ConvertManifest, InfoWritesNothingAndTellsTheReleaseOfEveryFile) {
   EXPECT_EQ(names("box"), (std::set<std::string>{"NOTES.DWG", "PLAN.DWG", "R12.DWG"}));
   const std::vector<std::string> table = lines(info.out);
   ASSERT_EQ(table.size(), 8u) << info.out;  // with the summary and the line of the fonts not found
-  EXPECT_EQ(table[0], "outcome                  release          entities layers blocks  drawing");
+  EXPECT_EQ(table[0], "outcome                  release          records entities layers blocks  drawing");
   EXPECT_EQ(
-      table[1].rfind("refused                  -                       -      -      -  " + path("box/NOTES.DWG"), 0),
+      table[1].rfind(
+          "refused                  -                      -        -      -      -  " + path("box/NOTES.DWG"), 0),
       0u)
       << table[1];
   EXPECT_EQ(table[2].rfind("    not a DWG drawing: its first bytes are \"not a \"", 0), 0u) << table[2];
   EXPECT_EQ(table[3].rfind("translated               Release 9      ", 0), 0u) << table[3];
-  EXPECT_EQ(table[4], "refused                  Release 11 or 12        -      -      -  " + path("box/R12.DWG"));
+  EXPECT_EQ(table[4],
+            "refused                  Release 11 or 12       -        -      -      -  " + path("box/R12.DWG"));
   EXPECT_EQ(table[6], "3 drawings: 1 translated, 0 with warnings, 0 failed, 2 refused, 0 skipped");
 
   const std::vector<json> lines = drawingLines(read("info/m.jsonl"));

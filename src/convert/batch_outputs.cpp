@@ -51,16 +51,17 @@ std::string countCell(const std::optional<DxfContents>& contents, std::size_t co
 
 // The table's row of cells: the outcome and the release left-aligned, the counts right-aligned,
 // the drawing last.
-std::string tableRow(std::string_view outcome, std::string_view release, const std::string& entities,
-                     const std::string& layers, const std::string& blocks, std::string_view drawing) {
+std::string tableRow(std::string_view outcome, std::string_view release, const std::string& records,
+                     const std::string& entities, const std::string& layers, const std::string& blocks,
+                     std::string_view drawing) {
   const auto left = [](std::string_view text, std::size_t width) {
     return std::string(text) + std::string(width > text.size() ? width - text.size() : 0, ' ') + " ";
   };
   const auto right = [](const std::string& text, std::size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text + " ";
   };
-  return left(outcome, 24) + left(release, 16) + right(entities, 8) + right(layers, 6) + right(blocks, 6) + " " +
-         std::string(drawing);
+  return left(outcome, 24) + left(release, 16) + right(records, 7) + right(entities, 8) + right(layers, 6) +
+         right(blocks, 6) + " " + std::string(drawing);
 }
 
 }  // namespace
@@ -94,7 +95,9 @@ DrawingRecord drawingRecord(const DrawingJob& job, const DrawingOutcome& outcome
   return record;
 }
 
-std::string infoTableHead() { return tableRow("outcome", "release", "entities", "layers", "blocks", "drawing"); }
+std::string infoTableHead() {
+  return tableRow("outcome", "release", "records", "entities", "layers", "blocks", "drawing");
+}
 
 std::string infoRow(const DrawingRecord& record, bool withTexts) {
   const std::optional<DxfContents>& contents = record.contents;
@@ -104,7 +107,8 @@ std::string infoRow(const DrawingRecord& record, bool withTexts) {
                                [](std::size_t sum, const auto& kind) { return sum + kind.second; });
   std::string row =
       tableRow(outcomeName(record.outcome), record.drawing.release.empty() ? "-" : record.drawing.release,
-               countCell(contents, entities), countCell(contents, contents ? contents->entriesOf("LAYER").size() : 0),
+               record.levelWritten.empty() ? "-" : std::to_string(record.entityRecords), countCell(contents, entities),
+               countCell(contents, contents ? contents->entriesOf("LAYER").size() : 0),
                countCell(contents, contents ? contents->blockNames.size() : 0), printable(record.drawing.path));
   if (!record.reason.empty()) row += "\n    " + printable(record.reason);
   if (!withTexts || !contents) return row;

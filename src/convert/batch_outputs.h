@@ -23,8 +23,9 @@ namespace morvane {
 // is `interrupted` too; a drawing whose bytes were not read has no SHA-256.
 DrawingRecord drawingRecord(const DrawingJob& job, const DrawingOutcome& outcome);
 
-// The head of the table of --info, and the row of one drawing: its outcome, release, entities,
-// layers, blocks and path; the reason below it where there is one and, with `withTexts`, its
+// The head of the table of --info, and the row of one drawing: its outcome, release, entity records
+// (as the report line counts them), entities (of the DXF's ENTITIES section), layers, blocks and
+// path; the reason below it where there is one and, with `withTexts`, its
 // block names and texts, one a line. No line end after the last line.
 std::string infoTableHead();
 std::string infoRow(const DrawingRecord& record, bool withTexts);
