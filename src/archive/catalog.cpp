@@ -239,7 +239,7 @@ Catalog::Catalog(const std::string& path, std::size_t batchDrawings) : path_(pat
     if (sqlite3_db_readonly(database_, "main") == 1)
       throw CatalogError("cannot write the catalogue " + path_ + ": it is read-only");
     openLayout();
-    execute("PRAGMA journal_mode = WAL");
+    useWriteAheadLog();
     putFile_ = prepare(kPutFile);
     putDrawing_ = prepare(kPutDrawing);
     dropTexts_ = prepare("DELETE FROM texts WHERE sha256 = ?");
@@ -289,6 +289,18 @@ void Catalog::openLayout() {
            " (its user_version is " + std::to_string(version) + "): nothing is written to it");
   } else {
     execute("ROLLBACK");
+  }
+}
+
+// Changing the journal mode takes a lock that SQLite does not wait for: where another run opens
+// the catalogue at the same moment, the change is tried again for as long as a writer is waited for.
+void Catalog::useWriteAheadLog() {
+  constexpr int kRetryMilliseconds = 10;
+  for (int waited = 0;; waited += kRetryMilliseconds) {
+    const int result = sqlite3_exec(database_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK) return;
+    if (result != SQLITE_BUSY || waited >= kBusyMilliseconds) fail("cannot write");
+    sqlite3_sleep(kRetryMilliseconds);
   }
 }
 

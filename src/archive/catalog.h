@@ -77,6 +77,8 @@ class Catalog {
  private:
   // Creates the tables in a new database, upgrades one of layout 1; refuses one of another layout.
   void openLayout();
+  // Puts the catalogue in write-ahead-log mode, which runs side by side share.
+  void useWriteAheadLog();
   void execute(const char* sql);
   bool interrupted() const;
   // Whether the catalogue holds the drawing or file that `outcomeOf` finds by `key` as translated.
