@@ -218,7 +218,8 @@ TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
   std::vector<std::string> arguments = {"recover"};
   MORVANE_REQUIRE(test::folderMissing(test::releasesFolder("reference")));
   for (const fs::path& path : {reference / "r2.6_entities.dwg", reference / "r9_entities.dwg",
-                               test::releasesFolder("reference") / "r10_entities.dwg"}) {
+                               test::releasesFolder("reference") / "r10_entities.dwg",
+                               test::releasesFolder("reference") / "r10_tmp_line.dwg"}) {
     const std::string name = path.filename().string();
     const std::string drawing = test::readFile(path.string());
     std::set<std::string> partials;
