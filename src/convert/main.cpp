@@ -129,12 +129,16 @@ int convert(const morvane::ConvertOptions& options) {
     windows.emplace(options);
     // Every window is listed and its outputs checked before anything is written.
     if (!options.filesFrom.empty())
-      while (windows->next(jobs)) {
+      while (!interruptFlag().load() && windows->next(jobs)) {
       }
     windows->rewind();
     windows->next(jobs);
   } catch (const UsageError& error) {  // an output that names an input or another output
     return usageError(error.what());
+  }
+  if (const int signal = interruptSignal(); signal != 0) {  // while a list was checked: nothing is written
+    std::fprintf(stderr, "morvane-convert: %s\n", interruptedLine(BatchCounts{}, signal).c_str());
+    return 128 + signal;
   }
   const bool streamed = !options.filesFrom.empty();
   std::int64_t totalBytes = 0;
