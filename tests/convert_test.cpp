@@ -373,6 +373,20 @@ TEST_F(Convert, SalvagesTheEntitiesOfADrawingCutBeforeItsTables) {
     EXPECT_NE(dxf.find("\r\nENTITIES\r\n  0\r\nPOINT\r\n"), std::string::npos);
     EXPECT_TRUE(endsWith(dxf, "\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
   }
+  // The same drawing whole, but its LTYPE table's start (prologue bytes 80 to 83) set beyond its
+  // end: every entity record is salvaged.
+  std::string damaged = test::readFile(drawing.string());
+  const std::int32_t beyond = 0x100000;
+  std::memcpy(damaged.data() + 80, &beyond, sizeof beyond);
+  put("in/LTYPE.DWG", damaged);
+  const ProgramRun salvaged = convert("", {"-l", "native", "--salvage", "-o", "out", "in/LTYPE.DWG"});
+  EXPECT_EQ(salvaged.exitCode, 1);
+  EXPECT_EQ(lines(salvaged.out).front(),
+            "failed     in/LTYPE.DWG at offset 1048576: the file is cut short: it ends at byte 3476, and the "
+            "drawing's tables begin at byte 1048576; salvaged 26 of 30 entity records; tables missing; partial DXF "
+            "kept in out/LTYPE.dxf. The file is cut short at byte 3476: the DXF holds what was translated before "
+            "that point.");
+  EXPECT_TRUE(endsWith(read("out/LTYPE.dxf"), "\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
 }
 
 // -o NAME.dxf writes the one drawing's DXF under that name; "-" reads the drawing from standard
