@@ -122,7 +122,6 @@ TEST_F(Convert, LevelFollowsTheSignature) {
       {"AC1003", {"-l", "native"}, "translated X.DWG -> X.dxf: 2.6x, 5 entity records", 0},
       {"AC1003", {"-l", "auto"}, "translated X.DWG -> X.dxf: 2.6x, 5 entity records", 0},
       {"AC1003", {"-l", "9"}, "refused    X.DWG: a 2.6x drawing offers only the 2.6x level, not Release 9", 1},
-      {"AC1002", {}, "refused    X.DWG: Cannot go back beyond 2.5x", 1},
       {"AC1005",
        {},
        translatedR12 + "0 text bytes above 127; font files: 3 not found; signature \"AC1005\" taken for Release 12",
@@ -138,11 +137,10 @@ TEST_F(Convert, LevelFollowsTheSignature) {
       {"ABCDEF", {"--any-signature", "-l", "native"}, translatedR9 + "; signature \"ABCDEF\" taken for Release 9", 0},
   };
   const std::vector<std::pair<std::string, std::string>> otherReleases = {
-      {"AC1.2", "Release 1.2"},   {"AC1.40", "Release 1.40"}, {"AC1.50", "Release 2.05"},
-      {"AC2.10", "Release 2.10"}, {"AC1001", "Release 2.2"},  {"AC1009", "Release 11 or 12"},
-      {"AC1012", "Release 13"},   {"AC1014", "Release 14"},   {"AC1015", "Release 2000"},
-      {"AC1018", "Release 2004"}, {"AC1021", "Release 2007"}, {"AC1024", "Release 2010"},
-      {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
+      {"AC1.2", "Release 1.2"},       {"AC1.40", "Release 1.40"}, {"AC2.10", "Release 2.10"},
+      {"AC1009", "Release 11 or 12"}, {"AC1012", "Release 13"},   {"AC1014", "Release 14"},
+      {"AC1015", "Release 2000"},     {"AC1018", "Release 2004"}, {"AC1021", "Release 2007"},
+      {"AC1024", "Release 2010"},     {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
   };
   for (const auto& [signature, release] : otherReleases)
     cases.push_back(
@@ -150,6 +148,14 @@ TEST_F(Convert, LevelFollowsTheSignature) {
          {"--any-signature"},
          "refused    X.DWG: A " + release + " drawing (" + signature + "): Morvane reads 2.6x and Release 9 drawings",
          1});
+  const std::vector<std::pair<std::string, std::string>> unseenReleases = {
+      {"AC1.50", "Release 2.05"}, {"AC1001", "Release 2.2"}, {"AC1002", "Release 2.5"}};
+  for (const auto& [signature, release] : unseenReleases)
+    cases.push_back({signature,
+                     {},
+                     "refused    X.DWG: A " + release + " drawing (" + signature +
+                         "): no drawing of this release has been seen to check a translation against",
+                     1});
   int folder = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.signature + (c.options.empty() ? std::string() : " " + c.options.back()));

@@ -86,7 +86,6 @@ TEST_F(CreateDxf, SignatureDecidesTheLevelsOffered) {
     const char* note;  // row 5 before the Translate menu
   };
   const Case cases[] = {
-      {"AC1002", "Cannot go back beyond 2.5x", false, ""},
       {"AC1006", "A Release 10 drawing (AC1006): translate it with morvane-convert", false, ""},
       {"AC1009", "A Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings", false, ""},
       {"AC1.2", "A Release 1.2 drawing (AC1.2): Morvane reads 2.6x and Release 9 drawings", false, ""},
@@ -124,6 +123,35 @@ TEST_F(CreateDxf, SignatureDecidesTheLevelsOffered) {
   }
 }
 
+// The releases 2.05, 2.2 and 2.5 are refused because no drawing of them is known; a 2.5x drawing
+// keeps its own line before the reason, which the screen wraps at its 80 columns.
+TEST_F(CreateDxf, ReleasesWithNoKnownDrawingAreRefusedBySayingSo) {
+  struct Case {
+    const char* version;
+    std::vector<std::string> rows;  // rows 5 on, up to the row of "Press any key"
+  };
+  const Case cases[] = {
+      {"AC1002",
+       {"Cannot go back beyond 2.5x",
+        "A Release 2.5 drawing (AC1002): no drawing of this release has been seen to chec", "k a translation against",
+        "", "Press any key to continue"}},
+      {"AC1001",
+       {"A Release 2.2 drawing (AC1001): no drawing of this release has been seen to chec", "k a translation against",
+        "", "Press any key to continue"}},
+      {"AC1.50",
+       {"A Release 2.05 drawing (AC1.50): no drawing of this release has been seen to che", "ck a translation against",
+        "", "Press any key to continue"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    console = RecordingConsole();
+    runOn(DrawingBuilder(c.version).build(), {"key"});
+    ASSERT_EQ(console.waits.size(), 1u);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(lastWait().rowText(5 + i), c.rows[i]) << "row " << 5 + i;
+    EXPECT_FALSE(dxfExists());
+  }
+}
+
 TEST_F(CreateDxf, MainMenuInTranslateComesBackToAFreshMainScreen) {
   test::writeFile(scratch.file("X.DWG"), DrawingBuilder("AC1004").build());
   console.addInput("1");
@@ -152,7 +180,7 @@ TEST_F(CreateDxf, TooShortDrawingIsNotTranslated) {
   }
   console = RecordingConsole();
   runOn(std::string("AC1002"), {"key"});
-  EXPECT_EQ(lastWait().rowText(5), "Cannot go back beyond 2.5x");
+  EXPECT_EQ(lastWait().rowText(5), "Cannot go back beyond 2.5x") << "refused by its signature, not its length";
   EXPECT_FALSE(dxfExists());
 }
 

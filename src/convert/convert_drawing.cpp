@@ -89,7 +89,6 @@ std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const Conv
     case DrawingAcceptance::Verdict::described:
       break;
     case DrawingAcceptance::Verdict::refusedVersion:
-      throw Refusal{"Cannot go back beyond 2.5x"};
     case DrawingAcceptance::Verdict::otherRelease:
       throw Refusal{otherReleaseReason(acceptance.signature)};
     case DrawingAcceptance::Verdict::tooShort:

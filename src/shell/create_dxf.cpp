@@ -110,6 +110,7 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
       break;
     case DrawingAcceptance::Verdict::refusedVersion:
       console.writeText("\n\nCannot go back beyond 2.5x ");
+      console.writeText("\n%s", otherReleaseReason(acceptance.signature));
       pressAnyKey(console, "\n\nPress any key to continue ");
       return;
     case DrawingAcceptance::Verdict::otherRelease:

@@ -16,6 +16,11 @@ DrawingAcceptance acceptDrawing(std::span<const std::uint8_t> bytes) {
 }
 
 std::string otherReleaseReason(const DrawingSignature& signature) {
+  // The releases between 1.40 and 2.6x have public descriptions, but no drawing of them is known.
+  for (const std::string_view unseen : {"AC1.50", "AC1001", "AC1002"})
+    if (signature.text == unseen)
+      return formatText("A %s drawing (%s): no drawing of this release has been seen to check a translation against",
+                        signature.release, signature.text);
   return formatText("A %s drawing (%s): Morvane reads 2.6x and Release 9 drawings", signature.release, signature.text);
 }
 

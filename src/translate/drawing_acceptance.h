@@ -24,7 +24,8 @@ struct DrawingAcceptance {
 DrawingAcceptance acceptDrawing(std::span<const std::uint8_t> bytes);
 
 // "A Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings", which fits
-// on a row of the screen
+// on a row of the screen; for the releases 2.05, 2.2 and 2.5: "A Release 2.5 drawing (AC1002): no
+// drawing of this release has been seen to check a translation against".
 std::string otherReleaseReason(const DrawingSignature& signature);
 
 // "A Release 10 drawing (AC1006): translate it with morvane-convert": morvane's refusal of a
