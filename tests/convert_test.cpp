@@ -132,15 +132,21 @@ TEST_F(Convert, LevelFollowsTheSignature) {
        "translated X.DWG -> X.dxf: 2.6x, 5 entity records, 0 deleted; signature \"AC1005\" taken "
        "for 2.6x",
        0},
+      {"AC2.10", {}, translatedR12, 0},
+      {"AC2.10",
+       {"-l", "native"},
+       "refused    X.DWG: a Release 2.10 drawing is written at Release 12 alone (-l 12)",
+       1},
+      {"AC2.10", {"-l", "2.6"}, "refused    X.DWG: a Release 2.10 drawing is written at Release 12 alone (-l 12)", 1},
       {"ABCDEF", {}, "refused    X.DWG: not a DWG drawing: its first bytes are \"ABCDEF\"", 1},
       {"AC\x1b[2J", {}, "refused    X.DWG: not a DWG drawing: its first bytes are \"AC\\x1b[2J\"", 1},
       {"ABCDEF", {"--any-signature", "-l", "native"}, translatedR9 + "; signature \"ABCDEF\" taken for Release 9", 0},
   };
   const std::vector<std::pair<std::string, std::string>> otherReleases = {
-      {"AC1.2", "Release 1.2"},       {"AC1.40", "Release 1.40"}, {"AC2.10", "Release 2.10"},
-      {"AC1009", "Release 11 or 12"}, {"AC1012", "Release 13"},   {"AC1014", "Release 14"},
-      {"AC1015", "Release 2000"},     {"AC1018", "Release 2004"}, {"AC1021", "Release 2007"},
-      {"AC1024", "Release 2010"},     {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
+      {"AC1.2", "Release 1.2"},   {"AC1.40", "Release 1.40"}, {"AC1009", "Release 11 or 12"},
+      {"AC1012", "Release 13"},   {"AC1014", "Release 14"},   {"AC1015", "Release 2000"},
+      {"AC1018", "Release 2004"}, {"AC1021", "Release 2007"}, {"AC1024", "Release 2010"},
+      {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
   };
   for (const auto& [signature, release] : otherReleases)
     cases.push_back(

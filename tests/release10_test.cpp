@@ -14,6 +14,7 @@
 
 #include "support/corpus.h"
 #include "support/drawing_builder.h"
+#include "support/dxf_entities.h"
 #include "support/entity_run.h"
 #include "support/python_check.h"
 #include "support/scratch_directory.h"
@@ -27,7 +28,11 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::Common;
 using test::DrawingBuilder;
+using test::entityKinds;
 using test::entityRecord;
+using test::groupsAt;
+using test::pairsOf;
+using test::sameValue;
 
 constexpr double kPi = 3.141592653589793;
 
@@ -129,21 +134,6 @@ TEST(Release10Records, RecordLongerThanItsFieldsIsAWarningAndTheWalkGoesOnByItsL
   EXPECT_EQ(damages.damages[0].reason,
             "the entity record of kind 1 holds 48 bytes, its fields 40; the walk goes on where its length says");
   EXPECT_EQ(damages.damages[0].offset, 1298);
-}
-
-// The pairs of the section `name` of a DXF text, one "CODE VALUE" text each.
-std::vector<std::pair<int, std::string>> pairsOf(std::string_view dxf) {
-  std::vector<std::pair<int, std::string>> pairs;
-  const std::string text = test::withoutCarriageReturns(dxf);
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start <= text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) pairs.emplace_back(std::atoi(lines[i].c_str()), lines[i + 1]);
-  return pairs;
 }
 
 // The VPORT table of a built drawing, its deleted entry left out, and its UCS table, at both
@@ -258,21 +248,6 @@ std::string requiredFolders() {
   for (const char* sub : {"ac1006", "reference"})
     if (std::string missing = test::folderMissing(test::releasesFolder(sub)); !missing.empty()) return missing;
   return "";
-}
-
-// The kinds of the ENTITIES section of a DXF text, comma-separated.
-std::string entityKinds(std::string_view dxf) {
-  std::string kinds;
-  bool inEntities = false;
-  const auto pairs = pairsOf(dxf);
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    const auto& [code, value] = pairs[i];
-    if (code == 2 && value == "ENTITIES" && i > 0 && pairs[i - 1].second == "SECTION") inEntities = true;
-    if (!inEntities || code != 0) continue;
-    if (value == "ENDSEC") break;
-    kinds += (kinds.empty() ? "" : ",") + value;
-  }
-  return kinds;
 }
 
 TEST(Release10Drawings, EveryDrawingTranslatesAtBothLevelsWithItsRecords) {
@@ -547,43 +522,6 @@ const AssertedValue kAsserted[] = {
     {"entity__text__TEXT1", "TEXT#0", 40, "0.2"},
     {"entity__text__TEXT1", "TEXT#0", 1, "FOO"},
 };
-
-// The groups of `where` in a DXF text: a HEADER variable, a table entry or an entity.
-std::vector<std::pair<int, std::string>> groupsAt(std::string_view dxf, const std::string& where) {
-  const auto pairs = pairsOf(dxf);
-  std::vector<std::pair<int, std::string>> groups;
-  const std::size_t hash = where.find('#');
-  std::string section;
-  int seen = 0;
-  bool inside = false;
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    const auto& [code, value] = pairs[i];
-    if (code == 2 && i > 0 && pairs[i - 1].second == "SECTION") section = value;
-    const bool start = hash == std::string::npos ? section == "HEADER" && code == 9
-                                                 : code == 0 && (section == "ENTITIES" || section == "TABLES");
-    if (start) {
-      if (inside) break;
-      if (hash == std::string::npos ? value == where
-                                    : value == where.substr(0, hash) && seen++ == std::atoi(where.c_str() + hash + 1))
-        inside = true;
-      continue;
-    }
-    if (inside && code == 0) break;
-    if (inside) groups.emplace_back(code, value);
-  }
-  return groups;
-}
-
-bool sameValue(const std::string& ours, const std::string& expected) {
-  const std::string trimmed = ours.substr(std::min(ours.find_first_not_of(' '), ours.size()));
-  char* end = nullptr;
-  const double expectedNumber = std::strtod(expected.c_str(), &end);
-  if (!expected.empty() && *end == '\0') {
-    const double number = std::strtod(trimmed.c_str(), &end);
-    return *end == '\0' && std::fabs(number - expectedNumber) <= 1e-6 * std::max(1.0, std::fabs(expectedNumber));
-  }
-  return trimmed == expected;
-}
 
 TEST(Release10Drawings, ValuesThatTheReleasesTestSuiteAsserts) {
   MORVANE_REQUIRE(requiredFolders());

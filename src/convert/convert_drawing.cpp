@@ -42,6 +42,9 @@ struct Refusal {
 };
 
 OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
+  // A Release 2.10 drawing offers Release 12 alone.
+  if (offered == OutputLevel::release12 && choice != LevelChoice::release12)
+    throw Refusal{"a Release 2.10 drawing is written at Release 12 alone (-l 12)"};
   const bool release10 = offered == OutputLevel::release10;
   switch (choice) {
     case LevelChoice::release26:

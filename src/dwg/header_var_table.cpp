@@ -206,4 +206,16 @@ const std::array<ReleaseHeaderVar, 157> kRelease10Header = {{
     {'7', "WORLDVIEW", "$WORLDVIEW"},
 }};
 
+namespace {
+
+std::array<ReleaseHeaderVar, kRelease210VarCount> firstVariables() {
+  std::array<ReleaseHeaderVar, kRelease210VarCount> vars{};
+  for (std::size_t i = 0; i < vars.size(); ++i) vars[i] = {HeaderVarTable[i].type, HeaderVarTable[i].name, {}};
+  return vars;
+}
+
+}  // namespace
+
+const std::array<ReleaseHeaderVar, kRelease210VarCount> kRelease210Header = firstVariables();
+
 }  // namespace morvane

@@ -63,4 +63,9 @@ struct ReleaseHeaderVar {
 // drawing counts 160 header variable fields.
 extern const std::array<ReleaseHeaderVar, 157> kRelease10Header;
 
+// Release 2.10's variables from offset 120 on: those of HeaderVarTable up to $BLIPMODE, the 83
+// fields that its drawings count.
+inline constexpr std::size_t kRelease210VarCount = 69;
+extern const std::array<ReleaseHeaderVar, kRelease210VarCount> kRelease210Header;
+
 }  // namespace morvane

@@ -74,6 +74,13 @@ const ReleaseDescription kRelease10{
     .records = release10Records(),
 };
 
+const ReleaseDescription kRelease210{
+    .signature = "AC2.10",
+    .name = "Release 2.10",
+    .format = "",
+    .header = kRelease210Header,
+};
+
 TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table) {
   const std::int64_t resume = drawing.position();
   drawing.seek(table.descriptorOffset);
@@ -111,6 +118,7 @@ std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& relea
 
 const ReleaseDescription& describedRelease(std::string_view signature) {
   if (signature.starts_with(kRelease10.signature)) return kRelease10;
+  if (signature.starts_with(kRelease210.signature)) return kRelease210;
   return kFirstReleases;
 }
 

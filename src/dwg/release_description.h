@@ -106,6 +106,8 @@ std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& relea
 extern const ReleaseDescription kFirstReleases;
 // Release 10 (AC1006).
 extern const ReleaseDescription kRelease10;
+// Release 2.10 (AC2.10): the 2.6x prologue and entity records, fewer header variables.
+extern const ReleaseDescription kRelease210;
 
 // The description of the release whose signature `signature` is (its first six bytes); the
 // first releases' for "AC1003", "AC1004" and any signature that no description names.

@@ -15,6 +15,7 @@ OutputLevel classifyVersion(std::string_view signature) {
   if (signature == "AC1003") return OutputLevel::release26;
   if (signature == "AC1004") return OutputLevel::release9;
   if (signature == kRelease10.signature) return OutputLevel::release10;
+  if (signature == kRelease210.signature) return OutputLevel::release12;  // its level alone
   return OutputLevel::mainMenu;
 }
 

@@ -1,6 +1,10 @@
 #include "support/dxf_entities.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+
+#include "support/translate_in_memory.h"
 
 namespace morvane::test {
 
@@ -42,6 +46,70 @@ std::vector<DxfEntity> sectionEntities(std::string_view dxf, std::string_view se
       entities.back().groups.emplace_back(code, value);
   }
   return entities;
+}
+
+std::vector<std::pair<int, std::string>> pairsOf(std::string_view dxf) {
+  std::vector<std::pair<int, std::string>> pairs;
+  const std::string text = withoutCarriageReturns(dxf);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) pairs.emplace_back(std::atoi(lines[i].c_str()), lines[i + 1]);
+  return pairs;
+}
+
+std::string entityKinds(std::string_view dxf) {
+  std::string kinds;
+  bool inEntities = false;
+  const auto pairs = pairsOf(dxf);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [code, value] = pairs[i];
+    if (code == 2 && value == "ENTITIES" && i > 0 && pairs[i - 1].second == "SECTION") inEntities = true;
+    if (!inEntities || code != 0) continue;
+    if (value == "ENDSEC") break;
+    kinds += (kinds.empty() ? "" : ",") + value;
+  }
+  return kinds;
+}
+
+std::vector<std::pair<int, std::string>> groupsAt(std::string_view dxf, const std::string& where) {
+  const auto pairs = pairsOf(dxf);
+  std::vector<std::pair<int, std::string>> groups;
+  const std::size_t hash = where.find('#');
+  std::string section;
+  int seen = 0;
+  bool inside = false;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [code, value] = pairs[i];
+    if (code == 2 && i > 0 && pairs[i - 1].second == "SECTION") section = value;
+    const bool start = hash == std::string::npos ? section == "HEADER" && code == 9
+                                                 : code == 0 && (section == "ENTITIES" || section == "TABLES");
+    if (start) {
+      if (inside) break;
+      if (hash == std::string::npos ? value == where
+                                    : value == where.substr(0, hash) && seen++ == std::atoi(where.c_str() + hash + 1))
+        inside = true;
+      continue;
+    }
+    if (inside && code == 0) break;
+    if (inside) groups.emplace_back(code, value);
+  }
+  return groups;
+}
+
+bool sameValue(const std::string& ours, const std::string& expected) {
+  const std::string trimmed = ours.substr(std::min(ours.find_first_not_of(' '), ours.size()));
+  char* end = nullptr;
+  const double expectedNumber = std::strtod(expected.c_str(), &end);
+  if (!expected.empty() && *end == '\0') {
+    const double number = std::strtod(trimmed.c_str(), &end);
+    return *end == '\0' && std::fabs(number - expectedNumber) <= 1e-6 * std::max(1.0, std::fabs(expectedNumber));
+  }
+  return trimmed == expected;
 }
 
 }  // namespace morvane::test

@@ -1,0 +1,178 @@
+// Release 2.10 drawings (AC2.10): the drawings of ../shared/releases/ac2_10 and the reference
+// ones at the Release 12 level, their records and the values that the release's public test
+// suite asserts, and every DXF read by ezdxf, a reader written elsewhere.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/corpus.h"
+#include "support/drawing_builder.h"
+#include "support/dxf_entities.h"
+#include "support/python_check.h"
+#include "support/scratch_directory.h"
+#include "support/translate_in_memory.h"
+#include "translate/translate_drawing.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string requiredFolders() {
+  for (const char* sub : {"ac2_10", "reference"})
+    if (std::string missing = test::folderMissing(test::releasesFolder(sub)); !missing.empty()) return missing;
+  return "";
+}
+
+// The ENTITIES of the drawings that hold any, by kind, as their records hold them (read with the
+// release's description, not by Morvane); every other drawing of the folder holds none.
+const std::map<std::string, std::string> kEntityKinds = {
+    {"entity__arc__ARC1.DWG", "ARC"},
+    {"entity__attdef__ATTDEF1.DWG", "ATTDEF"},
+    {"entity__attdef__ATTDEF2.DWG", "ATTDEF"},
+    {"entity__attrib__ATTRIB1.DWG", "INSERT,ATTRIB,SEQEND"},
+    {"entity__circle__CIRCLE1.DWG", "CIRCLE"},
+    {"entity__line__LINE1.DWG", "LINE"},
+    {"entity__line__LINE2.DWG", "LINE"},
+    {"entity__point__POINT1.DWG", "POINT"},
+    {"entity__point__POINT2.DWG", "POINT"},
+    {"entity__polyline__PLINE1.DWG", "POLYLINE,VERTEX,VERTEX,VERTEX,VERTEX,SEQEND"},
+    {"entity__seqend__PLINE1.DWG", "POLYLINE,VERTEX,VERTEX,VERTEX,VERTEX,SEQEND"},
+    {"entity__shape__SHAPE1.DWG", "SHAPE"},
+    {"entity__solid__SOLID1.DWG", "SOLID"},
+    {"entity__text__TEXT1.DWG", "TEXT"},
+    {"entity__trace__TRACE1.DWG", "TRACE"},
+    {"entity__vertex__PLINE1.DWG", "POLYLINE,VERTEX,VERTEX,VERTEX,VERTEX,SEQEND"},
+    {"header__axis__BLANK.DWG", "LINE"},
+    {"header__axis_value_x__BLANK.DWG", "LINE"},
+    {"header__axis_value_y__BLANK.DWG", "LINE"},
+    {"header__current_layer_index__BLANK.DWG", "LINE"},
+    {"header__entities_end__LINE1.DWG", "LINE"},
+    {"header__entities_start__LINE1.DWG", "LINE"},
+    {"header__limits_max_x__BLANK.DWG", "LINE"},
+    {"header__limits_max_y__BLANK.DWG", "LINE"},
+    {"header__limits_min_x__BLANK.DWG", "LINE"},
+    {"header__limits_min_y__BLANK.DWG", "LINE"},
+    {"header__linear_units_format__BLANK.DWG", "LINE"},
+    {"header__linear_units_precision__BLANK.DWG", "LINE"},
+    {"header__linetype_scale__BLANK.DWG", "LINE"},
+    {"header__text_size__BLANK.DWG", "LINE"},
+    {"header__trace_width__BLANK.DWG", "LINE"},
+    {"table__block__BLOCK2.DWG", "LINE,LINE,LINE,LINE,INSERT"},
+    {"table__block__BLOCK3.DWG", "INSERT,ATTRIB,SEQEND"},
+};
+
+// The drawings that hold REPEAT and ENDREP records (kinds 5 and 6), which are not translated yet.
+bool holdsRepeat(const std::string& name) { return name.find("__repeat_") != std::string::npos; }
+
+std::vector<fs::path> drawings() {
+  std::vector<fs::path> paths = test::drawingsBelow(test::releasesFolder("ac2_10"));
+  paths.push_back(test::releasesFolder("reference/r2.10_block.dwg"));
+  return paths;
+}
+
+TEST(Release210Drawings, EveryDrawingTranslatesAtRelease12WithItsRecords) {
+  MORVANE_REQUIRE(requiredFolders());
+  EXPECT_EQ(test::drawingsBelow(test::releasesFolder("ac2_10")).size(), 179u);
+  for (const fs::path& path : drawings()) {
+    const std::string name = path.filename().string();
+    SCOPED_TRACE(name);
+    const test::MemoryTranslation result =
+        test::translateInMemory(test::readFile(path.string()), OutputLevel::release12, name);
+    if (holdsRepeat(name)) {
+      ASSERT_TRUE(result.stop);
+      EXPECT_NE(result.stop->reason().find("is of the unrecognised kind 5"), std::string::npos)
+          << result.stop->reason();
+      continue;
+    }
+    ASSERT_FALSE(result.stop) << result.stop->reason();
+    EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
+    const auto kinds = kEntityKinds.find(name);
+    EXPECT_EQ(test::entityKinds(result.dxf), kinds == kEntityKinds.end() ? "" : kinds->second);
+    EXPECT_TRUE(result.dxf.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009"));
+    EXPECT_TRUE(result.dxf.ends_with("\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
+  }
+}
+
+// A value that the release's public test suite asserts of a drawing (t/*.t), where the DXF
+// carries it: in the HEADER ("$NAME"), in the n-th entity of its kind of the ENTITIES section or
+// the n-th entry of its table ("KIND#n"), the group of `code` there.
+struct AssertedValue {
+  const char* drawing;  // the drawing's name in ../shared/releases/ac2_10
+  const char* where;
+  int code;
+  const char* value;
+};
+
+const AssertedValue kAsserted[] = {
+    {"header__blip__BLANK", "$BLIPMODE", 70, "1"},
+    {"header__elevation__ELEV1", "$ELEVATION", 40, "1.2345"},
+    {"header__linetype_scale__LTSCALE1", "$LTSCALE", 40, "1.2345"},
+    {"header__text_size__TXTSIZE1", "$TEXTSIZE", 40, "1.2345"},
+    {"blank__BLANK", "$TEXTSIZE", 40, "0.2"},
+    {"blank__BLANK", "$THICKNESS", 40, "0"},
+    {"blank__BLANK", "$LIMMAX", 10, "12"},
+    {"blank__BLANK", "LAYER#0", 2, "0"},
+    {"table__layer__layer_name__LAYER3", "LAYER#1", 2, "ABCDEFGHIJKLMNOPABCDEFGHIJKLMNO"},
+    {"entity__arc__ARC1", "ARC#0", 10, "1.5"},
+    {"entity__arc__ARC1", "ARC#0", 20, "-0.5"},
+    {"entity__arc__ARC1", "ARC#0", 40, "1.58113883008419"},
+    {"entity__arc__ARC1", "ARC#0", 50, "71.565051177078"},   // 1.24904577239825 radians
+    {"entity__arc__ARC1", "ARC#0", 51, "161.565051177078"},  // 2.81984209919315 radians
+    {"entity__circle__CIRCLE1", "CIRCLE#0", 10, "1.2345"},
+    {"entity__circle__CIRCLE1", "CIRCLE#0", 20, "2.3456"},
+    {"entity__circle__CIRCLE1", "CIRCLE#0", 40, "15"},
+    {"entity__line__LINE1", "LINE#0", 11, "1"},
+    {"entity__line__LINE1", "LINE#0", 21, "1"},
+    {"entity__text__TEXT1", "TEXT#0", 10, "0"},
+    {"entity__text__TEXT1", "TEXT#0", 20, "1"},
+    {"entity__text__TEXT1", "TEXT#0", 40, "2.5"},
+    {"entity__text__TEXT1", "TEXT#0", 1, "%%UText"},
+    {"entity__text__TEXT1", "TEXT#0", 72, "3"},
+    {"entity__text__TEXT1", "TEXT#0", 11, "10"},
+    {"entity__text__TEXT1", "TEXT#0", 21, "1"},
+};
+
+TEST(Release210Drawings, ValuesThatTheReleasesTestSuiteAsserts) {
+  MORVANE_REQUIRE(requiredFolders());
+  std::map<std::string, std::string> translations;
+  for (const AssertedValue& a : kAsserted) {
+    SCOPED_TRACE(std::string(a.drawing) + " " + a.where + " group " + std::to_string(a.code));
+    std::string& dxf = translations[a.drawing];
+    if (dxf.empty())
+      dxf = test::translateInMemory(
+                test::readFile(test::releasesFolder(std::string("ac2_10/") + a.drawing + ".DWG").string()),
+                OutputLevel::release12)
+                .dxf;
+    bool found = false;
+    for (const auto& [code, value] : test::groupsAt(dxf, a.where)) {
+      if (code != a.code || found) continue;
+      found = true;
+      EXPECT_TRUE(test::sameValue(value, a.value)) << value << ", the suite asserts " << a.value;
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
+// Every drawing's DXF loads in ezdxf, without a record outside its polyline or insert and without
+// an audit finding of the file's own.
+TEST(Release210Drawings, EzdxfLoadsEveryDxf) {
+  MORVANE_REQUIRE(requiredFolders());
+  MORVANE_REQUIRE(test::pythonMissing(true));
+  test::ScratchDirectory scratch;
+  std::vector<std::string> arguments = {"check"};
+  for (const fs::path& path : drawings()) {
+    if (holdsRepeat(path.filename().string())) continue;
+    const std::string dxf = scratch.file(path.stem().string() + ".dxf");
+    test::writeFile(dxf, test::translateInMemory(test::readFile(path.string()), OutputLevel::release12).dxf);
+    arguments.push_back(dxf);
+  }
+  const test::CommandResult result = test::runPythonScript("dxf_reader_check.py", arguments);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+}  // namespace
+}  // namespace morvane
