@@ -314,12 +314,13 @@ TEST_F(ConvertManifest, TheRecordsMakeUpTheHeadersEntityCount) {
     }
   }
   EXPECT_EQ(drawings, test::drawingsBelow(test::corpusFolder()).size());
-  // r9_entities.dwg: 30 records of its ENTITIES section (2 of them deleted, 2 jumps) and 17 of its
+  // r9_entities.dwg: 30 records of its ENTITIES section (2 of them deleted, 2 jumps, 2 in the extra
+  // entity section: an entity and the jump back) and 17 of its
   // block definitions make the 45 of its header; its DXF holds 26 entities, 9 of them VERTEX,
   // SEQEND and ATTRIB.
   const json r9 = drawingLines(read("m.jsonl")).back();
   ASSERT_EQ(fs::path(r9["path"].get<std::string>()).filename(), "r9_entities.dwg");
-  EXPECT_EQ(r9["record_counts"], json::parse(R"({"entities_section": 30, "deleted": 2, "jump": 2,
+  EXPECT_EQ(r9["record_counts"], json::parse(R"({"entities_section": 30, "extra_section": 2, "deleted": 2, "jump": 2,
     "block_definitions": 17, "counted": 45, "vertex_seqend": 9, "attrib": 1, "matches_header_count": true})"));
 }
 

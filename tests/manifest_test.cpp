@@ -38,6 +38,7 @@ DrawingRecord translatedRecord() {
   record.levelWritten = "Release 9";
   record.entityRecords = 14;
   record.deletedRecords = 2;
+  record.extraRecords = 1;
   record.jumpRecords = 2;
   record.dxf = DxfFile{"out/PUMP.dxf", {9000, std::string(64, 'b'), "2024-05-01T09:30:00Z"}, "fmt/73", false};
   DxfContents contents;
@@ -67,7 +68,7 @@ TEST(Manifest, EveryFieldOfATranslatedDrawing) {
     "signature": "AC1004", "release": "Release 9", "levels_offered": ["2.6x", "Release 9"], "format": "fmt/30",
     "header_entity_count": 12, "untranslated": null,
     "outcome": "translated", "level_written": "Release 9", "entity_records": 14, "deleted_records": 2, "values_not_written": 0,
-    "record_counts": {"entities_section": 14, "deleted": 2, "jump": 2, "block_definitions": 0, "counted": 12,
+    "record_counts": {"entities_section": 14, "extra_section": 1, "deleted": 2, "jump": 2, "block_definitions": 0, "counted": 12,
                       "vertex_seqend": 0, "attrib": 0, "matches_header_count": true},
     "reason": null, "console_text": null, "meaning": null, "offset": null,
     "dxf": {"path": "out/PUMP.dxf", "path_bytes": null, "size": 9000,

@@ -45,6 +45,7 @@ bool translatesAsOnOneThread(const std::string& drawing, Threading threading, co
     EXPECT_EQ(stopText(many), stopText(one)) << where;
     EXPECT_EQ(many.deletedCount, one.deletedCount) << where;
     EXPECT_EQ(many.entityRecords, one.entityRecords) << where;
+    EXPECT_EQ(many.extraRecords, one.extraRecords) << where;
     EXPECT_EQ(many.observer.numberedConsole, one.observer.numberedConsole) << where;
     EXPECT_EQ(many.observer.lastRecordNumber, one.observer.lastRecordNumber) << where;
     if (::testing::Test::HasFailure()) return false;
@@ -115,6 +116,7 @@ TEST(ParallelWalk, StretchesBehindAJumpAreStillFormattedApart) {
   ASSERT_TRUE(translatesAsOnOneThread(drawing, {4, 64}, "a jump there and back"));
   const MemoryTranslation result = translateInMemory(drawing, OutputLevel::release9, "PARALLEL.DWG", {4, 64});
   EXPECT_EQ(result.entityRecords, 10004);
+  EXPECT_EQ(result.extraRecords, 2);  // the line and the jump back
   EXPECT_LT(result.observer.recordNumbers, 10004 / 64 + 64);
 }
 

@@ -61,6 +61,7 @@ struct DrawingRecord {
   std::string levelWritten;        // levelName(); empty when nothing was translated
   std::int64_t entityRecords = 0;  // the ENTITIES section's records walked, deleted ones too
   std::int32_t deletedRecords = 0;
+  std::int64_t extraRecords = 0;      // those of the ENTITIES section's in the extra entity section
   std::int64_t jumpRecords = 0;       // the jump records among the ENTITIES section's
   std::int64_t blockRecords = 0;      // the records of the block definitions, BLOCK and ENDBLK too
   std::int64_t valuesNotWritten = 0;  // the values that the level has no place for (TranslationRun)

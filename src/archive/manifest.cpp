@@ -51,6 +51,7 @@ Json file(const std::string& path, const FileFacts& facts) {
 Json recordCounts(const DrawingRecord& record) {
   const std::int64_t counted = record.entityRecords - record.jumpRecords + record.blockRecords;
   Json counts = {{"entities_section", record.entityRecords},
+                 {"extra_section", record.extraRecords},
                  {"deleted", record.deletedRecords},
                  {"jump", record.jumpRecords},
                  {"block_definitions", record.blockRecords},

@@ -80,6 +80,7 @@ DrawingRecord drawingRecord(const DrawingJob& job, const DrawingOutcome& outcome
     record.levelWritten = levelName(outcome.level);
     record.entityRecords = outcome.records;
     record.deletedRecords = outcome.deleted;
+    record.extraRecords = outcome.extra;
     record.jumpRecords = outcome.jumps;
     record.blockRecords = outcome.blockRecords;
     record.valuesNotWritten = outcome.valuesNotWritten;

@@ -241,6 +241,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   outcome.level = level;
   outcome.records = run.entityRecords;
   outcome.deleted = run.deletedCount;
+  outcome.extra = run.extraRecords;
   outcome.jumps = run.jumpRecords;
   outcome.blockRecords = run.blockRecords;
   outcome.highBytes = run.dxf.highBytes();

@@ -24,6 +24,7 @@ struct DrawingOutcome {
   OutputLevel level = OutputLevel::mainMenu;  // translated: the DXF level written
   std::int64_t records = 0;                   // translated: the records of the ENTITIES section, deleted ones too
   std::int32_t deleted = 0;                   // translated: the deleted records among them
+  std::int64_t extra = 0;                     // translated: those in the extra entity section
   std::int64_t jumps = 0;                     // translated: the jump records among them
   std::int64_t blockRecords = 0;              // translated: the records of the block definitions
   std::int64_t highBytes = 0;                 // translated at Release 12: the text bytes above 127 met

@@ -35,7 +35,7 @@ EntityWalk::EntityWalk(TranslationRun& run, std::int32_t start, EntityStreamMode
   record_.offset = start_;
   run_.deletedCount = 0;
   run_.kindVariant = 0;
-  if (mode == EntityStreamMode::entitiesSection) run_.entityRecords = 0;
+  if (mode == EntityStreamMode::entitiesSection) run_.entityRecords = run_.extraRecords = 0;
   drawing_.seek(start_);
   readBefore_ = drawing_.bytesRead();
 }
@@ -62,6 +62,7 @@ bool EntityWalk::step() {
     if (!hopping_) run_.observer.recordNumber(progressCount_, drawing_.position());  // a hop tells no one
     ++progressCount_;
     ++run_.entityRecords;
+    if (area_.kind == RecordArea::Kind::extraSection) ++run_.extraRecords;
   } else {
     ++run_.blockRecords;
   }
@@ -139,6 +140,7 @@ WalkPoint EntityWalk::point() const {
                    run_.deletedCount,
                    run_.kindVariant,
                    run_.entityRecords,
+                   run_.extraRecords,
                    jumps_.size(),
                    sinceJump_};
 }
@@ -154,6 +156,7 @@ void EntityWalk::resume(const WalkPoint& point, std::span<const WalkJump> jumps)
   run_.deletedCount = point.deletedCount;
   run_.kindVariant = point.kindVariant;
   run_.entityRecords = point.entityRecords;
+  run_.extraRecords = point.extraRecords;
   jumps_.assign(jumps.begin(), jumps.end());
   walkedRuns_.clear();
   std::int64_t runBegin = start_;

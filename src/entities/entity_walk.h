@@ -46,6 +46,7 @@ struct WalkPoint {
   std::int32_t deletedCount = 0;
   std::int16_t kindVariant = 0;
   std::int64_t entityRecords = 0;
+  std::int64_t extraRecords = 0;
   std::size_t jumpCount = 0;
   std::int64_t sinceJump = 0;  // where the records walked one after another up to here begin
   bool operator==(const WalkPoint&) const = default;

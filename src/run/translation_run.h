@@ -66,10 +66,12 @@ struct TranslationRun {
   NameRegistry blockNames{"blcknames"};
   std::int32_t deletedCount = 0;
   std::int16_t kindVariant = 0;
-  // The records of the ENTITIES section walked so far, deleted and jump records too; the jump
-  // records among them, counted as the walk ends the section; and the records of the block
-  // definitions walked (their BLOCK and ENDBLK records, deleted and jump records too).
+  // The records of the ENTITIES section walked so far, deleted and jump records too; those of
+  // them that lie in the extra entity section, reached by jumps; the jump records among them,
+  // counted as the walk ends the section; and the records of the block definitions walked
+  // (their BLOCK and ENDBLK records, deleted and jump records too).
   std::int64_t entityRecords = 0;
+  std::int64_t extraRecords = 0;
   std::int64_t jumpRecords = 0;
   std::int64_t blockRecords = 0;
   // The entities written in the ENTITIES section so far, by kind, as the self-check of the

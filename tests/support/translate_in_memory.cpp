@@ -23,6 +23,7 @@ MemoryTranslation translateInMemory(std::string_view drawing, OutputLevel level,
   result.dxf = run.dxf.text();
   result.deletedCount = run.deletedCount;
   result.entityRecords = run.entityRecords;
+  result.extraRecords = run.extraRecords;
   return result;
 }
 

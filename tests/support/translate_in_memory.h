@@ -49,6 +49,7 @@ struct MemoryTranslation {
   std::optional<TranslationStop> stop;  // set when the run stopped
   std::int32_t deletedCount = 0;
   std::int64_t entityRecords = 0;
+  std::int64_t extraRecords = 0;  // of them in the extra entity section
   RecordingObserver observer;
 };
 
