@@ -38,6 +38,7 @@ std::vector<OutputLevel> offeredLevels(std::string_view drawing) {
   if (classifyVersion(drawing.substr(0, 6)) == OutputLevel::release26) return {OutputLevel::release26};
   if (classifyVersion(drawing.substr(0, 6)) == OutputLevel::release10)
     return {OutputLevel::release10, OutputLevel::release12};
+  if (classifyVersion(drawing.substr(0, 6)) == OutputLevel::release12) return {OutputLevel::release12};
   return {OutputLevel::release26, OutputLevel::release9};
 }
 
@@ -217,9 +218,10 @@ TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
   test::ScratchDirectory scratch;
   std::vector<std::string> arguments = {"recover"};
   MORVANE_REQUIRE(test::folderMissing(test::releasesFolder("reference")));
-  for (const fs::path& path : {reference / "r2.6_entities.dwg", reference / "r9_entities.dwg",
-                               test::releasesFolder("reference") / "r10_entities.dwg",
-                               test::releasesFolder("reference") / "r10_tmp_line.dwg"}) {
+  for (const fs::path& path :
+       {reference / "r2.6_entities.dwg", reference / "r9_entities.dwg",
+        test::releasesFolder("reference") / "r10_entities.dwg", test::releasesFolder("reference") / "r10_tmp_line.dwg",
+        test::releasesFolder("reference") / "r2.10_block.dwg"}) {
     const std::string name = path.filename().string();
     const std::string drawing = test::readFile(path.string());
     std::set<std::string> partials;

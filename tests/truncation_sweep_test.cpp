@@ -24,6 +24,7 @@ constexpr std::size_t kMostDxfPerDrawingByte = 64;
 std::vector<OutputLevel> levelsOffered(const std::string& drawing) {
   if (drawing.starts_with("AC1003")) return {OutputLevel::release26};
   if (drawing.starts_with("AC1006")) return {OutputLevel::release10, OutputLevel::release12};
+  if (drawing.starts_with("AC2.10")) return {OutputLevel::release12};
   return {OutputLevel::release26, OutputLevel::release9};
 }
 
@@ -134,6 +135,23 @@ TEST(TruncationSweep, Release10DrawingsCutAndChanged) {
       sweepCuts(name, drawing, std::string_view(sub) == "reference" ? 1 : 4, false);
       sweepCorruptions(name, drawing, drawing.size() / 1024 + 1);
     }
+  }
+}
+
+// The Release 2.10 drawings at Release 12: every cut of r2.10_block, every eighth of the drawings
+// of ac2_10 but the two of REPEAT records, which are not translated; single-byte changes at up to
+// 128 positions of each.
+TEST(TruncationSweep, Release210DrawingsCutAndChanged) {
+  const std::filesystem::path reference = releasesFolder("reference/r2.10_block.dwg");
+  MORVANE_REQUIRE(folderMissing(releasesFolder("ac2_10")));
+  std::vector<std::filesystem::path> paths = drawingsBelow(releasesFolder("ac2_10"));
+  paths.push_back(reference);
+  for (const std::filesystem::path& path : paths) {
+    const std::string name = path.filename().string();
+    if (name.find("__repeat_") != std::string::npos) continue;
+    const std::string drawing = readFile(path.string());
+    sweepCuts(name, drawing, path == reference ? 1 : 8, false);
+    sweepCorruptions(name, drawing, drawing.size() / 128 + 1);
   }
 }
 
