@@ -69,8 +69,9 @@ DrawingFacts drawingFacts(const std::string& path, std::span<const std::uint8_t>
     facts.levelsOffered.emplace_back(levelName(OutputLevel::release26));
     if (offered != OutputLevel::release26) facts.levelsOffered.emplace_back(levelName(OutputLevel::release9));
   }
-  // A release after Release 9 stores no entity count in its prologue.
-  if (bytes.size() >= DrawingHeader::kSize && signature.kind != DrawingSignature::Kind::described)
+  // Release 10 stores no entity count in its prologue.
+  if (bytes.size() >= DrawingHeader::kSize &&
+      (signature.kind != DrawingSignature::Kind::described || describedRelease(signature.text).entityCountInPrologue))
     facts.headerEntityCount = storedEntityCount(bytes);
   return facts;
 }

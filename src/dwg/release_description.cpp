@@ -79,6 +79,7 @@ const ReleaseDescription kRelease210{
     .name = "Release 2.10",
     .format = "",
     .header = kRelease210Header,
+    .entityCountInPrologue = true,
 };
 
 TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table) {

@@ -72,6 +72,8 @@ struct ReleaseDescription {
   // The bytes of a VIEW entry that are translated; an entry's bytes behind them are not.
   std::int64_t viewFieldsSize = 89;
   EntityRecordLayout records{};
+  // Whether the prologue stores the drawing's entity count (at offset 118), as 2.6x's does.
+  bool entityCountInPrologue = false;
 
   bool hasTablesInHeader() const { return ucs.descriptorOffset != 0; }
   // The variables of `header` that a drawing whose count of header variable fields is `count`
