@@ -117,7 +117,7 @@ TEST_F(ConvertManifest, InfoWritesNothingAndTellsTheReleaseOfEveryFile) {
   MORVANE_REQUIRE(test::pythonMissing(false));
   const test::MixedDrawing mixed = test::mixedDrawing(300);
   put("box/PLAN.DWG", mixed.bytes);
-  put("box/R12.DWG", test::DrawingBuilder("AC1009").build());
+  put("box/R13.DWG", test::DrawingBuilder("AC1012").build());
   put("box/NOTES.DWG", "not a drawing at all" + std::string(2000, ' '));
   const ProgramRun written = convert("written", {"--manifest", "m.jsonl", "-o", "out", path("box/PLAN.DWG")});
   ASSERT_EQ(written.exitCode, 0) << written.err;
@@ -125,7 +125,7 @@ TEST_F(ConvertManifest, InfoWritesNothingAndTellsTheReleaseOfEveryFile) {
   const ProgramRun info = convert("info", {"--info", "--manifest", "m.jsonl", path("box")});
   EXPECT_EQ(info.exitCode, 1) << info.err;  // two files refused
   EXPECT_EQ(names("info"), (std::set<std::string>{"m.jsonl"}));
-  EXPECT_EQ(names("box"), (std::set<std::string>{"NOTES.DWG", "PLAN.DWG", "R12.DWG"}));
+  EXPECT_EQ(names("box"), (std::set<std::string>{"NOTES.DWG", "PLAN.DWG", "R13.DWG"}));
   const std::vector<std::string> table = lines(info.out);
   ASSERT_EQ(table.size(), 8u) << info.out;  // with the summary and the line of the fonts not found
   EXPECT_EQ(table[0], "outcome                  release          records entities layers blocks  drawing");
@@ -137,14 +137,14 @@ TEST_F(ConvertManifest, InfoWritesNothingAndTellsTheReleaseOfEveryFile) {
   EXPECT_EQ(table[2].rfind("    not a DWG drawing: its first bytes are \"not a \"", 0), 0u) << table[2];
   EXPECT_EQ(table[3].rfind("translated               Release 9      ", 0), 0u) << table[3];
   EXPECT_EQ(table[4],
-            "refused                  Release 11 or 12       -        -      -      -  " + path("box/R12.DWG"));
+            "refused                  Release 13             -        -      -      -  " + path("box/R13.DWG"));
   EXPECT_EQ(table[6], "3 drawings: 1 translated, 0 with warnings, 0 failed, 2 refused, 0 skipped");
 
   const std::vector<json> lines = drawingLines(read("info/m.jsonl"));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0]["signature"], "not a ");
-  EXPECT_EQ(lines[2]["signature"], "AC1009");
-  EXPECT_EQ(lines[2]["release"], "Release 11 or 12");
+  EXPECT_EQ(lines[2]["signature"], "AC1012");
+  EXPECT_EQ(lines[2]["release"], "Release 13");
   EXPECT_EQ(lines[2]["outcome"], "refused");
   EXPECT_EQ(lines[2]["levels_offered"], json::array());
   // What the drawing holds is what its DXF file holds; only the DXF file is missing.

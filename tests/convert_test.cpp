@@ -143,9 +143,8 @@ TEST_F(Convert, LevelFollowsTheSignature) {
       {"ABCDEF", {"--any-signature", "-l", "native"}, translatedR9 + "; signature \"ABCDEF\" taken for Release 9", 0},
   };
   const std::vector<std::pair<std::string, std::string>> otherReleases = {
-      {"AC1.2", "Release 1.2"},   {"AC1.40", "Release 1.40"}, {"AC1009", "Release 11 or 12"},
-      {"AC1012", "Release 13"},   {"AC1014", "Release 14"},   {"AC1015", "Release 2000"},
-      {"AC1018", "Release 2004"}, {"AC1021", "Release 2007"}, {"AC1024", "Release 2010"},
+      {"AC1.2", "Release 1.2"},   {"AC1.40", "Release 1.40"}, {"AC1012", "Release 13"},   {"AC1014", "Release 14"},
+      {"AC1015", "Release 2000"}, {"AC1018", "Release 2004"}, {"AC1021", "Release 2007"}, {"AC1024", "Release 2010"},
       {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
   };
   for (const auto& [signature, release] : otherReleases)
@@ -173,6 +172,34 @@ TEST_F(Convert, LevelFollowsTheSignature) {
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(lines(result.out).front().substr(0, c.report.size()), c.report);
     EXPECT_EQ(exists(directory + "/X.dxf"), c.exitCode == 0);
+  }
+}
+
+// A Release 11 or 12 drawing, read in place: Release 12 with native, 12 and by default; the
+// levels of the earlier releases are refused for it.
+TEST_F(Convert, Release11DrawingAtRelease12AndTheLevelsItRefuses) {
+  const std::filesystem::path reference = test::releasesFolder("reference");
+  MORVANE_REQUIRE(test::folderMissing(reference));
+  const std::string drawing = (reference / "r11_entities-2d.dwg").string();
+  const std::string translated = "translated " + drawing + " -> out/r11_entities-2d.dxf: Release 12, 21 entity records";
+  const std::string refused = "refused    " + drawing + ": a Release 11 or 12 drawing is written at Release 12 alone, ";
+  const std::vector<std::tuple<std::vector<std::string>, std::string, int>> cases = {
+      {{"-l", "native"}, translated, 0},
+      {{"-l", "12"}, translated, 0},
+      {{}, translated, 0},
+      {{"-l", "2.6"}, refused + "not at 2.6x", 1},
+      {{"-l", "9"}, refused + "not at Release 9", 1},
+      {{"-l", "10"}, refused + "not at Release 10", 1},
+  };
+  for (const auto& [options, report, exitCode] : cases) {
+    SCOPED_TRACE(options.empty() ? "default" : options.back());
+    std::vector<std::string> arguments = options;
+    arguments.insert(arguments.end(), {"-o", "out", drawing});
+    const ProgramRun result = convert("", arguments);
+    EXPECT_EQ(result.exitCode, exitCode);
+    EXPECT_EQ(lines(result.out).front().substr(0, report.size()), report);
+    EXPECT_EQ(exists("out/r11_entities-2d.dxf"), exitCode == 0);
+    std::filesystem::remove(path("out/r11_entities-2d.dxf"));
   }
 }
 

@@ -41,20 +41,25 @@ struct Refusal {
   std::string reason;
 };
 
-OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
+OutputLevel chosenLevel(LevelChoice choice, std::string_view signature) {
+  const OutputLevel offered = classifyVersion(signature);
+  const bool release11 = signature == kRelease11.signature;
   // A Release 2.10 drawing offers Release 12 alone.
-  if (offered == OutputLevel::release12 && choice != LevelChoice::release12)
+  if (offered == OutputLevel::release12 && !release11 && choice != LevelChoice::release12)
     throw Refusal{"a Release 2.10 drawing is written at Release 12 alone (-l 12)"};
   const bool release10 = offered == OutputLevel::release10;
   switch (choice) {
     case LevelChoice::release26:
       if (release10) throw Refusal{"a Release 10 drawing is written at Release 10 or 12, not at 2.6x"};
+      if (release11) throw Refusal{"a Release 11 or 12 drawing is written at Release 12 alone, not at 2.6x"};
       return OutputLevel::release26;
     case LevelChoice::release9:
       if (release10) throw Refusal{"a Release 10 drawing is written at Release 10 or 12, not at Release 9"};
+      if (release11) throw Refusal{"a Release 11 or 12 drawing is written at Release 12 alone, not at Release 9"};
       if (offered == OutputLevel::release26) throw Refusal{"a 2.6x drawing offers only the 2.6x level, not Release 9"};
       return OutputLevel::release9;
     case LevelChoice::release10:
+      if (release11) throw Refusal{"a Release 11 or 12 drawing is written at Release 12 alone, not at Release 10"};
       if (!release10) throw Refusal{"the Release 10 level is offered to Release 10 drawings alone"};
       return OutputLevel::release10;
     case LevelChoice::release12:
@@ -62,7 +67,7 @@ OutputLevel chosenLevel(LevelChoice choice, OutputLevel offered) {
     case LevelChoice::native:
       break;
   }
-  if (release10) return OutputLevel::release10;
+  if (release10 || release11) return offered;
   return offered == OutputLevel::release26 ? OutputLevel::release26 : OutputLevel::release9;
 }
 
@@ -209,7 +214,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
                int worker, int formatThreads, DrawingOutcome& outcome) {
   const std::shared_ptr<const FileBytes> bytes = acceptedBytes(job, options, formatThreads, outcome);
   const std::string_view signature(reinterpret_cast<const char*>(bytes->data()), 6);
-  const OutputLevel level = chosenLevel(options.level, classifyVersion(signature));
+  const OutputLevel level = chosenLevel(options.level, signature);
 
   // With --info the DXF is held in memory and read there.
   DxfOutput output(job.dxfPath);

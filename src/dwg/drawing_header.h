@@ -36,6 +36,8 @@ class DrawingHeader {
   std::int32_t extraEntitiesStart() const { return i32(36); }
   std::int32_t extraEntitiesSize() const { return i32(40) & 0xffffff; }
   std::uint16_t blockEntrySize() const { return u16(44); }
+  // Where the block table's descriptor places it (the earlier releases' lies at entitiesEnd()).
+  std::int32_t blockTableStart() const { return i32(50); }
   std::int16_t blockCount() const { return static_cast<std::int16_t>(u16(46)); }
   TableDescriptor layerTable() const { return table(54); }
   TableDescriptor styleTable() const { return table(64); }

@@ -46,7 +46,9 @@ const std::array<HeaderVarDescriptor, 4> kRelease9Tail = {{
     {'7', "$MIRRTEXT"},
 }};
 
-const std::array<ReleaseHeaderVar, 157> kRelease10Header = {{
+namespace {
+
+constexpr std::array<ReleaseHeaderVar, 157> kRelease10Vars = {{
     {'5', "$EXTMIN", {}},
     {'5', "$EXTMAX", {}},
     {'2', "$LIMMIN", {}},
@@ -206,7 +208,28 @@ const std::array<ReleaseHeaderVar, 157> kRelease10Header = {{
     {'7', "WORLDVIEW", "$WORLDVIEW"},
 }};
 
-namespace {
+// What a Release 11 or 12 drawing holds behind Release 10's variables.
+constexpr std::array<ReleaseHeaderVar, 38> kRelease11Vars = {{
+    {'7', "unknown49a", {}},  {'7', "unknown49b", {}}, {'Q', "dimstyletable", {}}, {'C', "unknown49c", {}},
+    {'L', "unknown49d", {}},  {'7', "$DIMCLRD", {}},   {'7', "$DIMCLRE", {}},      {'7', "$DIMCLRT", {}},
+    {'7', "$SHADEDGE", {}},   {'7', "$SHADEDIF", {}},  {'7', "unknown50", {}},     {'7', "$UNITMODE", {}},
+    {'1', "unit1ratio", {}},  {'1', "unit2ratio", {}}, {'1', "unit3ratio", {}},    {'1', "unit4ratio", {}},
+    {'N', "unit1name", {}},   {'N', "unit2name", {}},  {'N', "unit3name", {}},     {'N', "unit4name", {}},
+    {'1', "$DIMTFAC", {}},    {'3', "$PUCSORG", {}},   {'3', "$PUCSXDIR", {}},     {'3', "$PUCSYDIR", {}},
+    {'U', "$PUCSNAME", {}},   {'7', "$TILEMODE", {}},  {'7', "$PLIMCHECK", {}},    {'7', "unknown57", {}},
+    {'3', "$PEXTMIN", {}},    {'3', "$PEXTMAX", {}},   {'2', "$PLIMMIN", {}},      {'2', "$PLIMMAX", {}},
+    {'3', "$PINSBASE", {}},   {'Q', "vxtable", {}},    {'7', "$MAXACTVP", {}},     {'1', "$DIMGAP", {}},
+    {'1', "$PELEVATION", {}}, {'7', "$VISRETAIN", {}},
+}};
+
+template <std::size_t first, std::size_t second>
+constexpr std::array<ReleaseHeaderVar, first + second> joined(const std::array<ReleaseHeaderVar, first>& a,
+                                                              const std::array<ReleaseHeaderVar, second>& b) {
+  std::array<ReleaseHeaderVar, first + second> both{};
+  for (std::size_t i = 0; i < first; ++i) both[i] = a[i];
+  for (std::size_t i = 0; i < second; ++i) both[first + i] = b[i];
+  return both;
+}
 
 std::array<ReleaseHeaderVar, kRelease210VarCount> firstVariables() {
   std::array<ReleaseHeaderVar, kRelease210VarCount> vars{};
@@ -216,6 +239,8 @@ std::array<ReleaseHeaderVar, kRelease210VarCount> firstVariables() {
 
 }  // namespace
 
+const std::array<ReleaseHeaderVar, 157> kRelease10Header = kRelease10Vars;
+const std::array<ReleaseHeaderVar, 195> kRelease11Header = joined(kRelease10Vars, kRelease11Vars);
 const std::array<ReleaseHeaderVar, kRelease210VarCount> kRelease210Header = firstVariables();
 
 }  // namespace morvane

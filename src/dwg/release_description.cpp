@@ -22,6 +22,19 @@ constexpr EntityRecordLayout release10Records() {
   return layout;
 }
 
+// Release 11 and 12 records: Release 10's, with the extra flag byte of mode bit 0x40 (extended
+// entity data, a viewport index), 16-bit linetype indexes and a CRC16 behind the fields.
+constexpr EntityRecordLayout release11Records() {
+  EntityRecordLayout layout = release10Records();
+  layout.extraFlags = true;
+  layout.wideLinetypes = true;
+  layout.blockRecordNames = true;
+  layout.textVerticalAlignment = true;
+  layout.viewports = true;
+  layout.checksumSize = 2;
+  return layout;
+}
+
 // The bytes of a header variable of type `var.type`; the texts' by their names.
 std::int64_t width(const ReleaseHeaderVar& var) {
   switch (var.type) {
@@ -42,6 +55,8 @@ std::int64_t width(const ReleaseHeaderVar& var) {
       return 1;
     case 'B':
       return 33;
+    case 'N':
+      return 32;
     case 'Q':
       return 10;
     case 'F':
@@ -82,6 +97,23 @@ const ReleaseDescription kRelease210{
     .entityCountInPrologue = true,
 };
 
+const ReleaseDescription kRelease11{
+    .signature = "AC1009",
+    .name = "Release 11 or 12",
+    .format = "fmt/32",
+    .header = kRelease11Header,
+    .longHeaderCount = 205,
+    .longHeaderVars = 1,
+    .ucs = {"UCS", 1007},
+    .vport = {"VPORT", 1280},
+    .appid = {"APPID", 1298},
+    .plineGenOffset = 118,
+    .fontNameWidth = 64,
+    .viewFieldsSize = 89,
+    .records = release11Records(),
+    .wideBlockAddresses = true,
+};
+
 TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table) {
   const std::int64_t resume = drawing.position();
   drawing.seek(table.descriptorOffset);
@@ -120,6 +152,7 @@ std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& relea
 const ReleaseDescription& describedRelease(std::string_view signature) {
   if (signature.starts_with(kRelease10.signature)) return kRelease10;
   if (signature.starts_with(kRelease210.signature)) return kRelease210;
+  if (signature.starts_with(kRelease11.signature)) return kRelease11;
   return kFirstReleases;
 }
 

@@ -37,6 +37,19 @@ struct EntityRecordLayout {
   // The records lie where their lengths say: a record whose fields end elsewhere is damage that
   // the walk reports and passes over, going on where the length says.
   bool placedByLength = false;
+  // Mode bit 0x40: behind the head, a flag byte that announces extended entity data (0x02: a
+  // 16-bit length and that many bytes) and a viewport index (0x04: 16 bits behind the handle).
+  bool extraFlags = false;
+  // The linetype index is 16 bits wide, not 8.
+  bool wideLinetypes = false;
+  // A BLOCK record holds an external reference's path and the block's name behind its point.
+  bool blockRecordNames = false;
+  // A TEXT's option bit 0x100 announces its vertical alignment, a byte behind its other fields.
+  bool textVerticalAlignment = false;
+  // Kind 24 is a VIEWPORT; the earlier releases know no such kind.
+  bool viewports = false;
+  // The bytes of the CRC16 that ends each record, behind its fields.
+  std::int64_t checksumSize = 0;
 
   bool flat(unsigned kind) const { return kind < 32 && (flatKinds >> kind & 1u); }
   bool space(unsigned kind) const { return kind < 32 && (spaceKinds >> kind & 1u); }
@@ -74,6 +87,10 @@ struct ReleaseDescription {
   EntityRecordLayout records{};
   // Whether the prologue stores the drawing's entity count (at offset 118), as 2.6x's does.
   bool entityCountInPrologue = false;
+  // The block table lies where its descriptor says, between sentinels, and each entry holds
+  // behind its name a 16-bit count and a 32-bit address, whose low 24 bits are the offset of the
+  // block's definition; else the table lies at the entities' end and the offset is 16 bits.
+  bool wideBlockAddresses = false;
 
   bool hasTablesInHeader() const { return ucs.descriptorOffset != 0; }
   // The variables of `header` that a drawing whose count of header variable fields is `count`
@@ -110,6 +127,8 @@ extern const ReleaseDescription kFirstReleases;
 extern const ReleaseDescription kRelease10;
 // Release 2.10 (AC2.10): the 2.6x prologue and entity records, fewer header variables.
 extern const ReleaseDescription kRelease210;
+// Release 11 and 12 (AC1009).
+extern const ReleaseDescription kRelease11;
 
 // The description of the release whose signature `signature` is (its first six bytes); the
 // first releases' for "AC1003", "AC1004" and any signature that no description names.

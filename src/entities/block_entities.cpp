@@ -16,6 +16,13 @@ void translateBlock(TranslationRun& run, const EntityCommon& common) {
   // The BLOCK record's payload is a point; the BLOCKS section has written its head.
   run.kindVariant = kBlockVariant;
   translatePoint(run, common);
+  // Behind the point, where the release's records hold them: the path of an external reference
+  // (option bit 0x02) and the block's name (0x04), each a 16-bit length and its bytes, read and not
+  // written (the block table's name is).
+  if (!run.release->records.blockRecordNames) return;
+  DrawingReader& drawing = run.drawing;
+  if (common.head.optionBits & 0x02) drawing.bytes(drawing.u16());
+  if (common.head.optionBits & 0x04) drawing.bytes(drawing.u16());
 }
 
 void translateEndblk(TranslationRun& run, const EntityCommon&) { run.dxf.write("\nENDBLK"); }

@@ -14,6 +14,13 @@ namespace morvane {
 
 // The mode bit of a record that holds a handle, where the release's records have them.
 inline constexpr std::uint8_t kHandleFlag = 0x20;
+// The mode bit of a record that holds an extra flag byte, where the release's records have one,
+// and the bits of that byte.
+inline constexpr std::uint8_t kExtraFlagsFlag = 0x40;
+inline constexpr std::uint8_t kExtendedDataFlag = 0x02;
+inline constexpr std::uint8_t kViewportFlag = 0x04;
+// A 16-bit linetype index that stands for BYBLOCK.
+inline constexpr std::uint16_t kWideByBlockLinetype = 0x7ffe;
 
 // The 8-byte head of an entity record.
 struct EntityHeader {
@@ -28,7 +35,13 @@ struct EntityHeader {
 struct EntityCommon {
   EntityHeader head;
   std::int8_t colour = 0;
-  std::uint8_t linetypeIndex = 0;
+  std::uint16_t linetypeIndex = 0;
+  // The extra flag byte of mode bit 0x40, where the release's records have it.
+  std::uint8_t extraFlags = 0;
+  // The record's extended entity data, its items as the drawing holds them; empty: none.
+  std::string_view extendedData;
+  // The viewport index that the extra flags announce.
+  std::uint16_t viewportIndex = 0;
   double elevation = 0;
   double thickness = 0;
   // The record's handle, as its bytes stand in the drawing; empty where it holds none.
@@ -51,8 +64,18 @@ EntityHeader readEntityHeader(DrawingReader& drawing);
 // has no elevation field: its flag 0x04 marks it two-dimensional, and without the flag each of
 // its points holds a Z.
 inline void readCommonFields(DrawingReader& drawing, EntityCommon& common, const EntityRecordLayout& layout) {
+  if (layout.extraFlags && (common.head.flags & kExtraFlagsFlag)) {
+    common.extraFlags = drawing.u8();
+    if (common.extraFlags & kExtendedDataFlag) common.extendedData = drawing.bytes(drawing.u16());
+  }
   if (common.hasColour()) common.colour = drawing.i8();
-  if (common.hasLinetype()) common.linetypeIndex = drawing.u8();
+  if (common.hasLinetype() && layout.wideLinetypes) {
+    // 0x7ffe is BYBLOCK, as slot 255 of the 8-bit indexes.
+    const std::uint16_t index = drawing.u16();
+    common.linetypeIndex = index == kWideByBlockLinetype ? byBlockSlot : index;
+  } else if (common.hasLinetype()) {
+    common.linetypeIndex = drawing.u8();
+  }
   const unsigned kind = common.head.entityType;
   if (layout.flat(kind))
     common.pointsHaveZ = !common.hasElevation();
@@ -60,6 +83,7 @@ inline void readCommonFields(DrawingReader& drawing, EntityCommon& common, const
     common.elevation = drawing.f64();
   if (common.hasThickness()) common.thickness = drawing.f64();
   if (layout.handles && (common.head.flags & kHandleFlag)) common.handle = drawing.bytes(drawing.u8());
+  if (common.extraFlags & kViewportFlag) common.viewportIndex = drawing.u16();
   if (layout.space(kind)) common.pointsHaveZ = true;
 }
 // Reads the head and the optional common fields of a record of the first releases.

@@ -12,6 +12,7 @@ namespace morvane {
 namespace {
 
 constexpr unsigned kDeletedBit = 0x80;
+constexpr unsigned kViewportKind = 24;
 constexpr unsigned kEndblkKind = 13;
 constexpr unsigned kJumpKind = 18;
 constexpr std::int64_t kNothingAhead = std::numeric_limits<std::int64_t>::max();
@@ -182,7 +183,7 @@ EntityWalk::Outcome EntityWalk::readRecord() {
   const unsigned kind = record_.head.entityType;
   if (kind == kJumpKind) return Outcome::jump;
   const EntityTranslator translate = translatorFor(kind);
-  if (!translate) return Outcome::unrecognised;
+  if (!translate || (kind == kViewportKind && !run_.release->records.viewports)) return Outcome::unrecognised;
   if (hopping_)
     hopOver();
   else
@@ -200,7 +201,10 @@ void EntityWalk::hopOver() {
 
 void EntityWalk::placeByLength() {
   const std::int64_t end = record_.offset + record_.head.recordLength;
-  if (drawing_.position() == end) return;
+  if (drawing_.position() + run_.release->records.checksumSize == end) {
+    drawing_.seek(end);
+    return;
+  }
   const std::int64_t fields = drawing_.position() - record_.offset;
   run_.observer.damage(
       formatText("\n\n%s: the entity record at offset %ld holds %d bytes, its fields %ld", drawing_.name(),

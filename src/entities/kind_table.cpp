@@ -31,6 +31,7 @@ constexpr std::array<EntityTranslator, 128> makeKindTable() {
   table[21] = translate3dLine;
   table[22] = translate3dFace;
   table[23] = translateDimension;
+  table[24] = translateViewport;
   return table;
 }
 

@@ -175,6 +175,14 @@ constexpr PayloadField kRelease10PolylineFields[] = {
     {0x04, FieldType::real, "\n 41\n%lf"}, {0x08, FieldType::extrusion, "\n210\n%lf\n220\n%lf\n230\n%lf"},
     {0x10, FieldType::word, "\n 71\n%6d"}, {0x20, FieldType::word, "\n 72\n%6d"},
 };
+// Release 11 and 12: a polyline's surface densities and its curve type too.
+constexpr PayloadField kRelease11PolylineFields[] = {
+    {0x01, FieldType::byte, "\n 70\n%6d"},  {0x02, FieldType::real, "\n 40\n%lf"},
+    {0x04, FieldType::real, "\n 41\n%lf"},  {0x08, FieldType::extrusion, "\n210\n%lf\n220\n%lf\n230\n%lf"},
+    {0x10, FieldType::word, "\n 71\n%6d"},  {0x20, FieldType::word, "\n 72\n%6d"},
+    {0x40, FieldType::word, "\n 73\n%6d"},  {0x80, FieldType::word, "\n 74\n%6d"},
+    {0x100, FieldType::word, "\n 75\n%6d"},
+};
 constexpr PayloadField kRelease10DimensionFields[] = {
     {0, FieldType::spacePoint, "\n 10\n%lf\n 20\n%lf\n 30\n%lf"},
     {0, FieldType::planePoint, "\n 11\n%lf\n 21\n%lf\n 31\n%lf"},
@@ -198,6 +206,7 @@ struct ReleaseFields {
 };
 constexpr ReleaseFields kReleaseFields[] = {
     {&kRelease10, kRelease10PolylineFields, kRelease10DimensionFields},
+    {&kRelease11, kRelease11PolylineFields, kRelease10DimensionFields},
 };
 
 const ReleaseFields* releaseFields(const TranslationRun& run) {

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "entities/extended_data.h"
+
 namespace morvane {
 
 namespace {
@@ -128,6 +130,20 @@ void translateText(TranslationRun& run, const EntityCommon& common) {
     else
       run.dxf.write("\n 11\n%lf\n 21\n%lf", alignX, alignY);
   }
+  if ((options & 0x100) && run.release->records.textVerticalAlignment) run.dxf.write("\n 73\n%6d", int{drawing.u8()});
+  run.dxf.write("\n  0");
+}
+
+void translateViewport(TranslationRun& run, const EntityCommon& common) {
+  DrawingReader& drawing = run.drawing;
+  writeEntityHead(run, "VIEWPORT", common);
+  writeCommonProperties(run, common);
+  const double x = drawing.f64(), y = drawing.f64(), z = drawing.f64();
+  const double width = drawing.f64(), height = drawing.f64();
+  run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf\n 41\n%lf\n 69\n%6d", x, y, z, width, height,
+                int{drawing.i16()});
+  // The viewport's settings are its extended data of the application ACAD.
+  writeExtendedData(run, common);
   run.dxf.write("\n  0");
 }
 

@@ -11,6 +11,8 @@ void translatePoint(TranslationRun& run, const EntityCommon& common);
 void translateCircle(TranslationRun& run, const EntityCommon& common);
 void translateShape(TranslationRun& run, const EntityCommon& common);
 void translateText(TranslationRun& run, const EntityCommon& common);
+// A Release 11 or 12 VIEWPORT: its centre, width, height and number.
+void translateViewport(TranslationRun& run, const EntityCommon& common);
 void translateArc(TranslationRun& run, const EntityCommon& common);
 void translateTrace(TranslationRun& run, const EntityCommon& common);
 void translateSolid(TranslationRun& run, const EntityCommon& common);

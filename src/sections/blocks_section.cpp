@@ -13,15 +13,17 @@ namespace morvane {
 
 namespace {
 
-// Flags byte, 32-byte name, 16-bit offset, 16-bit word.
+// Flags byte, 32-byte name, 16-bit offset, 16-bit word; with wide block addresses a 16-bit word
+// and a 32-bit address behind the name.
 constexpr std::int64_t kEntryFieldsSize = 37;
+constexpr std::int64_t kWideEntryFieldsSize = 39;
 
 // Positions the drawing at block table entry `index`; stops when its fields run past the file's end.
 void seekEntry(TranslationRun& run, int index) {
-  const std::int32_t offset =
-      tableEntryOffset(run.header.entitiesEnd(), static_cast<std::uint16_t>(index), run.header.blockEntrySize());
+  const std::int32_t start = run.release->wideBlockAddresses ? run.header.blockTableStart() : run.header.entitiesEnd();
+  const std::int32_t offset = tableEntryOffset(start, static_cast<std::uint16_t>(index), run.header.blockEntrySize());
   run.drawing.seek(offset);
-  if (!run.drawing.canRead(kEntryFieldsSize))
+  if (!run.drawing.canRead(run.release->wideBlockAddresses ? kWideEntryFieldsSize : kEntryFieldsSize))
     stopWithPartialDxf(run,
                        formatText("%s: block table entry %d at offset %ld runs past the end of the file (%ld bytes)",
                                   run.drawing.name(), index, static_cast<long long>(run.drawing.position()),
@@ -52,12 +54,18 @@ void writeBlockDefinition(TranslationRun& run, int index, const std::string& nam
   seekEntry(run, index);
   const int flags = run.drawing.u8();
   run.drawing.bytes(kNameWidth);  // the registered name is written instead
-  const std::int16_t offset = run.drawing.i16();
-  run.drawing.u16();  // not used
+  std::int32_t offset = 0;
+  if (run.release->wideBlockAddresses) {
+    run.drawing.u16();  // not used
+    offset = static_cast<std::int32_t>(run.drawing.u32() & 0xffffff);
+  } else {
+    offset = run.drawing.i16();
+    run.drawing.u16();  // not used
+  }
   const std::int64_t readBefore = run.drawing.bytesRead();
   // The offset is extended with its sign; the sum is taken in 32 bits.
   const std::int32_t position = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.header.blockDefsStart()) +
-                                                          static_cast<std::uint32_t>(std::int32_t{offset}));
+                                                          static_cast<std::uint32_t>(offset));
   run.drawing.seek(position);
   const std::int64_t start = run.drawing.position();
   if (!run.drawing.canRead(kRecordHeadSize))

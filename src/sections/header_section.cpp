@@ -168,6 +168,9 @@ void writeVariable(TranslationRun& run, const HeaderVarDescriptor& var, KeptText
     case 'Q':
       in.bytes(10);
       return;
+    case 'N':
+      in.bytes(32);
+      return;
     case 'U': {
       // The index of the current UCS in the UCS table; none (0xffff): the world's, which has no name.
       const std::uint16_t index = in.u16();

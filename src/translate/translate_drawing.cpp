@@ -16,6 +16,7 @@ OutputLevel classifyVersion(std::string_view signature) {
   if (signature == "AC1004") return OutputLevel::release9;
   if (signature == kRelease10.signature) return OutputLevel::release10;
   if (signature == kRelease210.signature) return OutputLevel::release12;  // its level alone
+  if (signature == kRelease11.signature) return OutputLevel::release12;
   return OutputLevel::mainMenu;
 }
 
