@@ -283,22 +283,18 @@ TEST_F(ConvertManifest, MarksTheCopiesOfADrawingAndCountsThem) {
 }
 
 // A Release 2.10 drawing's prologue stores its entity count as 2.6x's does, and its records make
-// it up; the two drawings of REPEAT records, which are not translated, fail.
+// it up (a REPEAT and an ENDREP record among them).
 TEST_F(ConvertManifest, Release210RecordsMakeUpTheHeadersEntityCount) {
   MORVANE_REQUIRE(test::folderMissing(test::releasesFolder("ac2_10")));
   const ProgramRun run =
       convert("", {"-q", "--info", "--manifest", "m.jsonl", test::releasesFolder("ac2_10").string()});
-  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   std::size_t drawings = 0;
   for (const json& line : drawingLines(read("m.jsonl"))) {
     ++drawings;
     const std::string name = fs::path(line["path"].get<std::string>()).filename().string();
     SCOPED_TRACE(name);
     EXPECT_EQ(line["release"], "Release 2.10");
-    if (name.find("__repeat_") != std::string::npos) {
-      EXPECT_EQ(line["outcome"], "failed");
-      continue;
-    }
     EXPECT_EQ(line["outcome"], "translated");
     EXPECT_EQ(line["record_counts"]["matches_header_count"], true);
     EXPECT_EQ(line["record_counts"]["counted"], line["header_entity_count"]);

@@ -1,6 +1,6 @@
-// Release 2.10 drawings (AC2.10): the drawings of ../shared/releases/ac2_10 and the reference
-// ones at the Release 12 level, their records and the values that the release's public test
-// suite asserts, and every DXF read by ezdxf, a reader written elsewhere.
+// Release 2.10 drawings (AC2.10): REPEAT and ENDREP records in a built drawing; the drawings of
+// ../shared/releases/ac2_10 and the reference ones at the Release 12 level, their records and the values that the
+// release's public test suite asserts, and every DXF read by ezdxf, a reader written elsewhere.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "support/corpus.h"
 #include "support/drawing_builder.h"
 #include "support/dxf_entities.h"
+#include "support/entity_run.h"
 #include "support/python_check.h"
 #include "support/scratch_directory.h"
 #include "support/translate_in_memory.h"
@@ -20,6 +21,81 @@ namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Bytes;
+
+// The (code, value) pairs of the ENTITIES of a 2.10 drawing whose entity section holds
+// `records`, at Release 12, the reals in their shortest form; and the run's entity counts.
+struct RecordsRun {
+  std::vector<std::pair<int, std::string>> pairs;
+  EntityCounts counts;
+  std::vector<std::string> damages;
+  std::string stop;
+};
+RecordsRun release210Records(const Bytes& records) {
+  test::EntityRun entityRun(test::DrawingBuilder("AC2.10").entities(records).build());
+  test::registerTestNames(entityRun.run);
+  entityRun.run.level = OutputLevel::release12;
+  entityRun.run.dxf.setValueForm({true, nullptr});
+  RecordsRun result;
+  try {
+    entityRun.translateSection();
+  } catch (const TranslationStop& stop) {
+    result.stop = stop.reason();
+  }
+  result.pairs = test::pairsOf(entityRun.dxf());
+  result.counts = entityRun.run.entitiesWritten;
+  for (const auto& damage : entityRun.observer.damages) result.damages.push_back(damage.reason);
+  return result;
+}
+
+Bytes line(double x1, double y1, double x2, double y2) {
+  return test::entityRecord(1, 0, 0, Bytes().f64(x1).f64(y1).f64(x2).f64(y2));
+}
+Bytes endrep(int columns, int rows, double columnSpacing, double rowSpacing) {
+  return test::entityRecord(6, 0, 0, Bytes().i16(columns).i16(rows).f64(columnSpacing).f64(rowSpacing));
+}
+
+// The points of the LINEs among `pairs`, "x1 y1 x2 y2" each.
+std::vector<std::string> linePoints(const std::vector<std::pair<int, std::string>>& pairs) {
+  std::vector<std::string> lines;
+  for (const auto& [code, value] : pairs) {
+    if (code == 0 && value == "LINE") lines.emplace_back();
+    if (!lines.empty() && (code == 10 || code == 20 || code == 11 || code == 21))
+      lines.back() += (lines.back().empty() ? "" : " ") + value;
+  }
+  return lines;
+}
+
+// Release 12 has no REPEAT: the entities between REPEAT and ENDREP are written columns x rows
+// times, copy (i, j) moved by i column spacings along X and j row spacings along Y, and counted.
+TEST(Release210Records, RepeatedEntitiesAreWrittenOutColumnsByRows) {
+  const Bytes repeat = test::entityRecord(5, 0, 0, Bytes());
+  const RecordsRun run = release210Records(Bytes()
+                                               .raw(line(-5, -5, -6, -6))
+                                               .raw(repeat)
+                                               .raw(line(0, 0, 1, 0.5))
+                                               .raw(endrep(2, 3, 10, 100))
+                                               .raw(line(7, 7, 8, 8)));
+  EXPECT_EQ(run.stop, "");
+  EXPECT_EQ(linePoints(run.pairs),
+            (std::vector<std::string>{"-5.0 -5.0 -6.0 -6.0", "0.0 0.0 1.0 0.5", "10.0 0.0 11.0 0.5",
+                                      "0.0 100.0 1.0 100.5", "10.0 100.0 11.0 100.5", "0.0 200.0 1.0 200.5",
+                                      "10.0 200.0 11.0 200.5", "7.0 7.0 8.0 8.0"}));
+  EXPECT_EQ(run.counts.at("LINE"), 8);
+  EXPECT_TRUE(run.damages.empty());
+}
+
+// An ENDREP without a REPEAT is passed over with a warning; counts below 1 stop the run.
+TEST(Release210Records, EndrepWithoutRepeatOrWithoutCopies) {
+  const RecordsRun lone = release210Records(Bytes().raw(line(0, 0, 1, 1)).raw(endrep(2, 2, 1, 1)));
+  EXPECT_EQ(linePoints(lone.pairs), (std::vector<std::string>{"0.0 0.0 1.0 1.0"}));
+  EXPECT_EQ(lone.damages,
+            (std::vector<std::string>{"an ENDREP record without a REPEAT record before it is passed over"}));
+  const RecordsRun none = release210Records(
+      Bytes().raw(test::entityRecord(5, 0, 0, Bytes())).raw(line(0, 0, 1, 1)).raw(endrep(0, 2, 1, 1)));
+  EXPECT_NE(none.stop.find("its ENDREP record repeats its entities in 0 columns and 2 rows"), std::string::npos)
+      << none.stop;
+}
 
 std::string requiredFolders() {
   for (const char* sub : {"ac2_10", "reference"})
@@ -46,6 +122,13 @@ const std::map<std::string, std::string> kEntityKinds = {
     {"entity__text__TEXT1.DWG", "TEXT"},
     {"entity__trace__TRACE1.DWG", "TRACE"},
     {"entity__vertex__PLINE1.DWG", "POLYLINE,VERTEX,VERTEX,VERTEX,VERTEX,SEQEND"},
+    // REPEAT, LINE, ENDREP of 3 columns and 3 rows
+    {"entity__repeat_begin__REPEAT1.DWG", "LINE,LINE,LINE,LINE,LINE,LINE,LINE,LINE,LINE"},
+    {"entity__repeat_end__REPEAT1.DWG", "LINE,LINE,LINE,LINE,LINE,LINE,LINE,LINE,LINE"},
+    // the export's kinds, its REPEAT, POINT, ENDREP of 3 columns and 2 rows written out
+    {"r2.10_entities.dwg",
+     "POINT,LINE,ARC,CIRCLE,TEXT,TRACE,POINT,POINT,POINT,POINT,POINT,POINT,INSERT,SHAPE,SOLID,ATTDEF,INSERT,ATTRIB,"
+     "SEQEND,POLYLINE,VERTEX,VERTEX,VERTEX,SEQEND"},
     {"header__axis__BLANK.DWG", "LINE"},
     {"header__axis_value_x__BLANK.DWG", "LINE"},
     {"header__axis_value_y__BLANK.DWG", "LINE"},
@@ -65,12 +148,10 @@ const std::map<std::string, std::string> kEntityKinds = {
     {"table__block__BLOCK3.DWG", "INSERT,ATTRIB,SEQEND"},
 };
 
-// The drawings that hold REPEAT and ENDREP records (kinds 5 and 6), which are not translated yet.
-bool holdsRepeat(const std::string& name) { return name.find("__repeat_") != std::string::npos; }
-
 std::vector<fs::path> drawings() {
   std::vector<fs::path> paths = test::drawingsBelow(test::releasesFolder("ac2_10"));
   paths.push_back(test::releasesFolder("reference/r2.10_block.dwg"));
+  paths.push_back(test::releasesFolder("reference/r2.10_entities.dwg"));
   return paths;
 }
 
@@ -82,12 +163,6 @@ TEST(Release210Drawings, EveryDrawingTranslatesAtRelease12WithItsRecords) {
     SCOPED_TRACE(name);
     const test::MemoryTranslation result =
         test::translateInMemory(test::readFile(path.string()), OutputLevel::release12, name);
-    if (holdsRepeat(name)) {
-      ASSERT_TRUE(result.stop);
-      EXPECT_NE(result.stop->reason().find("is of the unrecognised kind 5"), std::string::npos)
-          << result.stop->reason();
-      continue;
-    }
     ASSERT_FALSE(result.stop) << result.stop->reason();
     EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
     const auto kinds = kEntityKinds.find(name);
@@ -165,7 +240,6 @@ TEST(Release210Drawings, EzdxfLoadsEveryDxf) {
   test::ScratchDirectory scratch;
   std::vector<std::string> arguments = {"check"};
   for (const fs::path& path : drawings()) {
-    if (holdsRepeat(path.filename().string())) continue;
     const std::string dxf = scratch.file(path.stem().string() + ".dxf");
     test::writeFile(dxf, test::translateInMemory(test::readFile(path.string()), OutputLevel::release12).dxf);
     arguments.push_back(dxf);

@@ -138,19 +138,17 @@ TEST(TruncationSweep, Release10DrawingsCutAndChanged) {
   }
 }
 
-// The Release 2.10 drawings at Release 12: every cut of r2.10_block, every eighth of the drawings
-// of ac2_10 but the two of REPEAT records, which are not translated; single-byte changes at up to
-// 128 positions of each.
+// The Release 2.10 drawings at Release 12: every cut of the reference drawings, every eighth of
+// the drawings of ac2_10; single-byte changes at up to 128 positions of each.
 TEST(TruncationSweep, Release210DrawingsCutAndChanged) {
-  const std::filesystem::path reference = releasesFolder("reference/r2.10_block.dwg");
   MORVANE_REQUIRE(folderMissing(releasesFolder("ac2_10")));
   std::vector<std::filesystem::path> paths = drawingsBelow(releasesFolder("ac2_10"));
-  paths.push_back(reference);
+  paths.push_back(releasesFolder("reference/r2.10_block.dwg"));
+  paths.push_back(releasesFolder("reference/r2.10_entities.dwg"));
   for (const std::filesystem::path& path : paths) {
     const std::string name = path.filename().string();
-    if (name.find("__repeat_") != std::string::npos) continue;
     const std::string drawing = readFile(path.string());
-    sweepCuts(name, drawing, path == reference ? 1 : 8, false);
+    sweepCuts(name, drawing, name.starts_with("r2.10") ? 1 : 8, false);
     sweepCorruptions(name, drawing, drawing.size() / 128 + 1);
   }
 }

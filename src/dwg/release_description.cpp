@@ -94,6 +94,7 @@ const ReleaseDescription kRelease210{
     .name = "Release 2.10",
     .format = "",
     .header = kRelease210Header,
+    .records = {.repeats = true},
     .entityCountInPrologue = true,
 };
 

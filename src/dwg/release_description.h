@@ -50,6 +50,8 @@ struct EntityRecordLayout {
   bool viewports = false;
   // The bytes of the CRC16 that ends each record, behind its fields.
   std::int64_t checksumSize = 0;
+  // REPEAT and ENDREP records (kinds 5 and 6) repeat the entities between them.
+  bool repeats = false;
 
   bool flat(unsigned kind) const { return kind < 32 && (flatKinds >> kind & 1u); }
   bool space(unsigned kind) const { return kind < 32 && (spaceKinds >> kind & 1u); }

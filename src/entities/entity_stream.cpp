@@ -6,7 +6,10 @@
 namespace morvane {
 
 void translateEntities(TranslationRun& run, std::int32_t start, EntityStreamMode mode) {
-  if (mode == EntityStreamMode::entitiesSection && run.formatThreads >= kFewestParallelThreads)
+  // The entities between a REPEAT and its ENDREP record are written again at the ENDREP: one walk
+  // takes them in order.
+  if (mode == EntityStreamMode::entitiesSection && run.formatThreads >= kFewestParallelThreads &&
+      !run.release->records.repeats)
     translateEntitiesInParallel(run, start);
   else
     EntityWalk(run, start, mode).walk();

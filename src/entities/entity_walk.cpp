@@ -16,6 +16,9 @@ constexpr unsigned kViewportKind = 24;
 constexpr unsigned kEndblkKind = 13;
 constexpr unsigned kJumpKind = 18;
 constexpr std::int64_t kNothingAhead = std::numeric_limits<std::int64_t>::max();
+// The most DXF that the copies of one REPEAT record's entities may take, per byte of the drawing:
+// an ENDREP record's counts beyond it are damage, not an array.
+constexpr std::int64_t kMostRepeatedBytesPerDrawingByte = 32;
 
 }  // namespace
 
@@ -57,7 +60,7 @@ bool EntityWalk::step() {
          drawing_.position());
   // Between records the DXF may go to the file; a record cut short by the drawing's end is
   // taken back, so the partial DXF ends with whole entities.
-  run_.dxf.flushIfFull();
+  if (!repeated_.open()) run_.dxf.flushIfFull();  // the entities repeated are copied from the buffer
   const std::int64_t recordMark = run_.dxf.mark();
   if (mode_ == EntityStreamMode::entitiesSection) {
     if (!hopping_) run_.observer.recordNumber(progressCount_, drawing_.position());  // a hop tells no one
@@ -182,6 +185,13 @@ EntityWalk::Outcome EntityWalk::readRecord() {
   readCommonFields(drawing_, record_, run_.release->records);
   const unsigned kind = record_.head.entityType;
   if (kind == kJumpKind) return Outcome::jump;
+  if (run_.release->records.repeats && (kind == kRepeatKind || kind == kEndrepKind)) {
+    if (hopping_)
+      hopOver();
+    else
+      repeatRecord(kind);
+    return Outcome::translated;
+  }
   const EntityTranslator translate = translatorFor(kind);
   if (!translate || (kind == kViewportKind && !run_.release->records.viewports)) return Outcome::unrecognised;
   if (hopping_)
@@ -197,6 +207,32 @@ void EntityWalk::hopOver() {
   if (rest < 0) throw std::range_error("an entity record's length is shorter than its head and common part");
   drawing_.skip(rest);
   bytesHopped_ += rest;
+}
+
+void EntityWalk::repeatRecord(unsigned kind) {
+  const std::string& name = drawing_.name();
+  const long long offset = record_.offset;
+  if (kind == kRepeatKind) {
+    if (repeated_.open())
+      stop(formatText("%s: the REPEAT record at offset %ld lies among the entities that another repeats", name, offset),
+           offset);
+    repeated_.begin(run_);
+    return;
+  }
+  RepeatCounts counts{};
+  counts.columns = drawing_.i16();
+  counts.rows = drawing_.i16();
+  counts.columnSpacing = drawing_.f64();
+  counts.rowSpacing = drawing_.f64();
+  if (!repeated_.open()) {
+    run_.observer.damage(
+        formatText("\n\n%s: the ENDREP record at offset %ld has no REPEAT record before it", name, offset),
+        "an ENDREP record without a REPEAT record before it is passed over", offset);
+    return;
+  }
+  if (const std::string why = repeated_.end(run_, counts, kMostRepeatedBytesPerDrawingByte * drawing_.size());
+      !why.empty())
+    stop(formatText("%s: the ENDREP record at offset %ld: %s", name, offset, why), offset);
 }
 
 void EntityWalk::placeByLength() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "entities/entity_common.h"
+#include "entities/repeat_records.h"
 #include "run/translation_run.h"
 
 namespace morvane {
@@ -91,6 +92,8 @@ class EntityWalk {
   // Ends a block definition that a record other than ENDBLK ends, as ENDBLK would.
   void endBlockDefinition();
   void hopOver();
+  // A REPEAT record opens the entities repeated, its ENDREP record writes their copies.
+  void repeatRecord(unsigned kind);
   // Where the release places its records by their lengths: goes on where the record's length says,
   // reporting the damage where its fields ended elsewhere.
   void placeByLength();
@@ -148,6 +151,7 @@ class EntityWalk {
   std::int64_t readBefore_ = 0;
   bool hopping_ = false;
   std::int64_t bytesHopped_ = 0;
+  RepeatedEntities repeated_;
 };
 
 }  // namespace morvane

@@ -1,0 +1,45 @@
+// The REPEAT and ENDREP records of Release 2.10 (kinds 5 and 6): the entities between them are
+// repeated, columns along X by one spacing and rows along Y by the other. Release 12 has no
+// REPEAT: its DXF holds every copy, each written out.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "run/translation_run.h"
+
+namespace morvane {
+
+inline constexpr unsigned kRepeatKind = 5;
+inline constexpr unsigned kEndrepKind = 6;
+
+// What an ENDREP record holds behind its common part.
+struct RepeatCounts {
+  int columns;
+  int rows;
+  double columnSpacing;  // along X, group 40 of the CAD program's DXF
+  double rowSpacing;     // along Y, group 41
+};
+
+// The DXF text of one entity sequence, written once, and where it began.
+class RepeatedEntities {
+ public:
+  // At a REPEAT record: the entities written from now on are the ones repeated.
+  void begin(const TranslationRun& run);
+  bool open() const { return start_.has_value(); }
+  // At its ENDREP record: writes the copies other than the first, already written, each moved by
+  // its column and row, and counts their entities. Returns the reason why they cannot be
+  // written (counts below 1, or copies beyond `mostBytes` of DXF), or "" once they are.
+  std::string end(TranslationRun& run, const RepeatCounts& counts, std::int64_t mostBytes);
+
+ private:
+  std::optional<std::int64_t> start_;
+  std::map<std::string, std::int64_t, std::less<>> entitiesBefore_;
+  std::int64_t headsBefore_ = 0;
+  std::int64_t highBytesBefore_ = 0;
+};
+
+}  // namespace morvane
