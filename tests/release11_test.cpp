@@ -108,6 +108,33 @@ TEST(Release11Drawings, ViewportWithItsExtendedData) {
       std::string::npos);
 }
 
+// A copy of the reference drawing with one byte changed, its sizes kept, inside its header, a
+// LAYER table entry (the table at offset 3059, 41 bytes an entry) and its first entity record (a
+// POINT at offset 1743): the translation goes on, with the damage named at the part's offset.
+TEST(Release11Drawings, ChangedByteFailsTheChecksumOfItsPart) {
+  MORVANE_REQUIRE(requiredFolders());
+  const std::string drawing = test::readFile(test::releasesFolder("reference/r11_entities-2d.dwg").string());
+  struct Case {
+    std::size_t changed;
+    std::string reason;
+    std::int64_t offset;
+  };
+  for (const Case& c : {
+           Case{200, "the checksum of the drawing's header does not match its bytes", 0},
+           Case{3059 + 41 + 30, "the checksum of LAYER table entry 1 does not match its bytes", 3059 + 41},
+           Case{1743 + 12, "the checksum of the entity record does not match its bytes", 1743},
+       }) {
+    SCOPED_TRACE(c.reason);
+    std::string changed = drawing;
+    changed[c.changed] = static_cast<char>(changed[c.changed] ^ 0x01);
+    const test::MemoryTranslation result = test::translateInMemory(changed, OutputLevel::release12);
+    ASSERT_FALSE(result.stop) << result.stop->reason();
+    ASSERT_EQ(result.observer.damages.size(), 1u);
+    EXPECT_EQ(result.observer.damages.front().reason, c.reason);
+    EXPECT_EQ(result.observer.damages.front().offset, c.offset);
+  }
+}
+
 TEST(Release11Drawings, EzdxfLoadsEveryDxf) {
   MORVANE_REQUIRE(requiredFolders());
   MORVANE_REQUIRE(test::pythonMissing(true));

@@ -70,6 +70,11 @@ class DrawingReader {
   }
   // A NUL-padded text field of `width` bytes: its text up to the first NUL, or all of it. Its
   // control bytes are counted (controlBytes).
+  // The `count` bytes from `offset`, which must lie inside the drawing, without moving or counting
+  // them as read.
+  std::string_view bytesAt(std::int64_t offset, std::int64_t count) const {
+    return {reinterpret_cast<const char*>(data_ + offset), static_cast<std::size_t>(count)};
+  }
   std::string_view textField(std::int64_t width);
   // A counted text: a 16-bit length n and n bytes; its value is the bytes up to the first zero
   // byte. All n bytes are consumed; its control bytes are counted.

@@ -113,6 +113,7 @@ const ReleaseDescription kRelease11{
     .viewFieldsSize = 89,
     .records = release11Records(),
     .wideBlockAddresses = true,
+    .checkedHeaderSize = 1727,
 };
 
 TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table) {

@@ -93,6 +93,8 @@ struct ReleaseDescription {
   // behind its name a 16-bit count and a 32-bit address, whose low 24 bits are the offset of the
   // block's definition; else the table lies at the entities' end and the offset is 16 bits.
   bool wideBlockAddresses = false;
+  // The bytes of the header from the drawing's start that its CRC16 ends; 0: it has none.
+  std::int64_t checkedHeaderSize = 0;
 
   bool hasTablesInHeader() const { return ucs.descriptorOffset != 0; }
   // The variables of `header` that a drawing whose count of header variable fields is `count`

@@ -6,6 +6,7 @@
 #include "dwg/drawing_format.h"
 #include "entities/kind_table.h"
 #include "run/partial_dxf.h"
+#include "run/stored_checksum.h"
 
 namespace morvane {
 
@@ -143,6 +144,8 @@ WalkPoint EntityWalk::point() const {
                    progressCount_,
                    run_.deletedCount,
                    run_.kindVariant,
+                   run_.checksumsChecked,
+                   run_.checksumsFailed,
                    run_.entityRecords,
                    run_.extraRecords,
                    jumps_.size(),
@@ -159,6 +162,8 @@ void EntityWalk::resume(const WalkPoint& point, std::span<const WalkJump> jumps)
   progressCount_ = point.progressCount;
   run_.deletedCount = point.deletedCount;
   run_.kindVariant = point.kindVariant;
+  run_.checksumsChecked = point.checksumsChecked;
+  run_.checksumsFailed = point.checksumsFailed;
   run_.entityRecords = point.entityRecords;
   run_.extraRecords = point.extraRecords;
   jumps_.assign(jumps.begin(), jumps.end());
@@ -238,6 +243,8 @@ void EntityWalk::repeatRecord(unsigned kind) {
 void EntityWalk::placeByLength() {
   const std::int64_t end = record_.offset + record_.head.recordLength;
   if (drawing_.position() + run_.release->records.checksumSize == end) {
+    if (run_.release->records.checksumSize != 0)
+      checkStoredChecksum(run_, record_.offset, record_.head.recordLength, "the entity record");
     drawing_.seek(end);
     return;
   }

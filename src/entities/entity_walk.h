@@ -46,6 +46,8 @@ struct WalkPoint {
   std::int32_t progressCount = 1;
   std::int32_t deletedCount = 0;
   std::int16_t kindVariant = 0;
+  std::int64_t checksumsChecked = 0;
+  std::int64_t checksumsFailed = 0;
   std::int64_t entityRecords = 0;
   std::int64_t extraRecords = 0;
   std::size_t jumpCount = 0;

@@ -66,6 +66,10 @@ struct TranslationRun {
   NameRegistry blockNames{"blcknames"};
   std::int32_t deletedCount = 0;
   std::int16_t kindVariant = 0;
+  // The CRC16s of the drawing (header, table entries, entity records) checked, and those that do
+  // not match their bytes; none where the release stores none.
+  std::int64_t checksumsChecked = 0;
+  std::int64_t checksumsFailed = 0;
   // The records of the ENTITIES section walked so far, deleted and jump records too; those of
   // them that lie in the extra entity section, reached by jumps; the jump records among them,
   // counted as the walk ends the section; and the records of the block definitions walked

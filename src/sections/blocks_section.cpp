@@ -8,6 +8,7 @@
 #include "entities/entity_common.h"
 #include "entities/entity_stream.h"
 #include "run/partial_dxf.h"
+#include "run/stored_checksum.h"
 
 namespace morvane {
 
@@ -52,6 +53,9 @@ std::vector<std::string> registerBlockNames(TranslationRun& run) {
 void writeBlockDefinition(TranslationRun& run, int index, const std::string& name, EntityStreamMode mode,
                           std::int64_t& definitionBytes) {
   seekEntry(run, index);
+  if (run.release->records.checksumSize != 0)
+    checkStoredChecksum(run, run.drawing.position(), run.header.blockEntrySize(),
+                        formatText("BLOCK table entry %d", index));
   const int flags = run.drawing.u8();
   run.drawing.bytes(kNameWidth);  // the registered name is written instead
   std::int32_t offset = 0;

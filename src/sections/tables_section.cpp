@@ -6,6 +6,7 @@
 #include "dwg/drawing_header.h"
 #include "dwg/release_description.h"
 #include "run/partial_dxf.h"
+#include "run/stored_checksum.h"
 #include "sections/release12_tables.h"
 
 namespace morvane {
@@ -53,6 +54,8 @@ void writeEntries(TranslationRun& run, std::string_view kind, const TableDescrip
       }
       throw;
     }
+    if (run.release->records.checksumSize != 0)
+      checkStoredChecksum(run, offset, table.entrySize, formatText("%s table entry %d", kind, i));
     const std::int64_t read = run.drawing.bytesRead() - readBefore;
     if (read > run.drawing.size() && run.salvaging) run.dxf.write("\nENDTAB");  // the DXF goes on
     if (read > run.drawing.size()) stopOverlappingEntries(run, kind, read, i, offset, table.entrySize);

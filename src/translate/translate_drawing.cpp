@@ -4,6 +4,7 @@
 
 #include "entities/entity_stream.h"
 #include "platform/code_page.h"
+#include "run/stored_checksum.h"
 #include "sections/blocks_section.h"
 #include "sections/header_section.h"
 #include "sections/release12_tables.h"
@@ -68,6 +69,8 @@ void writeSections(TranslationRun& run, OutputLevel level) {
   DxfWriter& dxf = run.dxf;
   run.salvaging = run.salvage;
   observer.phaseText("** PHASE I **   : ");
+  if (run.release->checkedHeaderSize != 0)
+    checkStoredChecksum(run, 0, run.release->checkedHeaderSize, "the drawing's header");
   const std::int64_t headerStart = dxf.mark();
   salvageable(
       run, "header values", [&] { writeHeaderSection(run, level); }, [&] { closeHeader(run, headerStart); });

@@ -1,0 +1,21 @@
+// The check of a CRC16 that the drawing stores behind a stretch of its bytes (Release 11 and 12:
+// the header, each table entry, each entity record), counted in the run.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "run/translation_run.h"
+
+namespace morvane {
+
+// Whether the 16-bit checksum that ends the `size` bytes from `offset` matches the bytes before
+// it; counted in run.checksumsChecked and, where not, run.checksumsFailed. A stretch that the
+// drawing does not hold whole is not checked (true).
+bool storedChecksumMatches(TranslationRun& run, std::int64_t offset, std::int64_t size);
+
+// Checks as storedChecksumMatches and reports a mismatch as damage at `offset`: "the checksum of
+// <what> does not match its bytes".
+void checkStoredChecksum(TranslationRun& run, std::int64_t offset, std::int64_t size, std::string_view what);
+
+}  // namespace morvane
