@@ -108,6 +108,46 @@ TEST(Release11Drawings, ViewportWithItsExtendedData) {
       std::string::npos);
 }
 
+// The extended entity data that the release's test suite asserts, group by group: the
+// application (APPID entry 1, AME_ACAD_SOLIDS), a 16-bit 1 and, but for INSERT2, a 32-bit 50,
+// behind the entity's other groups.
+TEST(Release11Drawings, ExtendedDataGroupByGroup) {
+  MORVANE_REQUIRE(requiredFolders());
+  const std::string solids = "\r\n1001\r\nAME_ACAD_SOLIDS\r\n1070\r\n     1\r\n";
+  for (const auto& [file, groups] : std::vector<std::pair<std::string, std::string>>{
+           {"entity__circle__CIRCLE3", " 40\r\n3.0" + solids + "1071\r\n50\r\n  0\r\nENDSEC"},
+           {"entity__arc__ARC2", " 51\r\n0.0" + solids + "1071\r\n50\r\n  0\r\nENDSEC"},
+           {"entity__line__LINE3", " 31\r\n0.0" + solids + "1071\r\n50\r\n  0\r\nENDSEC"},
+           {"entity__insert__INSERT2", " 30\r\n0.0" + solids + "  0\r\nENDSEC"},
+       }) {
+    SCOPED_TRACE(file);
+    const std::string drawing = test::readFile(test::releasesFolder("ac1009/" + file + ".DWG").string());
+    const test::MemoryTranslation result = test::translateInMemory(drawing, OutputLevel::release12);
+    EXPECT_TRUE(result.observer.damages.empty());
+    EXPECT_NE(result.dxf.find(groups), std::string::npos) << result.dxf.substr(result.dxf.find("ENTITIES"));
+  }
+}
+
+// CIRCLE3 with the type of its second extended data item (a 16-bit integer) changed to one that
+// no item has: the circle is written without its extended data, and the drawing is translated
+// with a warning at the record's offset.
+TEST(Release11Drawings, ExtendedDataThatDoesNotFitIsLeftOutWithAWarning) {
+  MORVANE_REQUIRE(requiredFolders());
+  std::string drawing = test::readFile(test::releasesFolder("ac1009/entity__circle__CIRCLE3.DWG").string());
+  // The record at 1743: its 8-byte head, the extra flag byte, the 16-bit length, the APPID item
+  // (3 bytes), then the type byte of the second item.
+  ASSERT_EQ(static_cast<int>(drawing[1743 + 8 + 1 + 2 + 3]), 70);
+  drawing[1743 + 8 + 1 + 2 + 3] = 99;
+  const test::MemoryTranslation result = test::translateInMemory(drawing, OutputLevel::release12);
+  ASSERT_FALSE(result.stop);
+  const std::vector<test::RecordingObserver::Damage> expected = {
+      {"the extended entity data of the entity record does not fit its bytes: the record is written without it", 1743},
+      {"the checksum of the entity record does not match its bytes", 1743},
+  };
+  EXPECT_EQ(result.observer.damages, expected);
+  EXPECT_NE(result.dxf.find(" 40\r\n3.0\r\n  0\r\nENDSEC"), std::string::npos);
+}
+
 // A copy of the reference drawing with one byte changed, its sizes kept, inside its header, a
 // LAYER table entry (the table at offset 3059, 41 bytes an entry) and its first entity record (a
 // POINT at offset 1743): the translation goes on, with the damage named at the part's offset.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "dwg/drawing_format.h"
+#include "entities/extended_data.h"
 #include "entities/kind_table.h"
 #include "run/partial_dxf.h"
 #include "run/stored_checksum.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr unsigned kDeletedBit = 0x80;
 constexpr unsigned kViewportKind = 24;
+constexpr unsigned kBlockKind = 12;
 constexpr unsigned kEndblkKind = 13;
 constexpr unsigned kJumpKind = 18;
 constexpr std::int64_t kNothingAhead = std::numeric_limits<std::int64_t>::max();
@@ -199,10 +201,12 @@ EntityWalk::Outcome EntityWalk::readRecord() {
   }
   const EntityTranslator translate = translatorFor(kind);
   if (!translate || (kind == kViewportKind && !run_.release->records.viewports)) return Outcome::unrecognised;
-  if (hopping_)
+  if (hopping_) {
     hopOver();
-  else
+  } else {
     translate(run_, record_);
+    if (!record_.extendedData.empty() && kind != kBlockKind && kind != kEndblkKind) writeRecordExtendedData();
+  }
   return kind == kEndblkKind ? Outcome::endblk : Outcome::translated;
 }
 
@@ -257,6 +261,21 @@ void EntityWalk::placeByLength() {
                  int{record_.head.entityType}, int{record_.head.recordLength}, static_cast<long long>(fields)),
       record_.offset);
   drawing_.seek(end);
+}
+
+void EntityWalk::writeRecordExtendedData() {
+  // The groups go behind the entity's others, before the "  0" that ends it.
+  constexpr std::string_view kRecordEnd = "\r\n  0";
+  if (!run_.dxf.text().ends_with(kRecordEnd)) return;
+  run_.dxf.rollback(run_.dxf.mark() - static_cast<std::int64_t>(kRecordEnd.size()));
+  if (!writeExtendedData(run_, record_))
+    run_.observer.damage(
+        formatText("\n\n%s: the extended entity data of the entity record at offset %ld does not fit its bytes: "
+                   "the record is written without it",
+                   drawing_.name(), static_cast<long long>(record_.offset)),
+        "the extended entity data of the entity record does not fit its bytes: the record is written without it",
+        record_.offset);
+  run_.dxf.write("\n  0");
 }
 
 void EntityWalk::skipDeleted() {

@@ -99,6 +99,9 @@ class EntityWalk {
   // Where the release places its records by their lengths: goes on where the record's length says,
   // reporting the damage where its fields ended elsewhere.
   void placeByLength();
+  // Writes the record's extended entity data behind its other groups; data that does not fit its
+  // bytes is left out and reported as damage.
+  void writeRecordExtendedData();
   void skipDeleted();
   void takeJump();
   // Goes on at `target` in `area`; nullptr: the target lies in none of the record areas.

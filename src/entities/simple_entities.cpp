@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "entities/extended_data.h"
-
 namespace morvane {
 
 namespace {
@@ -142,8 +140,8 @@ void translateViewport(TranslationRun& run, const EntityCommon& common) {
   const double width = drawing.f64(), height = drawing.f64();
   run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf\n 41\n%lf\n 69\n%6d", x, y, z, width, height,
                 int{drawing.i16()});
-  // The viewport's settings are its extended data of the application ACAD.
-  writeExtendedData(run, common);
+  // The viewport's settings, its extended data of the application ACAD, follow as every
+  // record's extended data does.
   run.dxf.write("\n  0");
 }
 
