@@ -232,6 +232,85 @@ TEST(Release210Drawings, ValuesThatTheReleasesTestSuiteAsserts) {
   }
 }
 
+// The groups of each HEADER variable of a DXF text, by name.
+std::map<std::string, std::vector<std::pair<int, std::string>>> headerVariables(std::string_view dxf) {
+  std::map<std::string, std::vector<std::pair<int, std::string>>> found;
+  std::string current;
+  std::string section;
+  const auto pairs = test::pairsOf(dxf);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [code, value] = pairs[i];
+    if (code == 2 && i > 0 && pairs[i - 1].second == "SECTION") section = value;
+    if (section != "HEADER" || code == 2) continue;
+    if (code == 9)
+      current = value;
+    else if (code != 0 && !current.empty())
+      found[current].emplace_back(code, value);
+  }
+  return found;
+}
+
+// Whether `groups` hold the group (code, value), a number to 1e-6.
+bool holds(const std::vector<std::pair<int, std::string>>& groups, int code, const std::string& value) {
+  for (const auto& [myCode, mine] : groups)
+    if (myCode == code && test::sameValue(mine, value)) return true;
+  return false;
+}
+
+// The Release 12 DXF of the reference drawings against the CAD program's export of its own
+// level: every HEADER variable of the export is in the translation with its values to 1e-6, and
+// every entity of the export (BLOCKS and ENTITIES) is the translation's entity in the same place
+// with every group of the export's, but for these named differences: $ACADVER (AC1009 for
+// AC2.10); $CHAMFERA and $CHAMFERB, which the export writes as 0 and the drawing does not hold;
+// the export's $TEXTSTYLE and $CLAYER, whose group codes 8 and 7 it swaps (Release 12
+// names a style by 7 and a layer by 8); the SHAPE's name (the drawing's "dip14", where the
+// export names the shape from its shape file, "DIODE"); the Z groups that Release 12 adds; and the export's
+// REPEAT and ENDREP records, for which the translation writes the 6 copies of the point between
+// them.
+TEST(Release210Reference, AgreesWithTheCadExport) {
+  MORVANE_REQUIRE(requiredFolders());
+  for (const char* name : {"r2.10_block", "r2.10_entities"}) {
+    SCOPED_TRACE(name);
+    const fs::path folder = test::releasesFolder("reference");
+    const test::MemoryTranslation ours = test::translateInMemory(
+        test::readFile((folder / (std::string(name) + ".dwg")).string()), OutputLevel::release12);
+    ASSERT_FALSE(ours.stop);
+    const std::string exported = test::readFile((folder / (std::string(name) + ".dxf")).string());
+    const auto mine = headerVariables(ours.dxf);
+    for (const auto& [variable, groups] : headerVariables(exported)) {
+      SCOPED_TRACE(variable);
+      if (variable == "$ACADVER" || variable == "$CHAMFERA" || variable == "$CHAMFERB") continue;
+      ASSERT_TRUE(mine.count(variable)) << "the export has it, the translation not";
+      for (auto [code, value] : groups) {
+        if (variable == "$TEXTSTYLE" || variable == "$CLAYER") code = code == 8 ? 7 : 8;
+        EXPECT_TRUE(holds(mine.at(variable), code, value)) << code << " " << value;
+      }
+    }
+    for (const char* section : {"BLOCKS", "ENTITIES"}) {
+      std::vector<test::DxfEntity> theirs = test::sectionEntities(exported, section);
+      std::vector<test::DxfEntity> our = test::sectionEntities(ours.dxf, section);
+      for (std::size_t i = 0; i < theirs.size(); ++i) {
+        if (theirs[i].type != "REPEAT") continue;
+        // REPEAT, POINT, ENDREP of 3 columns and 2 rows: the translation's first copy stays.
+        ASSERT_EQ(theirs[i + 2].type, "ENDREP");
+        theirs.erase(theirs.begin() + static_cast<long>(i + 2));
+        theirs.erase(theirs.begin() + static_cast<long>(i));
+        ASSERT_GE(our.size(), i + 6);
+        our.erase(our.begin() + static_cast<long>(i + 1), our.begin() + static_cast<long>(i + 6));
+        break;
+      }
+      ASSERT_EQ(our.size(), theirs.size()) << section;
+      for (std::size_t i = 0; i < theirs.size(); ++i) {
+        SCOPED_TRACE(std::string(section) + " " + std::to_string(i) + " " + theirs[i].type);
+        EXPECT_EQ(our[i].type, theirs[i].type);
+        for (const auto& [code, value] : theirs[i].groups)
+          if (theirs[i].type != "SHAPE" || code != 2)
+            EXPECT_TRUE(holds(our[i].groups, code, value)) << code << " " << value;
+      }
+    }
+  }
+}
+
 // Every drawing's DXF loads in ezdxf, without a record outside its polyline or insert and without
 // an audit finding of the file's own.
 TEST(Release210Drawings, EzdxfLoadsEveryDxf) {
