@@ -14,6 +14,7 @@
 #include "support/entity_run.h"
 #include "support/python_check.h"
 #include "support/scratch_directory.h"
+#include "support/shell_command.h"
 #include "support/translate_in_memory.h"
 #include "translate/translate_drawing.h"
 
@@ -309,6 +310,24 @@ TEST(Release210Reference, AgreesWithTheCadExport) {
       }
     }
   }
+}
+
+// The converter draws the pictures of the release's drawings, reads each DXF back and catalogues
+// them, as for the other releases: a picture for each drawing.
+TEST(Release210Drawings, PicturesVerifyAndCatalogue) {
+  MORVANE_REQUIRE(requiredFolders());
+  test::ScratchDirectory scratch;
+  const fs::path drawing = test::releasesFolder("reference/r2.10_entities.dwg");
+  const test::CommandResult result =
+      test::runCommand(test::shellQuoted(MORVANE_CONVERT_BINARY) + " -q --svg --verify --catalog " +
+                       test::shellQuoted(scratch.file("c.sqlite")) + " -o " + test::shellQuoted(scratch.path()) + " " +
+                       test::shellQuoted(test::releasesFolder("ac2_10")) + " " + test::shellQuoted(drawing) + " 2>&1");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(fs::exists(scratch.file("c.sqlite")));
+  std::size_t pictures = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(scratch.path()))
+    if (entry.path().extension() == ".svg") ++pictures;
+  EXPECT_EQ(pictures, 180u);
 }
 
 // Every drawing's DXF loads in ezdxf, without a record outside its polyline or insert and without
