@@ -341,7 +341,7 @@ TEST_F(ConvertManifest, TheRecordsMakeUpTheHeadersEntityCount) {
   const json r9 = drawingLines(read("m.jsonl")).back();
   ASSERT_EQ(fs::path(r9["path"].get<std::string>()).filename(), "r9_entities.dwg");
   EXPECT_EQ(r9["record_counts"], json::parse(R"({"entities_section": 30, "extra_section": 2, "deleted": 2, "jump": 2,
-    "block_definitions": 17, "counted": 45, "vertex_seqend": 9, "attrib": 1, "matches_header_count": true})"));
+    "block_definitions": 17, "checksums_checked": 0, "checksums_failed": 0, "counted": 45, "vertex_seqend": 9, "attrib": 1, "matches_header_count": true})"));
 }
 
 TEST_F(ConvertManifest, PreserveTimeGivesEachDxfItsDrawingsTime) {
@@ -430,6 +430,31 @@ TEST_F(ConvertManifest, IndexOfTheOutputFolderGrowsWithEachBatch) {
   EXPECT_NE(page.find(">B.DWG</a>"), std::string::npos);
   EXPECT_TRUE(exists("second.jsonl")) << "the manifest asked for stays";
   EXPECT_EQ(convert("", {"--index", "A.DWG"}).exitCode, 2) << "--index needs -o DIR";
+}
+
+// The reference drawing and a copy with one byte of its first entity record changed: the
+// manifest counts the checksums checked (the header, 3 BLOCK, 2 LAYER, 2 STYLE, 1 LTYPE and 2
+// VPORT entries, 19 records of the ENTITIES section and 13 of the block definitions but their
+// ENDBLK records) and failed, and --verify fails the copy.
+TEST_F(ConvertManifest, Release11ChecksumsInTheManifestAndTheSelfCheck) {
+  const std::filesystem::path reference = test::releasesFolder("reference");
+  MORVANE_REQUIRE(test::folderMissing(reference));
+  std::string drawing = test::readFile((reference / "r11_entities-2d.dwg").string());
+  put("SOUND.DWG", drawing);
+  drawing[1743 + 12] = static_cast<char>(drawing[1743 + 12] ^ 0x01);
+  put("CHANGED.DWG", drawing);
+  const ProgramRun result = convert("", {"--verify", "--manifest", "m.jsonl", "-o", "out", "SOUND.DWG", "CHANGED.DWG"});
+  EXPECT_EQ(result.exitCode, 1);
+  const std::vector<std::string> report = lines(result.out);
+  EXPECT_EQ(report[1],
+            "failed     CHANGED.DWG: the self-check failed: 1 of the drawing's 43 checksums do not match their bytes; "
+            "out/CHANGED.dxf stands as written");
+  std::map<std::string, std::pair<int, int>> counts;
+  for (const json& record : drawingLines(read("m.jsonl")))
+    counts[record["path"]] = {record["record_counts"]["checksums_checked"],
+                              record["record_counts"]["checksums_failed"]};
+  EXPECT_EQ(counts["SOUND.DWG"], std::make_pair(43, 0));
+  EXPECT_EQ(counts["CHANGED.DWG"], std::make_pair(43, 1));
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ struct DrawingRecord {
   std::int64_t extraRecords = 0;      // those of the ENTITIES section's in the extra entity section
   std::int64_t jumpRecords = 0;       // the jump records among the ENTITIES section's
   std::int64_t blockRecords = 0;      // the records of the block definitions, BLOCK and ENDBLK too
+  std::int64_t checksumsChecked = 0;  // the CRC16s of header, table entries and records checked
+  std::int64_t checksumsFailed = 0;   // those that do not match their bytes
   std::int64_t valuesNotWritten = 0;  // the values that the level has no place for (TranslationRun)
   // Why the drawing failed, was refused or showed damage: in plain words (the report line's),
   // and as the run shows it on the console; the drawing offset, -1 when none applies.

@@ -55,6 +55,8 @@ Json recordCounts(const DrawingRecord& record) {
                  {"deleted", record.deletedRecords},
                  {"jump", record.jumpRecords},
                  {"block_definitions", record.blockRecords},
+                 {"checksums_checked", record.checksumsChecked},
+                 {"checksums_failed", record.checksumsFailed},
                  {"counted", counted},
                  {"vertex_seqend", nullptr},
                  {"attrib", nullptr},

@@ -83,6 +83,8 @@ DrawingRecord drawingRecord(const DrawingJob& job, const DrawingOutcome& outcome
     record.extraRecords = outcome.extra;
     record.jumpRecords = outcome.jumps;
     record.blockRecords = outcome.blockRecords;
+    record.checksumsChecked = outcome.checksumsChecked;
+    record.checksumsFailed = outcome.checksumsFailed;
     record.valuesNotWritten = outcome.valuesNotWritten;
   }
   record.reason = outcomeReason(job, outcome);

@@ -175,6 +175,10 @@ void readBack(const DrawingJob& job, const ConvertOptions& options, const Transl
   if (!options.verify) return;
   const std::string difference = entityDifference(run.entitiesWritten, outcome.contents->entities);
   if (!difference.empty()) selfCheckFailed(difference);
+  if (run.checksumsFailed > 0)
+    selfCheckFailed(formatText("%ld of the drawing's %ld checksums do not match their bytes",
+                               static_cast<long long>(run.checksumsFailed),
+                               static_cast<long long>(run.checksumsChecked)));
   outcome.verified = true;
 }
 
@@ -249,6 +253,8 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
   outcome.extra = run.extraRecords;
   outcome.jumps = run.jumpRecords;
   outcome.blockRecords = run.blockRecords;
+  outcome.checksumsChecked = run.checksumsChecked;
+  outcome.checksumsFailed = run.checksumsFailed;
   outcome.highBytes = run.dxf.highBytes();
   outcome.valuesNotWritten = run.valuesNotWritten;
   const DrawingReader::ControlBytes& control = run.drawing.controlBytes();

@@ -27,6 +27,8 @@ struct DrawingOutcome {
   std::int64_t extra = 0;                     // translated: those in the extra entity section
   std::int64_t jumps = 0;                     // translated: the jump records among them
   std::int64_t blockRecords = 0;              // translated: the records of the block definitions
+  std::int64_t checksumsChecked = 0;          // translated: the drawing's CRC16s checked
+  std::int64_t checksumsFailed = 0;           // translated: those that do not match their bytes
   std::int64_t highBytes = 0;                 // translated at Release 12: the text bytes above 127 met
   std::int64_t valuesNotWritten = 0;          // translated: the values the level has no place for
   std::int64_t controlBytes = 0;              // translated: the control bytes of names and texts
