@@ -221,8 +221,8 @@ TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
   for (const fs::path& path :
        {reference / "r2.6_entities.dwg", reference / "r9_entities.dwg",
         test::releasesFolder("reference") / "r10_entities.dwg", test::releasesFolder("reference") / "r10_tmp_line.dwg",
-        test::releasesFolder("reference") / "r2.10_block.dwg",
-        test::releasesFolder("reference") / "r2.10_entities.dwg"}) {
+        test::releasesFolder("reference") / "r2.10_block.dwg", test::releasesFolder("reference") / "r2.10_entities.dwg",
+        test::releasesFolder("reference") / "r11_entities-2d.dwg"}) {
     const std::string name = path.filename().string();
     const std::string drawing = test::readFile(path.string());
     std::set<std::string> partials;

@@ -153,6 +153,20 @@ TEST(TruncationSweep, Release210DrawingsCutAndChanged) {
   }
 }
 
+// The Release 11 and 12 drawings at Release 12: every cut of the reference drawing, every eighth
+// of the drawings of ac1009; single-byte changes at up to 128 positions of each.
+TEST(TruncationSweep, Release11DrawingsCutAndChanged) {
+  MORVANE_REQUIRE(folderMissing(releasesFolder("ac1009")));
+  std::vector<std::filesystem::path> paths = drawingsBelow(releasesFolder("ac1009"));
+  paths.push_back(releasesFolder("reference/r11_entities-2d.dwg"));
+  for (const std::filesystem::path& path : paths) {
+    const std::string name = path.filename().string();
+    const std::string drawing = readFile(path.string());
+    sweepCuts(name, drawing, name.starts_with("r11") ? 1 : 8, false);
+    sweepCorruptions(name, drawing, drawing.size() / 128 + 1);
+  }
+}
+
 std::string numberedName(const std::string& prefix, std::size_t number) {
   std::string digits = std::to_string(number);
   return prefix + std::string(6 - std::min<std::size_t>(6, digits.size()), '0') + digits + ".dwg";
