@@ -92,6 +92,9 @@ TEST(Release11Drawings, EveryDrawingTranslatesAtRelease12WithItsRecords) {
     EXPECT_EQ(entityKinds(result.dxf), d.kinds);
     EXPECT_TRUE(result.dxf.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"));
     EXPECT_TRUE(result.dxf.ends_with("\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
+    // The current linetype: BYLAYER (the 16-bit index 0x7fff) but in LINE3, drawn with DOT.
+    const std::string celtype = std::string(d.file) == "ac1009/entity__line__LINE3.DWG" ? "DOT" : "BYLAYER";
+    EXPECT_NE(result.dxf.find("\r\n$CELTYPE\r\n  6\r\n" + celtype + "\r\n"), std::string::npos);
   }
 }
 

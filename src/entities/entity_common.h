@@ -21,6 +21,8 @@ inline constexpr std::uint8_t kExtendedDataFlag = 0x02;
 inline constexpr std::uint8_t kViewportFlag = 0x04;
 // A 16-bit linetype index that stands for BYBLOCK.
 inline constexpr std::uint16_t kWideByBlockLinetype = 0x7ffe;
+// And BYLAYER, as $CELTYPE holds it.
+inline constexpr std::uint16_t kWideByLayerLinetype = 0x7fff;
 
 // The 8-byte head of an entity record.
 struct EntityHeader {

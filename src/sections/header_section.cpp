@@ -30,6 +30,9 @@ struct KeptTexts {
 };
 
 std::string currentLinetype(TranslationRun& run, std::uint16_t index) {
+  // 16-bit linetype indexes (Release 11 and 12) stand for BYLAYER with 0x7fff, BYBLOCK with 0x7ffe.
+  if (run.release->records.wideLinetypes && index == kWideByLayerLinetype) return "BYLAYER";
+  if (run.release->records.wideLinetypes && index == kWideByBlockLinetype) return "BYBLOCK";
   if (index == 0 || index == byBlockSlot) return "BYBLOCK";
   if (index == 256) return "BYLAYER";
   return readTableEntryName(run.drawing, run.header.linetypeTable(), index);
