@@ -148,11 +148,11 @@ TEST_F(Convert, LevelFollowsTheSignature) {
       {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
   };
   for (const auto& [signature, release] : otherReleases)
-    cases.push_back(
-        {signature,
-         {"--any-signature"},
-         "refused    X.DWG: A " + release + " drawing (" + signature + "): Morvane reads 2.6x and Release 9 drawings",
-         1});
+    cases.push_back({signature,
+                     {"--any-signature"},
+                     "refused    X.DWG: A " + release + " drawing (" + signature +
+                         "): morvane-convert reads the releases 2.10 to 12",
+                     1});
   const std::vector<std::pair<std::string, std::string>> unseenReleases = {
       {"AC1.50", "Release 2.05"}, {"AC1001", "Release 2.2"}, {"AC1002", "Release 2.5"}};
   for (const auto& [signature, release] : unseenReleases)

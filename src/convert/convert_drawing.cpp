@@ -98,7 +98,7 @@ std::shared_ptr<const FileBytes> acceptedBytes(const DrawingJob& job, const Conv
       break;
     case DrawingAcceptance::Verdict::refusedVersion:
     case DrawingAcceptance::Verdict::otherRelease:
-      throw Refusal{otherReleaseReason(acceptance.signature)};
+      throw Refusal{otherReleaseReason(acceptance.signature, kConverterReads)};
     case DrawingAcceptance::Verdict::tooShort:
       throw TranslationStop(TranslationStop::Kind::damagedDrawing, "",
                             tooShortReason(printable(job.drawingPath), loaded.bytes->size()));

@@ -110,14 +110,14 @@ void createDxf(Shell& shell, const SelectedDrawing& drawing) {
       break;
     case DrawingAcceptance::Verdict::refusedVersion:
       console.writeText("\n\nCannot go back beyond 2.5x ");
-      console.writeText("\n%s", otherReleaseReason(acceptance.signature));
+      console.writeText("\n%s", otherReleaseReason(acceptance.signature, kMorvaneReads));
       pressAnyKey(console, "\n\nPress any key to continue ");
       return;
     case DrawingAcceptance::Verdict::otherRelease:
     case DrawingAcceptance::Verdict::described:
       console.writeText("\n\n%s", acceptance.verdict == DrawingAcceptance::Verdict::described
                                       ? describedReleaseReason(acceptance.signature)
-                                      : otherReleaseReason(acceptance.signature));
+                                      : otherReleaseReason(acceptance.signature, kMorvaneReads));
       pressAnyKey(console, "\n\nPress any key to continue ");
       return;
     case DrawingAcceptance::Verdict::tooShort:

@@ -15,13 +15,13 @@ DrawingAcceptance acceptDrawing(std::span<const std::uint8_t> bytes) {
   return {Verdict::accepted, std::move(signature)};
 }
 
-std::string otherReleaseReason(const DrawingSignature& signature) {
+std::string otherReleaseReason(const DrawingSignature& signature, std::string_view programReads) {
   // The releases between 1.40 and 2.6x have public descriptions, but no drawing of them is known.
   for (const std::string_view unseen : {"AC1.50", "AC1001", "AC1002"})
     if (signature.text == unseen)
       return formatText("A %s drawing (%s): no drawing of this release has been seen to check a translation against",
                         signature.release, signature.text);
-  return formatText("A %s drawing (%s): Morvane reads 2.6x and Release 9 drawings", signature.release, signature.text);
+  return formatText("A %s drawing (%s): %s", signature.release, signature.text, std::string(programReads).c_str());
 }
 
 std::string describedReleaseReason(const DrawingSignature& signature) {

@@ -23,10 +23,14 @@ struct DrawingAcceptance {
 // release. An unknown signature, or none, is accepted: the caller decides what it does with it.
 DrawingAcceptance acceptDrawing(std::span<const std::uint8_t> bytes);
 
-// "A Release 11 or 12 drawing (AC1009): Morvane reads 2.6x and Release 9 drawings", which fits
-// on a row of the screen; for the releases 2.05, 2.2 and 2.5: "A Release 2.5 drawing (AC1002): no
-// drawing of this release has been seen to check a translation against".
-std::string otherReleaseReason(const DrawingSignature& signature);
+// What each program reads, said where it refuses a drawing of another release.
+inline constexpr std::string_view kMorvaneReads = "Morvane reads 2.6x and Release 9 drawings";
+inline constexpr std::string_view kConverterReads = "morvane-convert reads the releases 2.10 to 12";
+
+// "A Release 13 drawing (AC1012): " followed by what the program reads (`programReads`),
+// `kMorvaneReads` fitting on a row of the screen; for the releases 2.05, 2.2 and 2.5: "A Release
+// 2.5 drawing (AC1002): no drawing of this release has been seen to check a translation against".
+std::string otherReleaseReason(const DrawingSignature& signature, std::string_view programReads);
 
 // "A Release 10 drawing (AC1006): translate it with morvane-convert": morvane's refusal of a
 // release that the converter reads, which fits on a row of the screen.
