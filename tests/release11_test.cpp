@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/dxf_contents.h"
 #include "support/corpus.h"
 #include "support/drawing_builder.h"
 #include "support/python_check.h"
@@ -176,6 +177,15 @@ TEST(Release11Drawings, ChangedByteFailsTheChecksumOfItsPart) {
     EXPECT_EQ(result.observer.damages.front().reason, c.reason);
     EXPECT_EQ(result.observer.damages.front().offset, c.offset);
   }
+}
+
+// The texts of extended data are texts of the DXF's contents (so of the catalogue), under their
+// entity's kind: the MVIEW of TD1's viewport.
+TEST(Release11Drawings, ExtendedDataTextsAreTextsOfTheContents) {
+  MORVANE_REQUIRE(requiredFolders());
+  const std::string drawing = test::readFile(test::releasesFolder("ac1009/header__tree_depth__TD1.DWG").string());
+  const DxfContents contents = readDxfContents(test::translateInMemory(drawing, OutputLevel::release12).dxf);
+  EXPECT_EQ(contents.texts, (std::vector<DxfText>{{"VIEWPORT 1000", "MVIEW"}}));
 }
 
 TEST(Release11Drawings, EzdxfLoadsEveryDxf) {

@@ -75,6 +75,7 @@ class ContentsReader {
         awaited_ = Awaited::entryName;
       }
     } else if (kind_ == Section::blocks || kind_ == Section::entities) {
+      entityKind_ = word;
       if (kind_ == Section::entities) count(word);
       if (word == "BLOCK" && kind_ == Section::blocks) awaited_ = Awaited::blockName;
       if (isTextKind(word)) {
@@ -94,6 +95,9 @@ class ContentsReader {
 
   void take(const DxfGroup& group) {
     if (kind_ == Section::header) return takeHeader(group);
+    // A text of an entity's extended data, under "<KIND> 1000".
+    if (group.code == 1000 && (kind_ == Section::blocks || kind_ == Section::entities))
+      return contents_.texts.push_back({entityKind_ + " 1000", std::string(group.value)});
     if (awaited_ == Awaited::nothing) return;
     if (group.code == 2 && awaited_ == Awaited::tableName) {
       table_ = &contents_.tableEntries[std::string(trimmed(group.value))];
@@ -144,6 +148,7 @@ class ContentsReader {
   Awaited awaited_ = Awaited::nothing;
   std::vector<std::string>* table_ = nullptr;
   std::string_view textKind_;
+  std::string entityKind_;  // the kind of the entity being read
   std::string_view variable_;
   DxfPoint* point_ = nullptr;
 };

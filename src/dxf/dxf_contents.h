@@ -1,6 +1,7 @@
 // What an ASCII DXF file holds, read back from its text: the HEADER's $ACADVER, $DWGCODEPAGE,
 // extents and limits, the names of the entries of each table, the block definitions' names, the entities
-// of the ENTITIES section by kind, and the texts of TEXT, ATTRIB and ATTDEF entities. The
+// of the ENTITIES section by kind, and the texts of TEXT, ATTRIB and ATTDEF entities (and
+// the texts of any entity's extended data, group 1000, under "<KIND> 1000"). The
 // converter checks its own DXF files with it and describes drawings by it.
 #pragma once
 
