@@ -314,7 +314,9 @@ TEST(DxfReader, SalvageOfEveryCutKeepsEveryWholeEntityRecord) {
           if (record.end > length) break;
           whole += !record.deleted;
         }
-        if (std::string(name) == "r9_entities.dwg" && length == 1738) EXPECT_EQ(whole, 14u);
+        if (std::string(name) == "r9_entities.dwg" && length == 1738) {
+          EXPECT_EQ(whole, 14u);
+        }
         const std::size_t written = entitiesOfTheSection(cut.dxf);
         EXPECT_GE(written, whole) << name << " cut at " << length << " at level " << static_cast<int>(level);
         if (written < whole || !salvaged.insert(cut.dxf).second) continue;

@@ -74,8 +74,9 @@ TEST(DxfText, EveryHighByteOfEveryCodePageAsPythonsCodec) {
         {std::to_string(number)});
     ASSERT_EQ(python.exitCode, 0) << python.output;
     EXPECT_EQ(utf8FromDxf(high, "", number), python.output);
-    if (CodePage::dxfNumberFor(number) == number)
+    if (CodePage::dxfNumberFor(number) == number) {
       EXPECT_EQ(utf8FromDxf(high, "ANSI_" + std::to_string(number), 437), python.output);
+    }
   }
 }
 

@@ -305,8 +305,9 @@ TEST(Release210Reference, AgreesWithTheCadExport) {
         SCOPED_TRACE(std::string(section) + " " + std::to_string(i) + " " + theirs[i].type);
         EXPECT_EQ(our[i].type, theirs[i].type);
         for (const auto& [code, value] : theirs[i].groups)
-          if (theirs[i].type != "SHAPE" || code != 2)
+          if (theirs[i].type != "SHAPE" || code != 2) {
             EXPECT_TRUE(holds(our[i].groups, code, value)) << code << " " << value;
+          }
       }
     }
   }

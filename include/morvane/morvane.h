@@ -27,8 +27,8 @@ namespace morvane {
 struct Options {
   std::string level = "12";
   int codePage = 437;
-  std::string dxfCodePage;
-  std::vector<std::string> shapeFolders;
+  std::string dxfCodePage{};
+  std::vector<std::string> shapeFolders{};
   int threads = 1;
 };
 

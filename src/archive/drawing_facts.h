@@ -37,7 +37,7 @@ struct DrawingFacts {
   // and for a release whose prologue stores none.
   std::optional<std::int16_t> headerEntityCount;
   // A release that its description reads: the stretches of the drawing that no level translates.
-  std::optional<std::vector<UntranslatedBytes>> untranslated;
+  std::optional<std::vector<UntranslatedBytes>> untranslated{};
 };
 
 // A DXF file that the translation wrote.
