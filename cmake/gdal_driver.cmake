@@ -15,3 +15,5 @@ target_link_options(gdal_MORVANE PRIVATE LINKER:--exclude-libs,ALL)
 set(MORVANE_GDAL_PLUGIN_DIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}/gdalplugins" CACHE PATH
   "Where cmake --install puts the GDAL driver (relative: below the prefix)")
 install(TARGETS gdal_MORVANE LIBRARY DESTINATION ${MORVANE_GDAL_PLUGIN_DIR} COMPONENT gdal)
+# Its Debian package's copyright file (debian_files.cmake gives it that name).
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/morvane-gdal COMPONENT gdal)
