@@ -92,7 +92,7 @@ const ReleaseDescription kRelease10{
 const ReleaseDescription kRelease210{
     .signature = "AC2.10",
     .name = "Release 2.10",
-    .format = "",
+    .format = "fmt/26",
     .header = kRelease210Header,
     .records = {.repeats = true},
     .entityCountInPrologue = true,
