@@ -5,13 +5,12 @@
 // program's own export; and every DXF read by ezdxf, a reader written elsewhere.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "support/asserted_values.h"
+#include "support/cad_export.h"
 #include "support/corpus.h"
 #include "support/drawing_builder.h"
 #include "support/dxf_entities.h"
@@ -25,14 +24,12 @@ namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::AssertedValue;
 using test::Bytes;
 using test::Common;
 using test::DrawingBuilder;
 using test::entityKinds;
 using test::entityRecord;
-using test::groupsAt;
-using test::pairsOf;
-using test::sameValue;
 
 constexpr double kPi = 3.141592653589793;
 
@@ -271,20 +268,8 @@ TEST(Release10Drawings, EveryDrawingTranslatesAtBothLevelsWithItsRecords) {
   }
 }
 
-// A value that the release's public test suite asserts of a drawing (t/*.t), where the DXF
-// carries it: in the HEADER ("$NAME"), in the n-th entity of its kind of the ENTITIES section or
-// the n-th entry of its table ("KIND#n"), the k-th group of `code` there.
-struct AssertedValue {
-  const char* drawing;  // the drawing's name in ../shared/releases/ac1006, without "__"-prefix parts
-  const char* where;
-  int code;
-  const char* value;
-  int occurrence = 0;
-  // Where the Release 12 DXF holds it: "" as at Release 10; "-" only at Release 10; a "+" before
-  // `where` only at Release 12.
-  const char* release12 = "";
-};
-
+// The values that the release's public test suite asserts, at both levels; a "+" marks a
+// variable that only Release 12 writes.
 const AssertedValue kAsserted[] = {
     {"blank__BLANK", "$ANGBASE", 50, "0"},
     {"blank__BLANK", "$ANGDIR", 70, "0"},
@@ -525,102 +510,19 @@ const AssertedValue kAsserted[] = {
 
 TEST(Release10Drawings, ValuesThatTheReleasesTestSuiteAsserts) {
   MORVANE_REQUIRE(requiredFolders());
-  std::map<std::string, std::map<OutputLevel, std::string>> translations;
-  for (const AssertedValue& a : kAsserted) {
-    for (const OutputLevel level : {OutputLevel::release10, OutputLevel::release12}) {
-      const std::string release12 = a.release12;
-      if (level == OutputLevel::release10 && release12.starts_with("+")) continue;
-      if (level == OutputLevel::release12 && release12 == "-") continue;
-      std::string& dxf = translations[a.drawing][level];
-      if (dxf.empty())
-        dxf = test::translateInMemory(
-                  test::readFile(test::releasesFolder(std::string("ac1006/") + a.drawing + ".DWG").string()), level)
-                  .dxf;
-      const std::string where = level == OutputLevel::release12 && !release12.empty() && release12 != "-"
-                                    ? (release12.starts_with("+") ? release12.substr(1) : release12)
-                                    : std::string(a.where);
-      SCOPED_TRACE(std::string(a.drawing) + " " + where + " group " + std::to_string(a.code) + " at level " +
-                   std::to_string(static_cast<int>(level)));
-      int occurrence = 0;
-      bool found = false;
-      for (const auto& [code, value] : groupsAt(dxf, where)) {
-        if (code != a.code || occurrence++ != a.occurrence) continue;
-        found = true;
-        EXPECT_TRUE(sameValue(value, a.value)) << value << ", the suite asserts " << a.value;
-      }
-      EXPECT_TRUE(found);
-    }
-  }
+  for (const OutputLevel level : {OutputLevel::release10, OutputLevel::release12})
+    test::expectAssertedValues(kAsserted, "ac1006", level);
 }
 
-// Where the DXF differs from the CAD program's own export of the reference drawings by design:
-// the dates, which the drawing holds as it was last saved, after the export was written.
-bool namedHeaderDifference(const std::string& variable) {
-  return variable == "$TDUPDATE" || variable == "$TDINDWG" || variable == "$TDUSRTIMER";
-}
-
-// The HEADER variables and the table entries of the Release 10 DXF of the reference drawings
-// against the export: every variable of either is in the other, every value agrees to 1e-6 but
-// for the named differences; the entities are compared by ezdxf's reading of both files.
+// The HEADER variables, the table entries and the entities of the Release 10 DXF of the
+// reference drawings against the export, but for the dates, which the drawing holds as it was
+// last saved, after the export was written.
 TEST(Release10Reference, AgreesWithTheCadExport) {
   MORVANE_REQUIRE(requiredFolders());
   MORVANE_REQUIRE(test::pythonMissing(true));
-  test::ScratchDirectory scratch;
-  for (const char* name : {"r10_entities", "r10_tmp_line"}) {
-    SCOPED_TRACE(name);
-    const fs::path folder = test::releasesFolder("reference");
-    const test::MemoryTranslation ours = test::translateInMemory(
-        test::readFile((folder / (std::string(name) + ".dwg")).string()), OutputLevel::release10);
-    ASSERT_FALSE(ours.stop);
-    const std::string exported = test::readFile((folder / (std::string(name) + ".dxf")).string());
-    const auto variables = [](std::string_view dxf) {
-      std::map<std::string, std::vector<std::pair<int, std::string>>> found;
-      std::string current;
-      std::string section;
-      const auto pairs = pairsOf(dxf);
-      for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const auto& [code, value] = pairs[i];
-        if (code == 2 && i > 0 && pairs[i - 1].second == "SECTION") section = value;
-        if (section != "HEADER" || code == 2) continue;
-        if (code == 9)
-          current = value;
-        else if (code != 0 && !current.empty())
-          found[current].emplace_back(code, value);
-      }
-      return found;
-    };
-    const auto ourVariables = variables(ours.dxf), theirVariables = variables(exported);
-    for (const auto& [variable, groups] : theirVariables) {
-      SCOPED_TRACE(variable);
-      ASSERT_TRUE(ourVariables.count(variable)) << "the export has it, the translation not";
-      const auto& mine = ourVariables.at(variable);
-      ASSERT_EQ(mine.size(), groups.size());
-      for (std::size_t i = 0; i < groups.size(); ++i) {
-        EXPECT_EQ(mine[i].first, groups[i].first);
-        if (!namedHeaderDifference(variable)) {
-          EXPECT_TRUE(sameValue(mine[i].second, groups[i].second)) << mine[i].second << " here, " << groups[i].second;
-        }
-      }
-    }
-    for (const auto& [variable, groups] : ourVariables)
-      EXPECT_TRUE(theirVariables.count(variable)) << variable << ": the translation has it, the export not";
-    for (const char* entry : {"VPORT#0", "LTYPE#0", "LAYER#0", "LAYER#1", "STYLE#0", "STYLE#1"}) {
-      const auto theirs = groupsAt(exported, entry);
-      if (theirs.empty()) continue;
-      EXPECT_EQ(groupsAt(ours.dxf, entry).size(), theirs.size()) << entry;
-      for (const auto& [code, value] : theirs) {
-        bool agrees = false;
-        for (const auto& [myCode, mine] : groupsAt(ours.dxf, entry))
-          agrees = agrees || (myCode == code && sameValue(mine, value));
-        EXPECT_TRUE(agrees) << entry << " group " << code << " " << value;
-      }
-    }
-    const std::string dxf = scratch.file(std::string(name) + ".dxf");
-    test::writeFile(dxf, ours.dxf);
-    const test::CommandResult result = test::runPythonScript(
-        "dxf_reader_check.py", {"compare", dxf, (folder / (std::string(name) + ".dxf")).string()});
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-  }
+  for (const char* name : {"r10_entities", "r10_tmp_line"})
+    test::expectAgreesWithExport(name, OutputLevel::release10,
+                                 {.valuesApart = {"$TDUPDATE", "$TDINDWG", "$TDUSRTIMER"}});
 }
 
 // LibreCAD draws the Release 10 DXF of r10_entities as it draws the CAD program's export, pixel

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/asserted_values.h"
 #include "support/corpus.h"
 #include "support/drawing_builder.h"
 #include "support/dxf_entities.h"
@@ -173,17 +174,8 @@ TEST(Release210Drawings, EveryDrawingTranslatesAtRelease12WithItsRecords) {
   }
 }
 
-// A value that the release's public test suite asserts of a drawing (t/*.t), where the DXF
-// carries it: in the HEADER ("$NAME"), in the n-th entity of its kind of the ENTITIES section or
-// the n-th entry of its table ("KIND#n"), the group of `code` there.
-struct AssertedValue {
-  const char* drawing;  // the drawing's name in ../shared/releases/ac2_10
-  const char* where;
-  int code;
-  const char* value;
-};
-
-const AssertedValue kAsserted[] = {
+// The values that the release's public test suite asserts.
+const test::AssertedValue kAsserted[] = {
     {"header__blip__BLANK", "$BLIPMODE", 70, "1"},
     {"header__elevation__ELEV1", "$ELEVATION", 40, "1.2345"},
     {"header__linetype_scale__LTSCALE1", "$LTSCALE", 40, "1.2345"},
@@ -214,41 +206,7 @@ const AssertedValue kAsserted[] = {
 
 TEST(Release210Drawings, ValuesThatTheReleasesTestSuiteAsserts) {
   MORVANE_REQUIRE(requiredFolders());
-  std::map<std::string, std::string> translations;
-  for (const AssertedValue& a : kAsserted) {
-    SCOPED_TRACE(std::string(a.drawing) + " " + a.where + " group " + std::to_string(a.code));
-    std::string& dxf = translations[a.drawing];
-    if (dxf.empty())
-      dxf = test::translateInMemory(
-                test::readFile(test::releasesFolder(std::string("ac2_10/") + a.drawing + ".DWG").string()),
-                OutputLevel::release12)
-                .dxf;
-    bool found = false;
-    for (const auto& [code, value] : test::groupsAt(dxf, a.where)) {
-      if (code != a.code || found) continue;
-      found = true;
-      EXPECT_TRUE(test::sameValue(value, a.value)) << value << ", the suite asserts " << a.value;
-    }
-    EXPECT_TRUE(found);
-  }
-}
-
-// The groups of each HEADER variable of a DXF text, by name.
-std::map<std::string, std::vector<std::pair<int, std::string>>> headerVariables(std::string_view dxf) {
-  std::map<std::string, std::vector<std::pair<int, std::string>>> found;
-  std::string current;
-  std::string section;
-  const auto pairs = test::pairsOf(dxf);
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    const auto& [code, value] = pairs[i];
-    if (code == 2 && i > 0 && pairs[i - 1].second == "SECTION") section = value;
-    if (section != "HEADER" || code == 2) continue;
-    if (code == 9)
-      current = value;
-    else if (code != 0 && !current.empty())
-      found[current].emplace_back(code, value);
-  }
-  return found;
+  test::expectAssertedValues(kAsserted, "ac2_10", OutputLevel::release12);
 }
 
 // Whether `groups` hold the group (code, value), a number to 1e-6.
@@ -277,8 +235,8 @@ TEST(Release210Reference, AgreesWithTheCadExport) {
         test::readFile((folder / (std::string(name) + ".dwg")).string()), OutputLevel::release12);
     ASSERT_FALSE(ours.stop);
     const std::string exported = test::readFile((folder / (std::string(name) + ".dxf")).string());
-    const auto mine = headerVariables(ours.dxf);
-    for (const auto& [variable, groups] : headerVariables(exported)) {
+    const auto mine = test::headerVariables(ours.dxf);
+    for (const auto& [variable, groups] : test::headerVariables(exported)) {
       SCOPED_TRACE(variable);
       if (variable == "$ACADVER" || variable == "$CHAMFERA" || variable == "$CHAMFERB") continue;
       ASSERT_TRUE(mine.count(variable)) << "the export has it, the translation not";

@@ -101,6 +101,26 @@ std::vector<std::pair<int, std::string>> groupsAt(std::string_view dxf, const st
   return groups;
 }
 
+std::map<std::string, std::vector<std::pair<int, std::string>>> headerVariables(std::string_view dxf) {
+  std::map<std::string, std::vector<std::pair<int, std::string>>> found;
+  std::string current;
+  std::string section;
+  const auto pairs = pairsOf(dxf);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [code, value] = pairs[i];
+    if (code == 2 && i > 0 && pairs[i - 1].second == "SECTION") {
+      section = value;
+      continue;
+    }
+    if (section != "HEADER") continue;
+    if (code == 9)
+      current = value;
+    else if (code != 0 && !current.empty())
+      found[current].emplace_back(code, value);
+  }
+  return found;
+}
+
 bool sameValue(const std::string& ours, const std::string& expected) {
   const std::string trimmed = ours.substr(std::min(ours.find_first_not_of(' '), ours.size()));
   char* end = nullptr;

@@ -2,6 +2,7 @@
 // file that another program wrote.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,8 @@ std::string entityKinds(std::string_view dxf);
 // The groups of `where` in a DXF text: a HEADER variable ("$NAME"), or the n-th entity of a kind
 // of the ENTITIES section or the n-th entry of a table ("KIND#n").
 std::vector<std::pair<int, std::string>> groupsAt(std::string_view dxf, const std::string& where);
+// The groups of each HEADER variable of a DXF text, by name.
+std::map<std::string, std::vector<std::pair<int, std::string>>> headerVariables(std::string_view dxf);
 // Whether a DXF value agrees with an expected one: numbers to 1e-6 (relative beyond 1), texts
 // exactly, the DXF's leading blanks aside.
 bool sameValue(const std::string& ours, const std::string& expected);
