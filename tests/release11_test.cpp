@@ -1,5 +1,7 @@
 // Release 11 and 12 drawings (AC1009): the drawings of ../shared/releases/ac1009 and the
-// reference one, translated at Release 12 with their records, and loaded by ezdxf.
+// reference one, translated at Release 12 with their records and the values that the release's
+// public test suite asserts; the reference drawing against the CAD program's own export; and
+// every DXF loaded by ezdxf.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +10,11 @@
 #include <vector>
 
 #include "dxf/dxf_contents.h"
+#include "support/asserted_values.h"
+#include "support/cad_export.h"
 #include "support/corpus.h"
 #include "support/drawing_builder.h"
+#include "support/dxf_entities.h"
 #include "support/python_check.h"
 #include "support/scratch_directory.h"
 #include "support/translate_in_memory.h"
@@ -66,20 +71,6 @@ std::string requiredFolders() {
   return "";
 }
 
-// The kinds of the ENTITIES section of a DXF text, comma-separated: the value of every group 0
-// between "ENTITIES" and "ENDSEC".
-std::string entityKinds(const std::string& dxf) {
-  const std::size_t start = dxf.find("\r\n  2\r\nENTITIES\r\n");
-  const std::size_t end = dxf.find("\r\n  0\r\nENDSEC", start);
-  std::string kinds;
-  const std::string marker = "\r\n  0\r\n";
-  for (std::size_t at = dxf.find(marker, start); at != std::string::npos && at < end; at = dxf.find(marker, at + 1)) {
-    const std::size_t value = at + marker.size();
-    kinds += (kinds.empty() ? "" : ",") + dxf.substr(value, dxf.find("\r\n", value) - value);
-  }
-  return kinds;
-}
-
 TEST(Release11Drawings, EveryDrawingTranslatesAtRelease12WithItsRecords) {
   MORVANE_REQUIRE(requiredFolders());
   EXPECT_EQ(test::drawingsBelow(test::releasesFolder("ac1009")).size(), 27u);
@@ -90,13 +81,272 @@ TEST(Release11Drawings, EveryDrawingTranslatesAtRelease12WithItsRecords) {
     const test::MemoryTranslation result = test::translateInMemory(drawing, OutputLevel::release12, d.file);
     ASSERT_FALSE(result.stop) << result.stop->reason();
     EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
-    EXPECT_EQ(entityKinds(result.dxf), d.kinds);
+    EXPECT_EQ(test::entityKinds(result.dxf), d.kinds);
     EXPECT_TRUE(result.dxf.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"));
     EXPECT_TRUE(result.dxf.ends_with("\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
     // The current linetype: BYLAYER (the 16-bit index 0x7fff) but in LINE3, drawn with DOT.
     const std::string celtype = std::string(d.file) == "ac1009/entity__line__LINE3.DWG" ? "DOT" : "BYLAYER";
     EXPECT_NE(result.dxf.find("\r\n$CELTYPE\r\n  6\r\n" + celtype + "\r\n"), std::string::npos);
   }
+}
+
+// The values that the release's public test suite asserts and a Release 12 DXF carries. The
+// handle of LINE1 and LINE2 (the suite's "4c") is written in capitals; LINE3 has none. MENU1's menu
+// is the text of the header's two menu fields, "C:\ABCDEFG\HIJ" and the rest. The extended data
+// of CIRCLE3, ARC2, LINE3 and INSERT2: ExtendedDataGroupByGroup. Not carried by the DXF: the
+// prologue's addresses, sizes and counts of sections, the tables' addresses and entry sizes, the
+// records' kinds (the entity kinds), sizes, layer and block indexes (the layer's and block's names)
+// and checksums (checked: no warning), the jumps of JUMP1, the shape numbers of SHAPE1 (the DXF
+// names the shape from its shape file) and the tree depth of TD1 (3020; the CAD export of
+// r11_entities-2d holds no $TREEDEPTH, nor does the translation).
+const test::AssertedValue kAsserted[] = {
+    {"blank__BLANK", "$ANGBASE", 50, "0"},
+    {"blank__BLANK", "$ANGDIR", 70, "0"},
+    {"blank__BLANK", "$AUPREC", 70, "0"},
+    {"blank__BLANK", "$ATTMODE", 70, "1"},
+    {"blank__BLANK", "$AXISMODE", 70, "0"},
+    {"blank__BLANK", "$AXISUNIT", 10, "0"},
+    {"blank__BLANK", "$AXISUNIT", 20, "0"},
+    {"blank__BLANK", "$BLIPMODE", 70, "1"},
+    {"blank__BLANK", "$CHAMFERA", 40, "0"},
+    {"blank__BLANK", "$CHAMFERB", 40, "0"},
+    {"blank__BLANK", "$COORDS", 70, "0"},
+    {"blank__BLANK", "$CECOLOR", 62, "256"},
+    {"blank__BLANK", "$CLAYER", 8, "0"},
+    {"blank__BLANK", "$CELTYPE", 6, "BYLAYER"},
+    {"blank__BLANK", "$DIMAPOST", 1, ""},
+    {"blank__BLANK", "$DIMALT", 70, "0"},
+    {"blank__BLANK", "$DIMALTD", 70, "2"},
+    {"blank__BLANK", "$DIMALTF", 40, "25.4"},
+    {"blank__BLANK", "$DIMBLK", 1, ""},
+    {"blank__BLANK", "$DIMASZ", 40, "0.18"},
+    {"blank__BLANK", "$DIMASO", 70, "1"},
+    {"blank__BLANK", "$DIMDLI", 40, "0.38"},
+    {"blank__BLANK", "$DIMCEN", 40, "0.09"},
+    {"blank__BLANK", "$DIMEXE", 40, "0.18"},
+    {"blank__BLANK", "$DIMDLE", 40, "0"},
+    {"blank__BLANK", "$DIMSE1", 70, "0"},
+    {"blank__BLANK", "$DIMEXO", 40, "0.0625"},
+    {"blank__BLANK", "$DIMSE2", 70, "0"},
+    {"blank__BLANK", "$DIMLIM", 70, "0"},
+    {"blank__BLANK", "$DIMLFAC", 40, "1"},
+    {"blank__BLANK", "$DIMTP", 40, "0"},
+    {"blank__BLANK", "$DIMPOST", 1, ""},
+    {"blank__BLANK", "$DIMTM", 40, "0"},
+    {"blank__BLANK", "$DIMTSZ", 40, "0"},
+    {"blank__BLANK", "$DIMRND", 40, "0"},
+    {"blank__BLANK", "$DIMSCALE", 40, "1"},
+    {"blank__BLANK", "$DIMSHO", 70, "1"},
+    {"blank__BLANK", "$DIMZIN", 70, "0"},
+    {"blank__BLANK", "$DIMTIH", 70, "1"},
+    {"blank__BLANK", "$DIMTOH", 70, "1"},
+    {"blank__BLANK", "$DIMTXT", 40, "0.18"},
+    {"blank__BLANK", "$DIMTAD", 70, "0"},
+    {"blank__BLANK", "$DIMTOL", 70, "0"},
+    {"blank__BLANK", "$DRAGMODE", 70, "2"},
+    {"blank__BLANK", "$EXTMIN", 10, "1e+20"},
+    {"blank__BLANK", "$EXTMIN", 20, "1e+20"},
+    {"blank__BLANK", "$EXTMIN", 30, "1e+20"},
+    {"blank__BLANK", "$EXTMAX", 10, "-1e+20"},
+    {"blank__BLANK", "$EXTMAX", 20, "-1e+20"},
+    {"blank__BLANK", "$EXTMAX", 30, "-1e+20"},
+    {"blank__BLANK", "$ELEVATION", 40, "0"},
+    {"blank__BLANK", "$FASTZOOM", 70, "1"},
+    {"blank__BLANK", "$FILLMODE", 70, "1"},
+    {"blank__BLANK", "$FILLETRAD", 40, "0"},
+    {"blank__BLANK", "$GRIDMODE", 70, "0"},
+    {"blank__BLANK", "$GRIDUNIT", 10, "0"},
+    {"blank__BLANK", "$GRIDUNIT", 20, "0"},
+    {"blank__BLANK", "$INSBASE", 10, "0"},
+    {"blank__BLANK", "$INSBASE", 20, "0"},
+    {"blank__BLANK", "$INSBASE", 30, "0"},
+    {"blank__BLANK", "$LIMCHECK", 70, "0"},
+    {"blank__BLANK", "$LIMMIN", 10, "0"},
+    {"blank__BLANK", "$LIMMIN", 20, "0"},
+    {"blank__BLANK", "$LIMMAX", 10, "12"},
+    {"blank__BLANK", "$LIMMAX", 20, "9"},
+    {"blank__BLANK", "$LUNITS", 70, "2"},
+    {"blank__BLANK", "$LUPREC", 70, "4"},
+    {"blank__BLANK", "$LTSCALE", 40, "1"},
+    {"blank__BLANK", "$MENU", 1, "acad"},
+    {"blank__BLANK", "$MIRRTEXT", 70, "1"},
+    {"blank__BLANK", "$ORTHOMODE", 70, "0"},
+    {"blank__BLANK", "$OSMODE", 70, "0"},
+    {"blank__BLANK", "$PDMODE", 70, "0"},
+    {"blank__BLANK", "$PDSIZE", 40, "0"},
+    {"blank__BLANK", "$PLINEWID", 40, "0"},
+    {"blank__BLANK", "$QTEXTMODE", 70, "0"},
+    {"blank__BLANK", "$REGENMODE", 70, "1"},
+    {"blank__BLANK", "$SKETCHINC", 40, "0.1"},
+    {"blank__BLANK", "$SKPOLY", 70, "0"},
+    {"blank__BLANK", "$SNAPMODE", 70, "0"},
+    {"blank__BLANK", "$SNAPANG", 50, "0"},
+    {"blank__BLANK", "$SNAPBASE", 10, "0"},
+    {"blank__BLANK", "$SNAPBASE", 20, "0"},
+    {"blank__BLANK", "$SNAPISOPAIR", 70, "0"},
+    {"blank__BLANK", "$SNAPUNIT", 10, "1"},
+    {"blank__BLANK", "$SNAPUNIT", 20, "1"},
+    {"blank__BLANK", "$SNAPSTYLE", 70, "0"},
+    {"blank__BLANK", "$TEXTSIZE", 40, "0.2"},
+    {"blank__BLANK", "$TEXTSTYLE", 7, "STANDARD"},
+    {"blank__BLANK", "$THICKNESS", 40, "0"},
+    {"blank__BLANK", "$TRACEWID", 40, "0.05"},
+    {"blank__BLANK", "$AUNITS", 70, "0"},
+    {"blank__BLANK", "$USERI1", 70, "0"},
+    {"blank__BLANK", "$USERI2", 70, "0"},
+    {"blank__BLANK", "$USERI3", 70, "0"},
+    {"blank__BLANK", "$USERI4", 70, "0"},
+    {"blank__BLANK", "$USERI5", 70, "0"},
+    {"blank__BLANK", "$USERR1", 40, "0"},
+    {"blank__BLANK", "$USERR2", 40, "0"},
+    {"blank__BLANK", "$USERR3", 40, "0"},
+    {"blank__BLANK", "$USERR4", 40, "0"},
+    {"blank__BLANK", "$USERR5", 40, "0"},
+    {"blank__BLANK", "$USRTIMER", 70, "1"},
+    {"blank__BLANK", "$VIEWCTR", 10, "6.21325301204819"},
+    {"blank__BLANK", "$VIEWCTR", 20, "4.5"},
+    {"blank__BLANK", "$VIEWDIR", 10, "0"},
+    {"blank__BLANK", "$VIEWDIR", 20, "0"},
+    {"blank__BLANK", "$VIEWDIR", 30, "1"},
+    {"blank__BLANK", "$VIEWSIZE", 40, "9"},
+    {"blank__BLANK", "$WORLDVIEW", 70, "1"},
+    {"header__menu__MENU1", "$MENU", 1, "C:\\ABCDEFG\\HIJKLMNO\\PQRSTUVW\\XYZABCDE\\FGHIJKLM\\NOPQRS\\ACAD"},
+    {"header__sketch_type__SP1", "$SKPOLY", 70, "1"},
+    {"header__unit_mode__UM0", "$UNITMODE", 70, "0"},
+    {"header__unit_mode__UM1", "$UNITMODE", 70, "1"},
+    {"header__world_view__WV_OFF", "$WORLDVIEW", 70, "0"},
+    // The circle zoom percent of the active viewport; the count of entries of each table, the
+    // VPORT table's (2) with its deleted entry.
+    {"blank__BLANK", "VPORT#0", 72, "100"},
+    {"blank__BLANK", "TABLE#0", 2, "VPORT"},
+    {"blank__BLANK", "TABLE#0", 70, "2"},
+    {"blank__BLANK", "TABLE#1", 2, "LTYPE"},
+    {"blank__BLANK", "TABLE#1", 70, "1"},
+    {"blank__BLANK", "TABLE#2", 2, "LAYER"},
+    {"blank__BLANK", "TABLE#2", 70, "1"},
+    {"blank__BLANK", "TABLE#3", 2, "STYLE"},
+    {"blank__BLANK", "TABLE#3", 70, "1"},
+    {"blank__BLANK", "TABLE#4", 2, "VIEW"},
+    {"blank__BLANK", "TABLE#4", 70, "0"},
+    {"blank__BLANK", "TABLE#5", 2, "UCS"},
+    {"blank__BLANK", "TABLE#5", 70, "0"},
+    {"blank__BLANK", "TABLE#6", 2, "APPID"},
+    {"blank__BLANK", "TABLE#6", 70, "1"},
+    {"entity__3dface__3DFACE1", "3DFACE#0", 10, "0"},
+    {"entity__3dface__3DFACE1", "3DFACE#0", 20, "0"},
+    {"entity__3dface__3DFACE1", "3DFACE#0", 11, "1"},
+    {"entity__3dface__3DFACE1", "3DFACE#0", 21, "1"},
+    {"entity__3dface__3DFACE1", "3DFACE#0", 12, "2"},
+    {"entity__3dface__3DFACE1", "3DFACE#0", 22, "2"},
+    {"entity__3dface__3DFACE1", "3DFACE#0", 13, "3"},
+    {"entity__3dface__3DFACE1", "3DFACE#0", 23, "3"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 10, "0"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 20, "0"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 30, "0"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 11, "1"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 21, "1"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 31, "1"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 12, "2"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 22, "2"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 32, "2"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 13, "3"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 23, "3"},
+    {"entity__3dface__3DFACE2", "3DFACE#0", 33, "3"},
+    {"entity__arc__ARC1", "ARC#0", 10, "5"},
+    {"entity__arc__ARC1", "ARC#0", 20, "5"},
+    {"entity__arc__ARC1", "ARC#0", 40, "1"},
+    {"entity__arc__ARC1", "ARC#0", 50, "270"},  // 4.71238898038469 radians
+    {"entity__arc__ARC1", "ARC#0", 51, "0"},
+    {"entity__arc__ARC2", "ARC#0", 10, "5"},
+    {"entity__arc__ARC2", "ARC#0", 20, "5"},
+    {"entity__arc__ARC2", "ARC#0", 40, "1"},
+    {"entity__arc__ARC2", "ARC#0", 50, "270"},
+    {"entity__arc__ARC2", "ARC#0", 51, "0"},
+    {"entity__circle__CIRCLE1", "CIRCLE#0", 10, "1"},
+    {"entity__circle__CIRCLE1", "CIRCLE#0", 20, "1"},
+    {"entity__circle__CIRCLE1", "CIRCLE#0", 40, "3"},
+    {"entity__circle__CIRCLE2", "CIRCLE#0", 10, "1"},
+    {"entity__circle__CIRCLE2", "CIRCLE#0", 20, "1"},
+    {"entity__circle__CIRCLE2", "CIRCLE#0", 40, "3"},
+    {"entity__circle__CIRCLE2", "CIRCLE#0", 30, "10"},  // its elevation
+    {"entity__circle__CIRCLE2", "CIRCLE#0", 39, "2"},   // its thickness
+    {"entity__circle__CIRCLE3", "CIRCLE#0", 10, "1"},
+    {"entity__circle__CIRCLE3", "CIRCLE#0", 20, "1"},
+    {"entity__circle__CIRCLE3", "CIRCLE#0", 40, "3"},
+    {"entity__circle__CIRCLE3", "CIRCLE#0", 30, "10"},  // its elevation
+    {"entity__circle__CIRCLE3", "CIRCLE#0", 39, "2"},   // its thickness
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 10, "8"},
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 20, "8"},
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 30, "0"},
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 11, "7.5"},
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 21, "8.5"},
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 70, "1"},
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 13, "6"},
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 23, "8"},
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 33, "0"},
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 14, "7"},
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 24, "7"},
+    {"entity__dim__aligned__DIM1", "DIMENSION#0", 34, "0"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 10, "8"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 20, "8"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 30, "2"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 11, "7.5"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 21, "8.5"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 70, "1"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 13, "6"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 23, "8"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 33, "2"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 14, "7"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 24, "7"},
+    {"entity__dim__aligned__DIM2", "DIMENSION#0", 34, "2"},
+    {"entity__insert__INSERT1", "INSERT#0", 10, "6"},
+    {"entity__insert__INSERT1", "INSERT#0", 20, "1"},
+    {"entity__insert__INSERT1", "INSERT#0", 30, "3"},  // its elevation
+    {"entity__insert__INSERT1", "INSERT#0", 41, "0.5"},
+    {"entity__insert__INSERT1", "INSERT#0", 42, "0.5"},
+    {"entity__insert__INSERT1", "INSERT#0", 50, "30"},  // 0.523598775598299 radians
+    {"entity__insert__INSERT1", "INSERT#0", 43, "0.5"},
+    {"entity__insert__INSERT2", "INSERT#0", 10, "0"},
+    {"entity__insert__INSERT2", "INSERT#0", 20, "0"},
+    {"entity__line__LINE1", "LINE#0", 5, "4C"},
+    {"entity__line__LINE1", "LINE#0", 10, "1"},
+    {"entity__line__LINE1", "LINE#0", 20, "1"},
+    {"entity__line__LINE1", "LINE#0", 11, "2"},
+    {"entity__line__LINE1", "LINE#0", 21, "2"},
+    {"entity__line__LINE2", "LINE#0", 5, "4C"},
+    {"entity__line__LINE2", "LINE#0", 10, "1"},
+    {"entity__line__LINE2", "LINE#0", 20, "1"},
+    {"entity__line__LINE2", "LINE#0", 30, "1"},
+    {"entity__line__LINE2", "LINE#0", 11, "2"},
+    {"entity__line__LINE2", "LINE#0", 21, "2"},
+    {"entity__line__LINE2", "LINE#0", 31, "2"},
+    {"entity__line__LINE3", "LINE#0", 5, nullptr},
+    {"entity__line__LINE3", "LINE#0", 10, "0"},
+    {"entity__line__LINE3", "LINE#0", 20, "0"},
+    {"entity__line__LINE3", "LINE#0", 11, "1"},
+    {"entity__line__LINE3", "LINE#0", 21, "1"},
+    {"entity__point__POINT1", "POINT#0", 10, "1"},
+    {"entity__point__POINT1", "POINT#0", 20, "2"},
+    {"entity__point__POINT2", "POINT#0", 10, "1"},
+    {"entity__point__POINT2", "POINT#0", 20, "2"},
+    {"entity__point__POINT2", "POINT#0", 30, "3"},
+    {"entity__polyline__PL1", "POLYLINE#0", 70, "4"},  // spline-fit; not closed, curve-fit, 3D or a mesh
+    {"entity__polyline__PL1", "POLYLINE#0", 75, "6"},  // a cubic B-spline
+    {"entity__shape__SHAPE1", "SHAPE#0", 10, "1"},
+    {"entity__shape__SHAPE1", "SHAPE#0", 20, "2"},
+    {"entity__shape__SHAPE1", "SHAPE#0", 40, "1"},
+    {"entity__text__TEXT1", "TEXT#0", 10, "1"},
+    {"entity__text__TEXT1", "TEXT#0", 20, "4"},
+    {"entity__text__TEXT1", "TEXT#0", 40, "0.75"},
+    {"entity__text__TEXT1", "TEXT#0", 1, "FOO"},
+    {"entity__text__TEXT1", "TEXT#0", 72, "3"},
+    {"entity__text__TEXT1", "TEXT#0", 11, "3"},
+    {"entity__text__TEXT1", "TEXT#0", 21, "4"},
+};
+
+TEST(Release11Drawings, ValuesThatTheReleasesTestSuiteAsserts) {
+  MORVANE_REQUIRE(requiredFolders());
+  test::expectAssertedValues(kAsserted, "ac1009", OutputLevel::release12);
 }
 
 // The viewport of TD1 with its extended data, as the drawing holds it: the application ACAD and
@@ -186,6 +436,26 @@ TEST(Release11Drawings, ExtendedDataTextsAreTextsOfTheContents) {
   const std::string drawing = test::readFile(test::releasesFolder("ac1009/header__tree_depth__TD1.DWG").string());
   const DxfContents contents = readDxfContents(test::translateInMemory(drawing, OutputLevel::release12).dxf);
   EXPECT_EQ(contents.texts, (std::vector<DxfText>{{"VIEWPORT 1000", "MVIEW"}}));
+}
+
+// The Release 12 DXF of r11_entities-2d against the CAD program's export, but for these named
+// differences: the dates, which the drawing holds as it was last saved, after the export was
+// written; $DIMSTYLE, which the translation does not write yet; the variables that the
+// translation's Release 12 HEADER holds for every release and the export of Release 11 leaves
+// out (the code page, the active viewport's view, snap and grid, $FASTZOOM, $FLATLAND,
+// $PSLTSCALE and $PLINEGEN); and the STYLE entries' font files, to which Release 12 gives the
+// extension ".shx" (the export's "txt" is "txt.shx").
+TEST(Release11Reference, AgreesWithTheCadExport) {
+  MORVANE_REQUIRE(requiredFolders());
+  MORVANE_REQUIRE(test::pythonMissing(true));
+  test::expectAgreesWithExport(
+      "r11_entities-2d", OutputLevel::release12,
+      {.valuesApart = {"$TDUPDATE", "$TDINDWG", "$TDUSRTIMER"},
+       .translationOnly = {"$DWGCODEPAGE", "$VIEWCTR", "$VIEWSIZE", "$VIEWDIR", "$SNAPMODE", "$SNAPUNIT", "$SNAPBASE",
+                           "$SNAPANG", "$SNAPSTYLE", "$SNAPISOPAIR", "$GRIDMODE", "$GRIDUNIT", "$FASTZOOM", "$FLATLAND",
+                           "$PSLTSCALE", "$PLINEGEN"},
+       .exportOnly = {"$DIMSTYLE"},
+       .entryGroupsApart = {"STYLE 3"}});
 }
 
 TEST(Release11Drawings, EzdxfLoadsEveryDxf) {

@@ -28,6 +28,7 @@ constexpr EntityRecordLayout release11Records() {
   EntityRecordLayout layout = release10Records();
   layout.extraFlags = true;
   layout.wideLinetypes = true;
+  layout.thicknessFirst = true;
   layout.blockRecordNames = true;
   layout.textVerticalAlignment = true;
   layout.viewports = true;
@@ -110,10 +111,11 @@ const ReleaseDescription kRelease11{
     .appid = {"APPID", 1298},
     .plineGenOffset = 118,
     .fontNameWidth = 64,
-    .viewFieldsSize = 89,
+    .viewFieldsSize = 91,
     .records = release11Records(),
     .wideBlockAddresses = true,
     .checkedHeaderSize = 1727,
+    .entryUseCounts = true,
 };
 
 TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table) {

@@ -42,6 +42,8 @@ struct EntityRecordLayout {
   bool extraFlags = false;
   // The linetype index is 16 bits wide, not 8.
   bool wideLinetypes = false;
+  // The thickness (mode bit 0x08) stands before the elevation (0x04), not behind it.
+  bool thicknessFirst = false;
   // A BLOCK record holds an external reference's path and the block's name behind its point.
   bool blockRecordNames = false;
   // A TEXT's option bit 0x100 announces its vertical alignment, a byte behind its other fields.
@@ -95,6 +97,9 @@ struct ReleaseDescription {
   bool wideBlockAddresses = false;
   // The bytes of the header from the drawing's start that its CRC16 ends; 0: it has none.
   std::int64_t checkedHeaderSize = 0;
+  // Each entry of the LTYPE, LAYER, STYLE, VIEW, UCS, VPORT and APPID tables holds behind its name
+  // a 16-bit count of its uses, which the DXF does not carry.
+  bool entryUseCounts = false;
 
   bool hasTablesInHeader() const { return ucs.descriptorOffset != 0; }
   // The variables of `header` that a drawing whose count of header variable fields is `count`

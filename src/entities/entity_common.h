@@ -78,12 +78,14 @@ inline void readCommonFields(DrawingReader& drawing, EntityCommon& common, const
   } else if (common.hasLinetype()) {
     common.linetypeIndex = drawing.u8();
   }
+  const bool thicknessFirst = layout.thicknessFirst && common.hasThickness();
+  if (thicknessFirst) common.thickness = drawing.f64();
   const unsigned kind = common.head.entityType;
   if (layout.flat(kind))
     common.pointsHaveZ = !common.hasElevation();
   else if (common.hasElevation())
     common.elevation = drawing.f64();
-  if (common.hasThickness()) common.thickness = drawing.f64();
+  if (common.hasThickness() && !thicknessFirst) common.thickness = drawing.f64();
   if (layout.handles && (common.head.flags & kHandleFlag)) common.handle = drawing.bytes(drawing.u8());
   if (common.extraFlags & kViewportFlag) common.viewportIndex = drawing.u16();
   if (layout.space(kind)) common.pointsHaveZ = true;

@@ -105,15 +105,17 @@ void writeRelease12StandardTables(TranslationRun& run) {
   // ends there with the "  0" of what follows (salvage closes the section itself).
   const std::int64_t beforeCount = run.dxf.mark();
   int applications = 1;
+  int acadFlags = 0;
   try {
     applications += countAppidEntries(run, "ACAD");
+    acadFlags = appidEntryFlags(run, "ACAD");
   } catch (const TranslationStop& stop) {
     if (stop.kind() != TranslationStop::Kind::damagedDrawing) throw;
     run.dxf.rollback(beforeCount);
     if (!run.salvaging) run.dxf.write("\n  0\nENDSEC\n  0\nEOF");
     throw;
   }
-  run.dxf.write("\n  0\nTABLE\n  2\nAPPID\n 70\n%6d\n  0\nAPPID\n  2\nACAD\n 70\n     0\n  0", applications);
+  run.dxf.write("\n  0\nTABLE\n  2\nAPPID\n 70\n%6d\n  0\nAPPID\n  2\nACAD\n 70\n%6d\n  0", applications, acadFlags);
   writeAppidEntries(run, "ACAD");
   run.dxf.write(
       "\nENDTAB"

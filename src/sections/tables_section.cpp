@@ -62,13 +62,21 @@ void writeEntries(TranslationRun& run, std::string_view kind, const TableDescrip
   }
 }
 
+// The name of the table entry at the drawing's position, the entry's use count passed over where
+// the release stores one: the drawing is left at the entry's fields.
+std::string_view entryName(TranslationRun& run) {
+  const std::string_view name = run.drawing.textField(kNameWidth);
+  if (run.release->entryUseCounts) run.drawing.u16();
+  return name;
+}
+
 }  // namespace
 
 void writeLtypeTable(TranslationRun& run) {
   DrawingReader& in = run.drawing;
   writeEntries(run, "LTYPE", run.header.linetypeTable(), [&](int i) {
     const int flags = in.i8();
-    const std::string_view name = in.textField(kNameWidth);
+    const std::string_view name = entryName(run);
     const std::string_view description = in.textField(48);
     run.linetypeNames.set(i, name);
     run.dxf.write("\nLTYPE\n  2\n%s\n 70\n%6d\n  3\n%s", name, flags, description);
@@ -87,7 +95,7 @@ void writeLayerTable(TranslationRun& run) {
   DrawingReader& in = run.drawing;
   writeEntries(run, "LAYER", run.header.layerTable(), [&](int i) {
     const int flags = in.i8();
-    const std::string_view name = in.textField(kNameWidth);
+    const std::string_view name = entryName(run);
     const int colour = in.i16();
     run.layerNames.set(i, name);
     run.dxf.write("\nLAYER\n  2\n%s\n 70\n%6d\n 62\n%6d", name, flags, colour);
@@ -100,7 +108,7 @@ void writeStyleTable(TranslationRun& run) {
   DrawingReader& in = run.drawing;
   writeEntries(run, "STYLE", run.header.styleTable(), [&](int i) {
     const int flags = in.i8();
-    const std::string_view name = in.textField(kNameWidth);
+    const std::string_view name = entryName(run);
     run.styleNames.set(i, name);
     run.dxf.write("\nSTYLE\n  2\n%s\n 70\n%6d", name, flags);
     run.dxf.write("\n 40\n%6lf", in.f64());
@@ -121,7 +129,7 @@ void writeViewTable(TranslationRun& run) {
   DrawingReader& in = run.drawing;
   writeEntries(run, "VIEW", run.header.viewTable(), [&](int) {
     const int flags = in.i8();
-    const std::string_view name = in.textField(kNameWidth);
+    const std::string_view name = entryName(run);
     run.dxf.write("\nVIEW\n  2\n%s\n 70\n%6d", name, flags);
     double values[7];  // height, centre X and Y, width, direction X, Y and Z
     for (double& value : values) value = in.f64();
@@ -135,7 +143,7 @@ void writeReleaseVportTable(TranslationRun& run) {
   DrawingReader& in = run.drawing;
   writeEntries(run, "VPORT", readHeaderTable(in, run.release->vport), [&](int) {
     const int flags = in.u8();
-    const std::string_view name = in.textField(kNameWidth);
+    const std::string_view name = entryName(run);
     if (flags & kDeletedEntry) return;
     // As the entry holds them: corners, target, direction, twist, height, centre, aspect ratio,
     // lens length, front and back clipping; eight 16-bit modes; snap angle, base and spacing, grid.
@@ -161,7 +169,7 @@ void writeUcsTable(TranslationRun& run) {
   DrawingReader& in = run.drawing;
   writeEntries(run, "UCS", readHeaderTable(in, run.release->ucs), [&](int) {
     const int flags = in.u8();
-    const std::string_view name = in.textField(kNameWidth);
+    const std::string_view name = entryName(run);
     run.dxf.write("\nUCS\n  2\n%s\n 70\n%6d", name, flags);
     double v[9];  // origin, X direction, Y direction
     for (double& value : v) value = in.f64();
@@ -192,7 +200,7 @@ void forAppidEntries(TranslationRun& run, std::string_view skip, Entry entry) {
     const std::int32_t offset = tableEntryOffset(table->start, static_cast<std::uint16_t>(i), table->entrySize);
     run.drawing.seek(offset);
     const int flags = run.drawing.u8();
-    const std::string_view name = run.drawing.textField(kNameWidth);
+    const std::string_view name = entryName(run);
     if (name != skip) entry(flags, name);
     const std::int64_t read = run.drawing.bytesRead() - readBefore;
     if (read > run.drawing.size()) stopOverlappingEntries(run, "APPID", read, i, offset, table->entrySize);
@@ -205,6 +213,14 @@ int countAppidEntries(TranslationRun& run, std::string_view skip) {
   int count = 0;
   forAppidEntries(run, skip, [&](int, std::string_view) { ++count; });
   return count;
+}
+
+int appidEntryFlags(TranslationRun& run, std::string_view name) {
+  int found = 0;
+  forAppidEntries(run, "", [&](int flags, std::string_view entry) {
+    if (entry == name) found = flags;
+  });
+  return found;
 }
 
 void writeAppidEntries(TranslationRun& run, std::string_view skip) {

@@ -28,5 +28,7 @@ void writeUcsTable(TranslationRun& run);
 // `skip` ("ACAD", which a Release 12 DXF names first). Writes no head: the caller counts them.
 int countAppidEntries(TranslationRun& run, std::string_view skip);
 void writeAppidEntries(TranslationRun& run, std::string_view skip);
+// The flags of the APPID entry named `name`; 0 where the drawing holds none.
+int appidEntryFlags(TranslationRun& run, std::string_view name);
 
 }  // namespace morvane
