@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -99,6 +101,14 @@ std::vector<double> generatedReals() {
   return values;
 }
 
+// 10^0 to 10^17.
+constexpr auto kDecimalUnits = [] {
+  std::array<std::uint64_t, 18> units{};
+  units[0] = 1;
+  for (std::size_t i = 1; i < units.size(); ++i) units[i] = units[i - 1] * 10;
+  return units;
+}();
+
 struct FixedCase {
   const char* format;
   int precision;
@@ -169,23 +179,61 @@ std::vector<double> drawingReals() {
   return values;
 }
 
-// The shortest form is std::to_chars's, with ".0" where it has neither a point nor an exponent.
+// std::to_chars's shortest form, with ".0" where it has neither a point nor an exponent.
+std::string toCharsForm(double value) {
+  char expected[64];
+  char* end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+  if (std::isfinite(value) && std::find_if(expected, end, [](char c) { return c == '.' || c == 'e'; }) == end)
+    end = std::copy_n(".0", 2, end);
+  return std::string(expected, end);
+}
+
+// Writes every value that `next` gives, `count` of them, and compares each with std::to_chars.
+template <typename Next>
+void expectToCharsForms(const char* family, std::size_t count, Next&& next) {
+  int mismatches = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double value = next();
+    const std::string text = shortest(value);
+    if (text != toCharsForm(value) && ++mismatches <= 5)
+      ADD_FAILURE() << family << ": " << printed("%a", value) << " written \"" << text << "\", std::to_chars gives \""
+                    << toCharsForm(value) << "\"";
+  }
+  EXPECT_EQ(mismatches, 0) << family << ", over " << count << " values";
+}
+
 TEST(NumberFormat, ShortestFormsAreThoseOfStdToChars) {
   std::vector<double> values = generatedReals();
   const std::vector<double> more = drawingReals();
   values.insert(values.end(), more.begin(), more.end());
-  int mismatches = 0;
-  for (const double value : values) {
-    char expected[64];
-    char* end = std::to_chars(expected, expected + sizeof expected, value).ptr;
-    if (std::isfinite(value) && std::find_if(expected, end, [](char c) { return c == '.' || c == 'e'; }) == end)
-      end = std::copy_n(".0", 2, end);
-    const std::string text = shortest(value);
-    if (text != std::string(expected, end) && ++mismatches <= 5)
-      ADD_FAILURE() << printed("%a", value) << " written \"" << text << "\", std::to_chars gives \""
-                    << std::string(expected, end) << "\"";
-  }
-  EXPECT_EQ(mismatches, 0) << "over " << values.size() << " values";
+  std::size_t next = 0;
+  expectToCharsForms("generated values", values.size(), [&] { return values[next++]; });
+}
+
+// Millions of random values against std::to_chars: every binary exponent with random
+// mantissas and signs; the magnitudes of drawings (2^-22 to 2^54) more densely, power-of-two
+// mantissas among them; decimals of 1 to 17 digits with 0 to 12 decimals, as typed, and their
+// neighbours. MORVANE_SHORTEST_VALUES sets how many of each family (1,000,000 by default; a
+// larger run by hand takes more).
+TEST(NumberFormat, ShortestFormsOfMillionsOfRandomValuesAreThoseOfStdToChars) {
+  const char* setting = std::getenv("MORVANE_SHORTEST_VALUES");
+  const std::size_t count = setting ? std::strtoull(setting, nullptr, 10) : 1000000;
+  std::mt19937_64 random(20270103);
+  expectToCharsForms("any exponent", count, [&] {
+    const std::uint64_t exponent = 1 + random() % 2046;
+    return fromBits((random() & 0x800fffffffffffff) | exponent << 52);
+  });
+  expectToCharsForms("magnitudes of drawings", count, [&] {
+    const std::uint64_t exponent = 1001 + random() % 76;
+    const std::uint64_t mantissa = random() % 16 == 0 ? 0 : random() & 0x000fffffffffffff;
+    return fromBits((random() & 0x8000000000000000) | exponent << 52 | mantissa);
+  });
+  expectToCharsForms("typed decimals", count, [&] {
+    const std::uint64_t digits = random() % kDecimalUnits[1 + random() % 17];
+    const double value = static_cast<double>(digits) / std::pow(10.0, static_cast<int>(random() % 13));
+    const int step = static_cast<int>(random() % 3) - 1;
+    return step == 0 ? value : std::nextafter(value, step * INFINITY);
+  });
 }
 
 TEST(NumberFormat, ShortestReadsBackAsTheSameDoubleForEveryGeneratedValue) {

@@ -177,18 +177,32 @@ char* writeFastFixed(char* out, std::uint64_t bits, int precision) {
   return std::to_chars(out, out + fixedRoom(precision), value, std::chars_format::fixed, precision).ptr;
 }
 
-// Powers of ten that a double holds exactly.
-constexpr auto kExactPowers = [] {
-  std::array<double, 23> powers{};
-  powers[0] = 1;
-  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-  return powers;
+// The shortest forms found here without std::to_chars: magnitudes from 2^-21 to 2^53, and of
+// those from 10^-3 to 10^8 first at six decimals.
+constexpr double kLeastShortMagnitude = 0x1p-21;
+constexpr double kMostShortMagnitude = 0x1p53;
+constexpr double kLeastSixDecimals = 1e-3;
+constexpr double kMostSixDecimals = 1e8;
+
+// The scaling of the shortest forms (see shortestDecimal), for each shift s from 0 to 73 (the
+// magnitudes from 2^-21 to 2^53): p, the least power of ten 10^p at least 2^s, and
+// 10^p * 2^(71 - s), an integer (10^p holds 2^p, and s - 71 is at most 2) from 2^71 to 10 * 2^71.
+constexpr int kScaleBits = 71;
+struct Scaling {
+  int power;
+  unsigned __int128 factor;
+};
+constexpr auto kScalings = [] {
+  std::array<Scaling, 74> scalings{};
+  for (std::size_t shift = 0; shift < scalings.size(); ++shift) {
+    unsigned __int128 factor = 1;
+    int power = 0;
+    for (; factor < static_cast<unsigned __int128>(1) << shift; ++power) factor *= 10;
+    const int left = kScaleBits - static_cast<int>(shift);
+    scalings[shift] = {power, left >= 0 ? factor << left : factor >> -left};
+  }
+  return scalings;
 }();
-// The shortest forms found here without std::to_chars: magnitudes from 10^-3 to 2^50.
-constexpr double kLeastShortMagnitude = 1e-3;
-constexpr double kMostScaled = 0x1p50;
-// The decimals that fewDecimals tries.
-constexpr int kMostFewDecimals = 6;
 
 // A decimal number: `digits` * 10^-`decimals`.
 struct Decimal {
@@ -196,98 +210,57 @@ struct Decimal {
   int decimals;
 };
 
-// The decimal of at most kMostFewDecimals decimals, the fewest, that reads back as `magnitude`
-// (from kLeastShortMagnitude to kMostScaled), where there is one: the common short values,
-// found with a few operations on doubles. A decimal n * 10^-k reads back as the value when
-// n / 10^k, both exact, divides to it (the division rounds as reading does). Below 2^50,
-// magnitude * 10^k is within a quarter of n, so rounding it finds n if there is one; and half a
-// unit of the last place spans less than 10^-k, so there is at most one. A decimal of fewer
-// decimals is that one without its trailing zeros.
-bool fewDecimals(double magnitude, Decimal& decimal) {
-  constexpr double kScale = kExactPowers[kMostFewDecimals];
-  const double scaled = magnitude * kScale;
-  if (scaled >= kMostScaled) return false;
-  // Adding and taking away 2^52 rounds a value below 2^51 to the nearest whole number.
-  const double whole = (scaled + 0x1p52) - 0x1p52;
-  if (whole / kScale != magnitude) return false;
-  decimal = {static_cast<std::uint64_t>(whole), kMostFewDecimals};
-  // The six trailing zeros at most: three, two and one at a time.
-  if (decimal.digits % 1000 == 0) {
-    decimal.digits /= 1000;
-    decimal.decimals -= 3;
-  }
-  if (decimal.digits % 100 == 0) {
-    decimal.digits /= 100;
-    decimal.decimals -= 2;
-  }
-  if (decimal.digits % 10 == 0) {
-    decimal.digits /= 10;
-    decimal.decimals -= 1;
-  }
-  return true;
-}
-
 // The decimal of fewest significant digits that reads back as the value of `bits` (a magnitude
-// from kLeastShortMagnitude to kMostScaled), the nearest to it where several do. The value is
-// m / 2^s exactly, and the values that read back as it lie between (2m - 1) / 2^(s+1) and
-// (2m + 1) / 2^(s+1), the bounds included when m is even (reading rounds a tie to the even
-// mantissa). Scaled to 17 significant digits, which always suffice, in 128 bits, the whole
-// numbers within the bounds are those from `least` to `most`; each digit taken off keeps a
-// decimal within them while one is left. False where another rule decides: a power of two,
-// whose lower bound is nearer, and a tie between two nearest decimals.
-bool shortestDecimal(std::uint64_t bits, Decimal& decimal) {
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << kMantissaBits) - 1);
-  if (fraction == 0) return false;
-  const std::uint64_t mantissa = fraction | std::uint64_t{1} << kMantissaBits;
-  // The exponent's field alone: the sign bit above it is the caller's.
+// from kLeastShortMagnitude to kMostShortMagnitude, not a power of two), the nearest to it where
+// several do, the even one of two as near. The value is c * 2^-s exactly, and the values that
+// read back as it lie within half a unit of its last place, 2^-(s+1), the bounds included when c
+// is even (reading rounds a tie to the even mantissa). With 10^-p the largest power of ten not
+// above that unit, the value times 10^p is c * 10^p * 2^-s, exactly c * factor / 2^71 (see
+// kScalings): `scaled` and `remainder` / 2^71, in 128 bits; the values that read back span
+// factor / 2^71 units of 10^-p, from one to ten. So one of the two decimals of that unit around
+// the value reads back, and one decimal of the unit ten times larger at most; where there is
+// one, it is the shortest (its trailing zeros taken off later), else the nearer of the two.
+Decimal shortestDecimal(std::uint64_t bits) {
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << kMantissaBits) - 1)) | std::uint64_t{1} << kMantissaBits;
   const int shift = kExponentBias + kMantissaBits - static_cast<int>(bits >> kMantissaBits & 0x7ff);
-  // The power of ten of the first significant digit.
-  int leading = 0;
-  if (shift <= kMantissaBits) {
-    leading = digitCount(mantissa >> shift) - 1;
-  } else {
-    leading = -1;
-    while ((static_cast<unsigned __int128>(mantissa) * kPowersOfTen[static_cast<std::size_t>(-leading)]) >> shift == 0)
-      --leading;
-  }
-  const int k = 16 - leading;
-  const std::uint64_t power = kPowersOfTen[static_cast<std::size_t>(k)];
-  const unsigned __int128 unit = static_cast<unsigned __int128>(1) << (shift + 1);
-  const unsigned __int128 centre = static_cast<unsigned __int128>(2 * mantissa) * power;
-  const unsigned __int128 low = centre - power, high = centre + power;
+  const Scaling& scaling = kScalings[static_cast<std::size_t>(shift)];
+  const int p = scaling.power;
+  const unsigned __int128 product = scaling.factor * mantissa;
+  constexpr unsigned __int128 unit = static_cast<unsigned __int128>(1) << kScaleBits;
+  const auto scaled = static_cast<std::uint64_t>(product >> kScaleBits);
+  const unsigned __int128 remainder = product & (unit - 1);
+  // A decimal `distance` / 2^71 units from the value reads back where twice that is within the
+  // factor.
   const bool boundsIncluded = (mantissa & 1) == 0;
-  std::uint64_t least = static_cast<std::uint64_t>((low + unit - 1) >> (shift + 1));
-  std::uint64_t most = static_cast<std::uint64_t>(high >> (shift + 1));
-  if (!boundsIncluded && (low & (unit - 1)) == 0) ++least;
-  if (!boundsIncluded && (high & (unit - 1)) == 0) --most;
-  int removed = 0;
-  // Digits are taken off the decimals only: the whole part keeps its trailing zeros.
-  while (removed < k && (least + 9) / 10 <= most / 10) {
-    least = (least + 9) / 10;
-    most /= 10;
-    ++removed;
-  }
-  // The nearest: the whole part of the scaled value without the digits taken off, and one more
-  // where what they and the remainder of the scaling stand for is above half of their unit.
-  const std::uint64_t scaled = static_cast<std::uint64_t>(centre >> (shift + 1));
-  const unsigned __int128 remainder = centre & (unit - 1);
-  const std::uint64_t removedUnit = kPowersOfTen[static_cast<std::size_t>(removed)];
-  const std::uint64_t taken = scaled % removedUnit;
-  const unsigned __int128 twiceRest = 2 * (static_cast<unsigned __int128>(taken) * unit + remainder);
-  const unsigned __int128 whole = static_cast<unsigned __int128>(removedUnit) * unit;
-  if (twiceRest == whole) return false;
-  const std::uint64_t nearest = scaled / removedUnit + (twiceRest > whole);
-  if (nearest < least || nearest > most) return false;
-  decimal = {nearest, k - removed};
-  return true;
+  const auto readsBack = [&](unsigned __int128 distance) {
+    return boundsIncluded ? 2 * distance <= scaling.factor : 2 * distance < scaling.factor;
+  };
+  const std::uint64_t tens = scaled / 10;
+  const std::uint64_t last = scaled - tens * 10;
+  if (readsBack(last * unit + remainder)) return {tens, p - 1};
+  if (readsBack((10 - last) * unit - remainder)) return {tens + 1, p - 1};
+  const bool below = readsBack(remainder), above = readsBack(unit - remainder);
+  if (below != above) return {scaled + above, p};
+  const bool up = 2 * remainder > unit || (2 * remainder == unit && (scaled & 1) != 0);
+  return {scaled + up, p};
 }
 
-// Whether std::to_chars writes `decimal` (the shortest form of its value) with a point, not
-// with an exponent: the shorter of the two, the point where they are as long. The exponent
-// form is the digits without their trailing zeros, a point after the first where more follow,
-// and "e+XX" or "e-XX" (the magnitudes here need two digits of exponent).
-bool takesAPoint(const Decimal& decimal) {
-  const int count = digitCount(decimal.digits);
+// `decimal` without the trailing zeros of its decimals (the whole part keeps its own), and with
+// none of a negative count of decimals: the form that takesAPoint and writeDecimal take.
+Decimal withoutTrailingZeros(Decimal decimal) {
+  for (; decimal.decimals < 0; ++decimal.decimals) decimal.digits *= 10;
+  while (decimal.decimals > 0 && decimal.digits % 10 == 0) {
+    decimal.digits /= 10;
+    --decimal.decimals;
+  }
+  return decimal;
+}
+
+// Whether std::to_chars writes `decimal` (the shortest form of its value, of `count` digits)
+// with a point, not with an exponent: the shorter of the two, the point where they are as long.
+// The exponent form is the digits without their trailing zeros, a point after the first where
+// more follow, and "e+XX" or "e-XX" (the magnitudes here need two digits of exponent).
+bool takesAPoint(const Decimal& decimal, int count) {
   int significant = count;
   if (decimal.decimals == 0)
     for (std::uint64_t digits = decimal.digits; digits % 10 == 0; digits /= 10) --significant;
@@ -296,21 +269,54 @@ bool takesAPoint(const Decimal& decimal) {
   return pointForm <= exponentForm;
 }
 
-// Writes `decimal` with its point, or whole with ".0".
-char* writeDecimal(char* out, const Decimal& decimal) {
-  const int count = digitCount(decimal.digits);
-  // Eight digits at most and a whole part: on a little-endian host the characters gathered in
-  // one 128-bit value (see eightDigits), the decimals one place on behind the point, and stored
-  // at once; `out` has room for that.
-  if (std::endian::native == std::endian::little && count <= 8 && count > decimal.decimals) {
-    using Text = unsigned __int128;
-    const int wholeCount = count - decimal.decimals;
-    const std::uint64_t digits = eightDigits(static_cast<std::uint32_t>(decimal.digits)) >> (8 * (8 - count));
-    const std::uint64_t wholeDigits = wholeCount == 8 ? digits : digits & ((std::uint64_t{1} << (8 * wholeCount)) - 1);
-    const Text decimals = decimal.decimals > 0 ? Text{digits ^ wholeDigits} << 8 : Text{'0'} << (8 * wholeCount + 8);
-    const Text text = wholeDigits | Text{'.'} << (8 * wholeCount) | decimals;
+// The `count` (1 to 16) last decimal digits of `digits` as characters in memory order on a
+// little-endian host, the first in the lowest byte: two halves of eight (see eightDigits).
+unsigned __int128 digitText(std::uint64_t digits, int count) {
+  if (count <= 8) return eightDigits(static_cast<std::uint32_t>(digits)) >> (8 * (8 - count));
+  const std::uint64_t high = digits / 100000000;
+  const unsigned __int128 text =
+      eightDigits(static_cast<std::uint32_t>(high)) |
+      static_cast<unsigned __int128>(eightDigits(static_cast<std::uint32_t>(digits - high * 100000000))) << 64;
+  return text >> (8 * (16 - count));
+}
+
+// Writes `decimal`, of `count` digits, with its point, or whole with ".0". On a little-endian
+// host the digits are gathered in one 128-bit value (digitText; a 17th, the first, written
+// alone) and stored at once, and the decimals stored again one place on, behind the point;
+// `out` has room for that.
+char* writeDecimal(char* out, const Decimal& decimal, int count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t digits = decimal.digits;
+    int wholeCount = count - decimal.decimals;
+    // Whether a point is still to be written among the digits, after wholeCount of them.
+    bool point = decimal.decimals > 0;
+    if (wholeCount <= 0) {
+      // "0.", the zeros behind the point (six at most for these magnitudes), and the digits.
+      std::memcpy(out, "0.000000", 8);
+      out += 2 - wholeCount;
+      point = false;
+    }
+    if (count > 16) {
+      const std::uint64_t first = digits / kPowersOfTen[16];
+      *out++ = static_cast<char>('0' + first);
+      digits -= first * kPowersOfTen[16];
+      --count;
+      if (point && --wholeCount == 0) {
+        *out++ = '.';
+        point = false;
+      }
+    }
+    const unsigned __int128 text = digitText(digits, count);
     std::memcpy(out, &text, sizeof text);
-    return out + count + 1 + (decimal.decimals == 0);
+    if (decimal.decimals == 0) {
+      std::memcpy(out + count, ".0", 2);
+      return out + count + 2;
+    }
+    if (!point) return out + count;
+    out[wholeCount] = '.';
+    const unsigned __int128 decimals = text >> (8 * wholeCount);
+    std::memcpy(out + wholeCount + 1, &decimals, sizeof decimals);
+    return out + count + 1;
   }
   if (count <= decimal.decimals) {
     *out++ = '0';
@@ -333,6 +339,47 @@ char* writeDecimal(char* out, const Decimal& decimal) {
   return out + count + 1;
 }
 
+// Writes `scaled` millionths (below 10^14) as "%f" writes them, without the trailing zeros of
+// the decimals but the first. The digits, seven at least (a whole "0" before the point), are
+// gathered in one 128-bit value (see digitText) and stored at once, the six decimals stored
+// again behind the point, ending before their trailing zeros; `out` has room for that.
+char* writeShortMillionths(char* out, std::uint64_t scaled) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const int count = std::max(digitCount(scaled), 7);
+    const int wholeCount = count - 6;
+    const unsigned __int128 text = digitText(scaled, count);
+    const auto decimals = static_cast<std::uint64_t>(text >> (8 * wholeCount)) & 0xffffffffffff;
+    // The trailing zeros are the high bytes equal to '0'; the first decimal (the low byte)
+    // always stays.
+    const int trailing = std::countl_zero(((decimals ^ 0x303030303030) | 0xff) << 16) / 8;
+    std::memcpy(out, &text, sizeof text);
+    out[wholeCount] = '.';
+    std::memcpy(out + wholeCount + 1, &decimals, sizeof decimals);
+    return out + wholeCount + 7 - trailing;
+  }
+  char* end = writeMillionths(out, scaled);
+  while (end[-1] == '0' && end[-2] != '.') --end;
+  return end;
+}
+
+// Every value but zero and those of six decimals or fewer. Kept apart, so that their path
+// stays short.
+[[gnu::noinline]] char* writeOtherShortest(char* out, double value, std::uint64_t bits, double magnitude) {
+  if (magnitude >= kLeastShortMagnitude && magnitude < kMostShortMagnitude &&
+      (bits & ((std::uint64_t{1} << kMantissaBits) - 1)) != 0) {
+    const Decimal decimal = withoutTrailingZeros(shortestDecimal(bits));
+    if (const int count = digitCount(decimal.digits); takesAPoint(decimal, count))
+      return writeDecimal(writeSign(out, bits), decimal, count);
+  }
+  char* end = std::to_chars(out, out + kShortestRoom, value).ptr;
+  // "inf" and "nan" are written as they stand; a whole number gets its one decimal.
+  if (std::isfinite(value) && std::find_if(out, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+    *end++ = '.';
+    *end++ = '0';
+  }
+  return end;
+}
+
 }  // namespace
 
 char* writeFixed(char* out, double value, int precision) {
@@ -353,16 +400,20 @@ char* writeShortest(char* out, double value) {
     std::memcpy(out, "0.0", 3);
     return out + 3;
   }
-  if (Decimal decimal; magnitude >= kLeastShortMagnitude && magnitude < kMostScaled &&
-                       (fewDecimals(magnitude, decimal) || shortestDecimal(bits, decimal)) && takesAPoint(decimal))
-    return writeDecimal(writeSign(out, bits), decimal);
-  char* end = std::to_chars(out, out + kShortestRoom, value).ptr;
-  // "inf" and "nan" are written as they stand; a whole number gets its one decimal.
-  if (std::isfinite(value) && std::find_if(out, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
-    *end++ = '.';
-    *end++ = '0';
+  if (magnitude >= kLeastSixDecimals && magnitude < kMostSixDecimals) {
+    // The one decimal of six decimals or fewer that can read back as the value: half a unit of
+    // its last place is below 2^-7 millionths, so the value in millionths, rounded as a double
+    // (adding and taking away 2^52 rounds a value below 2^51 to the nearest whole number), is
+    // within half a millionth of that decimal and rounds to it. The decimal reads back where
+    // it divides to the value (the division rounds as reading does); it is then the shortest
+    // form, but for a whole number from 100000 with trailing zeros, which std::to_chars writes
+    // with an exponent where that is shorter.
+    const double millionths = (magnitude * 1e6 + 0x1p52) - 0x1p52;
+    const auto scaled = static_cast<std::uint64_t>(millionths);
+    if (millionths / 1e6 == magnitude && (scaled < 100000000000 || scaled % 10000000 != 0))
+      return writeShortMillionths(writeSign(out, bits), scaled);
   }
-  return end;
+  return writeOtherShortest(out, value, bits, magnitude);
 }
 
 }  // namespace morvane

@@ -14,8 +14,8 @@ constexpr std::size_t fixedRoom(int precision) { return 311 + static_cast<std::s
 // bytes; gives the end of the text. "inf", "-inf", "nan" and "-nan" included.
 char* writeFixed(char* out, double value, int precision);
 
-// Room that writeShortest needs for any value.
-inline constexpr std::size_t kShortestRoom = 32;
+// Room that writeShortest needs for any value: the text and the 16-byte blocks it is stored in.
+inline constexpr std::size_t kShortestRoom = 48;
 
 // Writes `value` in the shortest form that reads back as the same double (std::to_chars without
 // a precision), with ".0" added where that form has neither a point nor an exponent ("25.4",
