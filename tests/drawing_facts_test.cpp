@@ -96,6 +96,27 @@ TEST(DrawingFacts, Release10BytesNotTranslated) {
   EXPECT_FALSE(drawingFacts("X.DWG", bytesOf("AC1004" + std::string(200, '\0'))).untranslated);
 }
 
+// A VIEW count beyond the drawing's end (the table is the drawing's last bytes) lists the entries
+// that lie within it, not one stretch per entry counted: a stretch is bytes of the drawing.
+TEST(DrawingFacts, Release10ViewEntriesBeyondTheEndAreNotListed) {
+  struct Case {
+    int count;
+    std::size_t cut;
+    std::size_t stretches;
+    const char* last;
+  };
+  for (const Case& c :
+       {Case{30000, 0, 32, "VIEW entry 1"}, Case{30000, 1, 31, "VIEW entry 0"}, Case{-2, 0, 30, "ucsicon"}}) {
+    SCOPED_TRACE(c.count);
+    std::string drawing = test::DrawingBuilder("AC1006").views(149, {test::Bytes(), test::Bytes()}, c.count).build();
+    drawing.resize(drawing.size() - c.cut);
+    const DrawingFacts facts = drawingFacts("X.DWG", bytesOf(drawing));
+    ASSERT_TRUE(facts.untranslated);
+    EXPECT_EQ(facts.untranslated->size(), c.stretches);
+    EXPECT_EQ(facts.untranslated->back().what, c.last);
+  }
+}
+
 TEST(DrawingFacts, DxfFormatFollowsItsAcadver) {
   EXPECT_EQ(dxfFormat("AC1003"), "fmt/72");
   EXPECT_EQ(dxfFormat("AC1004"), "fmt/73");

@@ -147,9 +147,13 @@ std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& relea
   const std::uint16_t entrySize = u16(drawing, 84);
   const int count = static_cast<std::int16_t>(u16(drawing, 86));
   const std::int64_t start = static_cast<std::int64_t>(u16(drawing, 90)) | std::int64_t{u16(drawing, 92)} << 16;
-  for (int i = 0; i < count && entrySize > release.viewFieldsSize; ++i)
-    stretches.push_back({start + std::int64_t{i} * entrySize + release.viewFieldsSize,
-                         entrySize - release.viewFieldsSize, "VIEW entry " + std::to_string(i)});
+  // Only the entries that lie within the drawing: a count beyond its end lists no bytes of it.
+  for (int i = 0; i < count && entrySize > release.viewFieldsSize; ++i) {
+    const std::int64_t entry = start + std::int64_t{i} * entrySize;
+    if (entry + entrySize > static_cast<std::int64_t>(drawing.size())) break;
+    stretches.push_back(
+        {entry + release.viewFieldsSize, entrySize - release.viewFieldsSize, "VIEW entry " + std::to_string(i)});
+  }
   return stretches;
 }
 

@@ -126,7 +126,8 @@ struct UntranslatedBytes {
 // variables that neither level writes (the table descriptors aside, which place the tables, and the
 // text fields, all written), and
 // the bytes of each VIEW entry behind its translated fields. None for a drawing shorter than its
-// prologue; of a header cut short, the stretches before the cut.
+// prologue; of a header cut short, the stretches before the cut; of the VIEW entries that the
+// prologue counts, those that lie wholly within the drawing (so at most one per 90 bytes).
 std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& release,
                                                  std::span<const std::uint8_t> drawing);
 
