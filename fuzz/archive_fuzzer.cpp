@@ -1,11 +1,12 @@
 // libFuzzer target of the converter's records of a drawing: arbitrary bytes, as a drawing,
 // through the Release 12 writer in memory, then the DXF text through the self-check's reader
 // (readDxfContents and entityDifference), the manifest's line (read back as JSON) and the
-// picture (on one thread and on three). The bytes are also read as a DXF text of their own, by
-// the reader and the picture: a hostile DXF file. A crash, a hang, a leak or a sanitizer report
-// is a fault, and so are a complete translation whose DXF the reader refuses or counts otherwise,
-// a manifest line that is no JSON object, a picture that three threads draw otherwise than one,
-// and a picture out of all proportion to its DXF.
+// picture (on one thread and, where it is large enough to be drawn in parts, on three). The
+// bytes are also read as a DXF text of their own, by the reader and the picture: a hostile DXF
+// file. A crash, a hang, a leak or a sanitizer report is a fault, and so are a complete
+// translation whose DXF the reader refuses or counts otherwise, a manifest line that is no JSON
+// object, a picture that three threads draw otherwise than one, and a picture out of all
+// proportion to its DXF.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -39,12 +40,15 @@ std::string picture(std::string_view dxf, bool partial, int threads) {
   return svg;
 }
 
-// The picture of `dxf`, drawn on one thread and on three (parts of a large ENTITIES section).
+// The picture of `dxf`, drawn on one thread and on three (parts of a large ENTITIES section). A
+// DXF shorter than the smallest ENTITIES section that is parted is drawn on one thread however
+// many are given, so the second drawing would repeat the first: it is drawn once.
 void drawBothWays(std::string_view dxf, bool partial) {
   const std::string one = picture(dxf, partial, 1);
   if (one.size() > kMostSvgPerDxfByte * (dxf.size() < 4096 ? 4096 : dxf.size()))
     fault("picture out of proportion", std::to_string(one.size()) + " bytes from " + std::to_string(dxf.size()));
-  if (picture(dxf, partial, 3) != one) fault("three threads draw otherwise than one", std::to_string(dxf.size()));
+  if (dxf.size() >= morvane::kSmallestPictureParts && picture(dxf, partial, 3) != one)
+    fault("three threads draw otherwise than one", std::to_string(dxf.size()));
 }
 
 // What the DXF text holds, as the manifest and the self-check read it; none where it is no DXF,
@@ -92,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string line =
       morvane::manifestLine(record, {"archive_fuzzer", "0", {"FUZZ.DWG"}}, "2024-05-01T09:30:00Z", true);
-  if (!nlohmann::json::parse(line, nullptr, false).is_object()) fault("a manifest line that is no JSON object", line);
+  // A JSON text whose value begins with "{" is an object: checked without building it.
+  if (!line.starts_with('{') || !nlohmann::json::accept(line)) fault("a manifest line that is no JSON object", line);
   drawBothWays(dxf, stopped);
   return 0;
 }

@@ -30,7 +30,6 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr int kDeepestInsert = 32;                 // deeper nesting is a block that inserts itself
 constexpr std::size_t kFlushSize = 1 << 20;        // the picture's text goes to its sink in pieces of this size
-constexpr std::size_t kSmallestParts = 1 << 20;    // a smaller ENTITIES section is drawn on one thread
 constexpr std::int64_t kMostCopies = 10000;        // of a block drawn by an array of INSERTs
 constexpr std::int64_t kMostBlocksDrawn = 100000;  // by one entity of the ENTITIES section, nested ones too
 constexpr std::size_t kPieceBytes = 1 << 18;       // of a DXF file read for its picture, for each thread
@@ -317,7 +316,7 @@ class Picture {
   void drawPiece(std::string_view piece) {
     begin();
     const std::vector<std::string_view> parts =
-        threads_ > 1 ? dxfEntityParts(piece, threads_, kSmallestParts) : std::vector<std::string_view>{};
+        threads_ > 1 ? dxfEntityParts(piece, threads_, kSmallestPictureParts) : std::vector<std::string_view>{};
     if (parts.size() < 2) {
       DxfRecordStream groups(piece);
       drawPart(groups);
