@@ -3,8 +3,8 @@
 # writer, the self-check, the manifest and the pictures) for SECONDS (default 3600) in BUILD (a
 # tree configured with -DMORVANE_FUZZ=ON), in PROCESSES fuzzing processes at a time (default 4)
 # that share one corpus: writes the seed drawings to BUILD/seeds, adds ../shared/corpus and the
-# Release 10, 2.10 and 11/12 drawings of ../shared/releases/ac1006, ac2_10 and ac1009 when
-# present, keeps the growing corpus in BUILD/corpus (BUILD/corpus-TARGET for another target's) and
+# Release 10, 2.10, 11/12 and 1.40 drawings of ../shared/releases/ac1006, ac2_10, ac1009 and
+# ac1_40 when present, keeps the growing corpus in BUILD/corpus (BUILD/corpus-TARGET for another target's) and
 # every crash, timeout and leak input in BUILD/artifacts. An execution of archive_fuzzer over 1 s
 # is a timeout (10 s for translate_fuzzer). A process that finds one ends, and another takes its
 # place until the time is up. The logs of a run are BUILD/logs-TARGET/TIME/P-K.log (TIME its start,
@@ -25,6 +25,7 @@ inputs=("$build/$corpus" "$build/seeds")
 [ -d "$source_dir/../shared/releases/ac1006" ] && inputs+=("$source_dir/../shared/releases/ac1006")
 [ -d "$source_dir/../shared/releases/ac2_10" ] && inputs+=("$source_dir/../shared/releases/ac2_10")
 [ -d "$source_dir/../shared/releases/ac1009" ] && inputs+=("$source_dir/../shared/releases/ac1009")
+[ -d "$source_dir/../shared/releases/ac1_40" ] && inputs+=("$source_dir/../shared/releases/ac1_40")
 cd "$build"
 end=$((SECONDS + seconds))
 process() {

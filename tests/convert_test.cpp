@@ -114,6 +114,9 @@ TEST_F(Convert, LevelFollowsTheSignature) {
   };
   const std::string translatedR9 = "translated X.DWG -> X.dxf: Release 9, 5 entity records, 0 deleted";
   const std::string translatedR12 = "translated X.DWG -> X.dxf: Release 12, 5 entity records, 0 deleted, ";
+  const std::string refused140 =
+      "refused    X.DWG: a Release 1.40 drawing is written at Release 12 alone (-l 12): there is no DXF of its own "
+      "time";
   std::vector<Case> cases = {
       {"AC1004", {}, translatedR12, 0},
       {"AC1004", {"-l", "native"}, translatedR9, 0},
@@ -138,20 +141,22 @@ TEST_F(Convert, LevelFollowsTheSignature) {
        "refused    X.DWG: a Release 2.10 drawing is written at Release 12 alone (-l 12)",
        1},
       {"AC2.10", {"-l", "2.6"}, "refused    X.DWG: a Release 2.10 drawing is written at Release 12 alone (-l 12)", 1},
+      {"AC1.40", {"-l", "native"}, refused140, 1},
+      {"AC1.40", {"-l", "10"}, refused140, 1},
       {"ABCDEF", {}, "refused    X.DWG: not a DWG drawing: its first bytes are \"ABCDEF\"", 1},
       {"AC\x1b[2J", {}, "refused    X.DWG: not a DWG drawing: its first bytes are \"AC\\x1b[2J\"", 1},
       {"ABCDEF", {"--any-signature", "-l", "native"}, translatedR9 + "; signature \"ABCDEF\" taken for Release 9", 0},
   };
   const std::vector<std::pair<std::string, std::string>> otherReleases = {
-      {"AC1.2", "Release 1.2"},   {"AC1.40", "Release 1.40"}, {"AC1012", "Release 13"},   {"AC1014", "Release 14"},
-      {"AC1015", "Release 2000"}, {"AC1018", "Release 2004"}, {"AC1021", "Release 2007"}, {"AC1024", "Release 2010"},
-      {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
+      {"AC1.2", "Release 1.2"},   {"AC1012", "Release 13"},   {"AC1014", "Release 14"},
+      {"AC1015", "Release 2000"}, {"AC1018", "Release 2004"}, {"AC1021", "Release 2007"},
+      {"AC1024", "Release 2010"}, {"AC1027", "Release 2013"}, {"AC1032", "Release 2018"},
   };
   for (const auto& [signature, release] : otherReleases)
     cases.push_back({signature,
                      {"--any-signature"},
                      "refused    X.DWG: A " + release + " drawing (" + signature +
-                         "): morvane-convert reads the releases 2.10 to 12",
+                         "): morvane-convert reads the releases 1.40 to 12",
                      1});
   const std::vector<std::pair<std::string, std::string>> unseenReleases = {
       {"AC1.50", "Release 2.05"}, {"AC1001", "Release 2.2"}, {"AC1002", "Release 2.5"}};

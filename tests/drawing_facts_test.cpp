@@ -60,6 +60,7 @@ TEST(DrawingFacts, SignatureReleaseLevelsAndFormat) {
            Case{"AC1006", "AC1006", "Release 10", "fmt/31", {"Release 10"}},
            Case{"AC2.10", "AC2.10", "Release 2.10", "fmt/26", {"Release 12"}},
            Case{"AC1009", "AC1009", "Release 11 or 12", "fmt/32", {"Release 12"}},
+           Case{"AC1.40", "AC1.40", "Release 1.40", "fmt/24", {"Release 12"}},
            Case{"AC7777", "AC7777", "", "", {"2.6x", "Release 9"}},
            Case{"%PDF-1", "%PDF-1", "", "", {}},
        }) {

@@ -222,7 +222,8 @@ TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
        {reference / "r2.6_entities.dwg", reference / "r9_entities.dwg",
         test::releasesFolder("reference") / "r10_entities.dwg", test::releasesFolder("reference") / "r10_tmp_line.dwg",
         test::releasesFolder("reference") / "r2.10_block.dwg", test::releasesFolder("reference") / "r2.10_entities.dwg",
-        test::releasesFolder("reference") / "r11_entities-2d.dwg"}) {
+        test::releasesFolder("reference") / "r11_entities-2d.dwg",
+        test::releasesFolder("reference") / "r1.4_entities.dwg"}) {
     const std::string name = path.filename().string();
     const std::string drawing = test::readFile(path.string());
     std::set<std::string> partials;
@@ -232,6 +233,8 @@ TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
         const test::MemoryTranslation cut = test::translateInMemory(drawing.substr(0, length), level, name);
         if (!cut.stop) continue;
         ++stops;
+        // A Release 1.40 drawing cut inside its header leaves no DXF.
+        if (drawing.starts_with("AC1.40") && cut.dxf.empty() && length < 514) continue;
         if (!partials.insert(cut.dxf).second) continue;
         const std::string dxf = scratch.file(name + "." + std::to_string(static_cast<int>(level)) + ".cut" +
                                              std::to_string(length) + ".dxf");

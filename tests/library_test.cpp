@@ -163,7 +163,7 @@ TEST(Library, TellsEveryFailureInTheReport) {
        "AC1012" + drawing.substr(6),
        {},
        "refused",
-       "A Release 13 drawing (AC1012): morvane-convert reads the releases 2.10 to 12",
+       "A Release 13 drawing (AC1012): morvane-convert reads the releases 1.40 to 12",
        -1},
       {"A.DWG",
        drawing.substr(0, 100),

@@ -24,7 +24,7 @@ constexpr std::size_t kMostDxfPerDrawingByte = 64;
 std::vector<OutputLevel> levelsOffered(const std::string& drawing) {
   if (drawing.starts_with("AC1003")) return {OutputLevel::release26};
   if (drawing.starts_with("AC1006")) return {OutputLevel::release10, OutputLevel::release12};
-  if (drawing.starts_with("AC2.10")) return {OutputLevel::release12};
+  if (drawing.starts_with("AC2.10") || drawing.starts_with("AC1.40")) return {OutputLevel::release12};
   return {OutputLevel::release26, OutputLevel::release9};
 }
 
@@ -163,6 +163,21 @@ TEST(TruncationSweep, Release11DrawingsCutAndChanged) {
     const std::string name = path.filename().string();
     const std::string drawing = readFile(path.string());
     sweepCuts(name, drawing, name.starts_with("r11") ? 1 : 8, false);
+    sweepCorruptions(name, drawing, drawing.size() / 128 + 1);
+  }
+}
+
+// The Release 1.40 drawings at Release 12: every cut of the reference drawing, every eighth of the
+// drawings of ac1_40 (every 64th of the two of many lines); single-byte changes at up to 128
+// positions of each.
+TEST(TruncationSweep, Release140DrawingsCutAndChanged) {
+  MORVANE_REQUIRE(folderMissing(releasesFolder("ac1_40")));
+  std::vector<std::filesystem::path> paths = drawingsBelow(releasesFolder("ac1_40"));
+  paths.push_back(releasesFolder("reference/r1.4_entities.dwg"));
+  for (const std::filesystem::path& path : paths) {
+    const std::string name = path.filename().string();
+    const std::string drawing = readFile(path.string());
+    sweepCuts(name, drawing, name.starts_with("r1.4") ? 1 : drawing.size() > 4096 ? 64 : 8, false);
     sweepCorruptions(name, drawing, drawing.size() / 128 + 1);
   }
 }

@@ -44,6 +44,8 @@ struct Refusal {
 OutputLevel chosenLevel(LevelChoice choice, std::string_view signature) {
   const OutputLevel offered = classifyVersion(signature);
   const bool release11 = signature == kRelease11.signature;
+  if (signature == kRelease140.signature && choice != LevelChoice::release12)
+    throw Refusal{"a Release 1.40 drawing is written at Release 12 alone (-l 12): there is no DXF of its own time"};
   // A Release 2.10 drawing offers Release 12 alone.
   if (offered == OutputLevel::release12 && !release11 && choice != LevelChoice::release12)
     throw Refusal{"a Release 2.10 drawing is written at Release 12 alone (-l 12)"};

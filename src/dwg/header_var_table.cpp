@@ -243,4 +243,14 @@ const std::array<ReleaseHeaderVar, 157> kRelease10Header = kRelease10Vars;
 const std::array<ReleaseHeaderVar, 195> kRelease11Header = joined(kRelease10Vars, kRelease11Vars);
 const std::array<ReleaseHeaderVar, kRelease210VarCount> kRelease210Header = firstVariables();
 
+const std::array<ReleaseHeaderVar, 28> kRelease140Header = {{
+    {'Q', "ucstable", {}},   {'Q', "vporttable", {}}, {'5', "$EXTMIN", {}},    {'5', "$EXTMAX", {}},
+    {'2', "$LIMMIN", {}},    {'2', "$LIMMAX", {}},    {'5', "$VIEWCTR", {}},   {'1', "$VIEWSIZE", {}},
+    {'7', "$SNAPMODE", {}},  {'2', "$SNAPUNIT", {}},  {'7', "$GRIDMODE", {}},  {'2', "$GRIDUNIT", {}},
+    {'7', "$ORTHOMODE", {}}, {'7', "$REGENMODE", {}}, {'7', "$FILLMODE", {}},  {'1', "$TEXTSIZE", {}},
+    {'1', "$TRACEWID", {}},  {'8', "$CLAYER", {}},    {'X', "$CECOLOR", {}},   {'1', "$DIMASZ", {}},
+    {'7', "$LUNITS", {}},    {'7', "$LUPREC", {}},    {'7', "$DIMTIH", {}},    {'7', "$DIMTOH", {}},
+    {'7', "$AXISMODE", {}},  {'2', "$AXISUNIT", {}},  {'1', "$SKETCHINC", {}}, {'1', "$FILLETRAD", {}},
+}};
+
 }  // namespace morvane

@@ -71,4 +71,8 @@ extern const std::array<ReleaseHeaderVar, 195> kRelease11Header;
 inline constexpr std::size_t kRelease210VarCount = 69;
 extern const std::array<ReleaseHeaderVar, kRelease210VarCount> kRelease210Header;
 
+// Release 1.40's variables at Release 12, as its reader lays them out from offset 120 on (the
+// drawing's order): the descriptors of the UCS and VPORT tables, then its header's values.
+extern const std::array<ReleaseHeaderVar, 28> kRelease140Header;
+
 }  // namespace morvane

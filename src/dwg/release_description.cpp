@@ -1,5 +1,7 @@
 #include "dwg/release_description.h"
 
+#include "dwg/release140_drawing.h"
+
 namespace morvane {
 
 namespace {
@@ -118,6 +120,19 @@ const ReleaseDescription kRelease11{
     .entryUseCounts = true,
 };
 
+// The UCS and VPORT descriptors lead its variables.
+const ReleaseDescription kRelease140{
+    .signature = "AC1.40",
+    .name = "Release 1.40",
+    .format = "fmt/24",  // as the release's public description names it
+    .header = kRelease140Header,
+    .ucs = {"UCS", 120},
+    .vport = {"VPORT", 130},
+    .fontNameWidth = 64,
+    .records = {.repeats = true},
+    .wideBlockAddresses = true,
+};
+
 TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table) {
   const std::int64_t resume = drawing.position();
   drawing.seek(table.descriptorOffset);
@@ -132,6 +147,7 @@ TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table
 
 std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& release,
                                                  std::span<const std::uint8_t> drawing) {
+  if (&release == &kRelease140) return release140UntranslatedBytes(drawing);
   std::vector<UntranslatedBytes> stretches;
   if (drawing.size() < DrawingHeader::kSize) return stretches;
   std::int64_t offset = DrawingHeader::kSize;
@@ -161,6 +177,7 @@ const ReleaseDescription& describedRelease(std::string_view signature) {
   if (signature.starts_with(kRelease10.signature)) return kRelease10;
   if (signature.starts_with(kRelease210.signature)) return kRelease210;
   if (signature.starts_with(kRelease11.signature)) return kRelease11;
+  if (signature.starts_with(kRelease140.signature)) return kRelease140;
   return kFirstReleases;
 }
 

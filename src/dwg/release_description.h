@@ -139,6 +139,8 @@ extern const ReleaseDescription kRelease10;
 extern const ReleaseDescription kRelease210;
 // Release 11 and 12 (AC1009).
 extern const ReleaseDescription kRelease11;
+// Release 1.40 (AC1.40), as its reader (release140_drawing.h) lays out its bytes.
+extern const ReleaseDescription kRelease140;
 
 // The description of the release whose signature `signature` is (its first six bytes); the
 // first releases' for "AC1003", "AC1004" and any signature that no description names.

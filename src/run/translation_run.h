@@ -121,6 +121,10 @@ struct TranslationRun {
   bool salvaging = false;
   std::optional<TranslationStop> salvagedStop;
   std::string partsMissing;  // "tables", "tables and block definitions": what salvage left out
+
+  // The damage that the drawing's reader met where it lays out the drawing's bytes for the run (a
+  // Release 1.40 drawing's): the run translates what lies before it and then ends with it.
+  std::optional<TranslationStop> drawingStop;
 };
 
 }  // namespace morvane

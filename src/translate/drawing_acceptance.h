@@ -25,7 +25,7 @@ DrawingAcceptance acceptDrawing(std::span<const std::uint8_t> bytes);
 
 // What each program reads, said where it refuses a drawing of another release.
 inline constexpr std::string_view kMorvaneReads = "Morvane reads 2.6x and Release 9 drawings";
-inline constexpr std::string_view kConverterReads = "morvane-convert reads the releases 2.10 to 12";
+inline constexpr std::string_view kConverterReads = "morvane-convert reads the releases 1.40 to 12";
 
 // "A Release 13 drawing (AC1012): " followed by what the program reads (`programReads`),
 // `kMorvaneReads` fitting on a row of the screen; for the releases 2.05, 2.2 and 2.5: "A Release

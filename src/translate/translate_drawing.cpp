@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dwg/release140_drawing.h"
 #include "entities/entity_stream.h"
 #include "platform/code_page.h"
 #include "run/stored_checksum.h"
@@ -18,10 +19,19 @@ OutputLevel classifyVersion(std::string_view signature) {
   if (signature == kRelease10.signature) return OutputLevel::release10;
   if (signature == kRelease210.signature) return OutputLevel::release12;  // its level alone
   if (signature == kRelease11.signature) return OutputLevel::release12;
+  if (signature == kRelease140.signature) return OutputLevel::release12;  // its level alone
   return OutputLevel::mainMenu;
 }
 
 void readPrologue(TranslationRun& run) {
+  DrawingReader& drawing = run.drawing;
+  if (drawing.canRead(6) && drawing.bytesAt(0, 6) == kRelease140.signature) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(drawing.bytesAt(0, drawing.size()).data());
+    Release140Drawing laidOut =
+        readRelease140Drawing({bytes, static_cast<std::size_t>(drawing.size())}, drawing.name());
+    run.drawing = DrawingReader(std::move(laidOut.bytes), drawing.name());
+    run.drawingStop = std::move(laidOut.stop);
+  }
   run.drawing.seek(0);
   const std::string_view prologue = run.drawing.bytes(DrawingHeader::kSize);
   std::copy(prologue.begin(), prologue.end(), run.header.bytes().begin());
@@ -147,6 +157,7 @@ void translateDrawing(TranslationRun& run, OutputLevel level) {
     throw;
   }
   run.dxf.flush();
+  if (run.drawingStop) throw *run.drawingStop;
   // A salvaged drawing is whole but for what its first stop left out: the run ends with that stop.
   if (run.salvagedStop) throw *run.salvagedStop;
 }
