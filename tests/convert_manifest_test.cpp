@@ -433,9 +433,9 @@ TEST_F(ConvertManifest, IndexOfTheOutputFolderGrowsWithEachBatch) {
 }
 
 // The reference drawing and a copy with one byte of its first entity record changed: the
-// manifest counts the checksums checked (the header, 3 BLOCK, 2 LAYER, 2 STYLE, 1 LTYPE and 2
-// VPORT entries, 19 records of the ENTITIES section and 13 of the block definitions but their
-// ENDBLK records) and failed, and --verify fails the copy.
+// manifest counts the checksums checked (the header, 3 BLOCK, 2 LAYER, 2 STYLE, 1 LTYPE, 2 VPORT
+// and 1 APPID entries, the 21 records of the ENTITIES section, 2 of them deleted, the 16 of the
+// block definitions, and the auxiliary header) and failed, and --verify fails the copy.
 TEST_F(ConvertManifest, Release11ChecksumsInTheManifestAndTheSelfCheck) {
   const std::filesystem::path reference = test::releasesFolder("reference");
   MORVANE_REQUIRE(test::folderMissing(reference));
@@ -447,14 +447,14 @@ TEST_F(ConvertManifest, Release11ChecksumsInTheManifestAndTheSelfCheck) {
   EXPECT_EQ(result.exitCode, 1);
   const std::vector<std::string> report = lines(result.out);
   EXPECT_EQ(report[1],
-            "failed     CHANGED.DWG: the self-check failed: 1 of the drawing's 43 checksums do not match their bytes; "
+            "failed     CHANGED.DWG: the self-check failed: 1 of the drawing's 50 checksums do not match their bytes; "
             "out/CHANGED.dxf stands as written");
   std::map<std::string, std::pair<int, int>> counts;
   for (const json& record : drawingLines(read("m.jsonl")))
     counts[record["path"]] = {record["record_counts"]["checksums_checked"],
                               record["record_counts"]["checksums_failed"]};
-  EXPECT_EQ(counts["SOUND.DWG"], std::make_pair(43, 0));
-  EXPECT_EQ(counts["CHANGED.DWG"], std::make_pair(43, 1));
+  EXPECT_EQ(counts["SOUND.DWG"], std::make_pair(50, 0));
+  EXPECT_EQ(counts["CHANGED.DWG"], std::make_pair(50, 1));
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "dwg/release_description.h"
 #include "dxf/dxf_contents.h"
 #include "support/asserted_values.h"
 #include "support/cad_export.h"
@@ -87,6 +90,9 @@ TEST(Release11Drawings, EveryDrawingTranslatesAtRelease12WithItsRecords) {
     // The current linetype: BYLAYER (the 16-bit index 0x7fff) but in LINE3, drawn with DOT.
     const std::string celtype = std::string(d.file) == "ac1009/entity__line__LINE3.DWG" ? "DOT" : "BYLAYER";
     EXPECT_NE(result.dxf.find("\r\n$CELTYPE\r\n  6\r\n" + celtype + "\r\n"), std::string::npos);
+    // Only TD1 (TILEMODE 0) has entities of paper space.
+    EXPECT_EQ(result.dxf.find("\r\n 67\r\n") != std::string::npos,
+              std::string(d.file) == "ac1009/header__tree_depth__TD1.DWG");
   }
 }
 
@@ -350,16 +356,19 @@ TEST(Release11Drawings, ValuesThatTheReleasesTestSuiteAsserts) {
 }
 
 // The viewport of TD1 with its extended data, as the drawing holds it: the application ACAD and
-// its items, group by group.
+// its items, group by group. It and the line of TD1 (whose TILEMODE is 0) are entities of paper
+// space (group 67): their extra flags give them the viewport index 1, the VX table's entry 1, which
+// is the viewport's record at 1743.
 TEST(Release11Drawings, ViewportWithItsExtendedData) {
   MORVANE_REQUIRE(requiredFolders());
   const std::string drawing = test::readFile(test::releasesFolder("ac1009/header__tree_depth__TD1.DWG").string());
   const std::string dxf = test::translateInMemory(drawing, OutputLevel::release12).dxf;
-  EXPECT_NE(
-      dxf.find("\r\nVIEWPORT\r\n  5\r\n23\r\n  8\r\n0\r\n 10\r\n270.59626274065687\r\n 20\r\n148.5\r\n 30\r\n0.0\r\n"
-               " 40\r\n541.1925254813137\r\n 41\r\n297.0\r\n 69\r\n     1\r\n1001\r\nACAD\r\n1000\r\nMVIEW\r\n"
-               "1002\r\n{\r\n1070\r\n    16\r\n1010\r\n0.0\r\n1020\r\n0.0\r\n1030\r\n0.0\r\n"),
-      std::string::npos);
+  EXPECT_NE(dxf.find("\r\nLINE\r\n  5\r\n24\r\n 67\r\n     1\r\n  8\r\n0\r\n 10\r\n"), std::string::npos);
+  EXPECT_NE(dxf.find("\r\nVIEWPORT\r\n  5\r\n23\r\n 67\r\n     1\r\n  8\r\n0\r\n 10\r\n270.59626274065687\r\n "
+                     "20\r\n148.5\r\n 30\r\n0.0\r\n"
+                     " 40\r\n541.1925254813137\r\n 41\r\n297.0\r\n 69\r\n     1\r\n1001\r\nACAD\r\n1000\r\nMVIEW\r\n"
+                     "1002\r\n{\r\n1070\r\n    16\r\n1010\r\n0.0\r\n1020\r\n0.0\r\n1030\r\n0.0\r\n"),
+            std::string::npos);
 }
 
 // The extended entity data that the release's test suite asserts, group by group: the
@@ -417,6 +426,16 @@ TEST(Release11Drawings, ChangedByteFailsTheChecksumOfItsPart) {
            Case{200, "the checksum of the drawing's header does not match its bytes", 0},
            Case{3059 + 41 + 30, "the checksum of LAYER table entry 1 does not match its bytes", 3059 + 41},
            Case{1743 + 12, "the checksum of the entity record does not match its bytes", 1743},
+           // The APPID table at 4426 (ACAD, in its name's padding), a deleted record at 2081, the
+           // ENDBLK of the first block definition at 4651 (its option bits), the auxiliary header
+           // at 5246 (behind its sentinel, and in its last sentinel).
+           Case{4426 + 30, "the checksum of APPID table entry 0 does not match its bytes", 4426},
+           Case{2081 + 12, "the checksum of the deleted entity record does not match its bytes", 2081},
+           Case{4651 + 6, "the checksum of the entity record does not match its bytes", 4651},
+           Case{5246 + 20, "the checksum of the drawing's auxiliary header does not match its bytes", 5246 + 16},
+           Case{5415,
+                "the drawing's auxiliary header is missing: its sentinels and offset are not at the end of the file",
+                5246},
        }) {
     SCOPED_TRACE(c.reason);
     std::string changed = drawing;
@@ -440,7 +459,7 @@ TEST(Release11Drawings, ExtendedDataTextsAreTextsOfTheContents) {
 
 // The Release 12 DXF of r11_entities-2d against the CAD program's export, but for these named
 // differences: the dates, which the drawing holds as it was last saved, after the export was
-// written; $DIMSTYLE, which the translation does not write yet; the variables that the
+// written; the variables that the
 // translation's Release 12 HEADER holds for every release and the export of Release 11 leaves
 // out (the code page, the active viewport's view, snap and grid, $FASTZOOM, $FLATLAND,
 // $PSLTSCALE and $PLINEGEN); and the STYLE entries' font files, to which Release 12 gives the
@@ -454,8 +473,229 @@ TEST(Release11Reference, AgreesWithTheCadExport) {
        .translationOnly = {"$DWGCODEPAGE", "$VIEWCTR", "$VIEWSIZE", "$VIEWDIR", "$SNAPMODE", "$SNAPUNIT", "$SNAPBASE",
                            "$SNAPANG", "$SNAPSTYLE", "$SNAPISOPAIR", "$GRIDMODE", "$GRIDUNIT", "$FASTZOOM", "$FLATLAND",
                            "$PSLTSCALE", "$PLINEGEN"},
-       .exportOnly = {"$DIMSTYLE"},
        .entryGroupsApart = {"STYLE 3"}});
+}
+
+// The DIMSTYLE and VX entries' checksums: LINE1's DIMSTYLE entry at 3048 and TD1's VX entry 0 at
+// 3690, each with a byte of its name's padding changed.
+TEST(Release11Drawings, ChangedByteFailsTheChecksumOfItsDimstyleOrVxEntry) {
+  MORVANE_REQUIRE(requiredFolders());
+  for (const auto& [file, changed, reason, offset] :
+       std::vector<std::tuple<std::string, std::size_t, std::string, int>>{
+           {"entity__line__LINE1", 3048 + 20, "the checksum of DIMSTYLE table entry 0 does not match its bytes", 3048},
+           {"header__tree_depth__TD1", 3690 + 10, "the checksum of VX table entry 0 does not match its bytes", 3690},
+       }) {
+    SCOPED_TRACE(file);
+    std::string drawing = test::readFile(test::releasesFolder("ac1009/" + file + ".DWG").string());
+    drawing[changed] = static_cast<char>(drawing[changed] ^ 0x01);
+    const test::MemoryTranslation result = test::translateInMemory(drawing, OutputLevel::release12);
+    ASSERT_FALSE(result.stop) << result.stop->reason();
+    EXPECT_EQ(result.observer.damages, (std::vector<test::RecordingObserver::Damage>{{reason, offset}}));
+  }
+}
+
+// The current dimension style ($DIMSTYLE, the DIMSTYLE table's index at header offset 1324) and
+// the DIMSTYLE table as the drawings hold them: none and no entry in the reference drawing, which
+// the CAD program's export writes as "*UNNAMED" and an empty table; STANDARD in LINE1, with its
+// values.
+TEST(Release11Drawings, DimensionStyleTableAndCurrentStyle) {
+  MORVANE_REQUIRE(requiredFolders());
+  const std::string standard =
+      "\r\n  0\r\nTABLE\r\n  2\r\nDIMSTYLE\r\n 70\r\n     1\r\n  0\r\nDIMSTYLE\r\n  2\r\nSTANDARD\r\n 70\r\n    64\r\n"
+      "  3\r\n\r\n  4\r\n\r\n  5\r\n\r\n  6\r\n\r\n  7\r\n\r\n 40\r\n1.0\r\n 41\r\n0.18\r\n 42\r\n0.0625\r\n"
+      " 43\r\n0.38\r\n 44\r\n0.18\r\n 45\r\n0.0\r\n 46\r\n0.0\r\n 47\r\n0.0\r\n 48\r\n0.0\r\n140\r\n0.18\r\n"
+      "141\r\n0.09\r\n142\r\n0.0\r\n143\r\n25.4\r\n144\r\n1.0\r\n145\r\n0.0\r\n146\r\n1.0\r\n147\r\n0.09\r\n"
+      " 71\r\n     0\r\n 72\r\n     0\r\n 73\r\n     1\r\n 74\r\n     1\r\n 75\r\n     0\r\n 76\r\n     0\r\n"
+      " 77\r\n     0\r\n 78\r\n     0\r\n170\r\n     0\r\n171\r\n     2\r\n172\r\n     0\r\n173\r\n     0\r\n"
+      "174\r\n     0\r\n175\r\n     0\r\n176\r\n     0\r\n177\r\n     0\r\n178\r\n     0\r\n  0\r\nENDTAB\r\n"
+      "  0\r\nENDSEC";
+  for (const auto& [file, current, table] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"reference/r11_entities-2d.dwg", "*UNNAMED",
+            "\r\n  0\r\nTABLE\r\n  2\r\nDIMSTYLE\r\n 70\r\n     0\r\n  0\r\nENDTAB\r\n  0\r\nENDSEC"},
+           {"ac1009/entity__line__LINE1.DWG", "STANDARD", standard},
+       }) {
+    SCOPED_TRACE(file);
+    const std::string drawing = test::readFile(test::releasesFolder(file).string());
+    const std::string dxf = test::translateInMemory(drawing, OutputLevel::release12).dxf;
+    EXPECT_NE(dxf.find("\r\n  9\r\n$DIMSTYLE\r\n  2\r\n" + current + "\r\n  9\r\n$DIMCLRD\r\n"), std::string::npos);
+    EXPECT_NE(dxf.find(table), std::string::npos) << dxf.substr(dxf.find("DIMSTYLE\r\n 70"), 300);
+  }
+}
+
+// A DIMSTYLE entry of 324 bytes: flags, name, a 16-bit word, 15 reals, 14 bytes, the texts
+// $DIMPOST (16 bytes), $DIMAPOST (16), $DIMBLK (16), $DIMBLK1 (16) and $DIMBLK2 (66), the three
+// colours, a byte, $DIMTFAC and $DIMGAP; the builder adds the checksum.
+test::Bytes dimstyleEntry(std::string_view name, double textHeight, std::string_view postfix) {
+  test::Bytes entry;
+  entry.u8(0).field(name, 32).i16(-1);
+  for (const double value : {1.0, 0.18, 0.0625, 0.38, 0.18, 0.0, 0.0, 0.0, 0.0, textHeight, 0.09, 0.0, 25.4, 1.0, 0.0})
+    entry.f64(value);
+  for (const int value : {1, 0, 1, 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}) entry.u8(static_cast<unsigned>(value));
+  entry.field(postfix, 16).field("", 16).field("ARROW", 16).field("", 16).field("DOT", 66);
+  return entry.u16(1).u16(2).u16(3).u8(0).f64(1.5).f64(0.25);
+}
+
+const test::Common kRelease11Common{.release11 = true};
+
+// A built Release 11 drawing with one record in its ENTITIES section, the DIMSTYLE entries
+// STANDARD and SMALL (the current style), and two blocks, "*D" and "B".
+std::string builtDrawing(const test::Bytes& record) {
+  const test::Bytes definition = test::Bytes()
+                                     .raw(test::entityRecord(12, 0, 0, test::Bytes().f64(0).f64(0), kRelease11Common))
+                                     .raw(test::entityRecord(13, 0, 0, test::Bytes(), kRelease11Common));
+  test::DrawingBuilder builder("AC1009");
+  builder.layers(41, {test::Bytes().u8(0).field("0", 32).i16(7).u16(0)})
+      .dimstyles(324, {dimstyleEntry("STANDARD", 0.18, ""), dimstyleEntry("SMALL", 0.1, "mm")})
+      .headerAt(1324, test::Bytes().u16(1))
+      .block(1, "*D", definition)
+      .block(0, "B", definition)
+      .entities(record);
+  return builder.build();
+}
+
+// A built drawing's DIMSTYLE table, entry by entry, with its current style.
+TEST(Release11Drawings, BuiltDimensionStyles) {
+  const test::MemoryTranslation result =
+      test::translateInMemory(builtDrawing(test::Bytes()), OutputLevel::release12, "styles.dwg");
+  ASSERT_FALSE(result.stop) << result.stop->reason();
+  EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
+  EXPECT_NE(result.dxf.find("\r\n$DIMSTYLE\r\n  2\r\nSMALL\r\n"), std::string::npos);
+  const std::string small =
+      "\r\n  0\r\nDIMSTYLE\r\n  2\r\nSMALL\r\n 70\r\n     0\r\n  3\r\nmm\r\n  4\r\n\r\n  5\r\nARROW\r\n  6\r\n\r\n"
+      "  7\r\nDOT\r\n 40\r\n1.0\r\n 41\r\n0.18\r\n 42\r\n0.0625\r\n 43\r\n0.38\r\n 44\r\n0.18\r\n 45\r\n0.0\r\n"
+      " 46\r\n0.0\r\n 47\r\n0.0\r\n 48\r\n0.0\r\n140\r\n0.1\r\n141\r\n0.09\r\n142\r\n0.0\r\n143\r\n25.4\r\n"
+      "144\r\n1.0\r\n145\r\n0.0\r\n146\r\n1.5\r\n147\r\n0.25\r\n 71\r\n     1\r\n 72\r\n     0\r\n 73\r\n     1\r\n"
+      " 74\r\n     1\r\n 75\r\n     0\r\n 76\r\n     0\r\n 77\r\n     0\r\n 78\r\n     0\r\n170\r\n     0\r\n"
+      "171\r\n     2\r\n172\r\n     0\r\n173\r\n     0\r\n174\r\n     0\r\n175\r\n     0\r\n176\r\n     1\r\n"
+      "177\r\n     2\r\n178\r\n     3\r\n  0\r\nENDTAB";
+  EXPECT_NE(result.dxf.find("\r\nTABLE\r\n  2\r\nDIMSTYLE\r\n 70\r\n     2\r\n  0\r\nDIMSTYLE\r\n  2\r\nSTANDARD\r\n"),
+            std::string::npos);
+  EXPECT_NE(result.dxf.find(small), std::string::npos)
+      << result.dxf.substr(result.dxf.find("DIMSTYLE\r\n  2\r\nSMALL"));
+}
+
+// The fields that Release 11 and 12 add to DIMENSION, ATTDEF, ATTRIB, VERTEX and INSERT records,
+// each in a built drawing, as the DXF groups they are: behind the fields the earlier releases
+// have, in the record's order.
+TEST(Release11Drawings, NewFieldsOfTheRecordsAsDxfGroups) {
+  const double quarter = 1.5707963267948966;  // 90 degrees
+  const test::Bytes upsideDown = test::Bytes().f64(0).f64(-1).f64(0);
+  struct Case {
+    const char* what;
+    test::Bytes record;
+    std::string groups;
+  };
+  const Case cases[] = {
+      {"DIMENSION: text rotation 53 (0x400), extrusion (0x4000), style 3 (0x8000), block index 16 bits",
+       test::entityRecord(
+           23, 0, 0xc402,
+           test::Bytes().u16(0).f64(1).f64(2).f64(3).f64(4).f64(5).u8(1).f64(quarter).raw(upsideDown).u16(1),
+           kRelease11Common),
+       "\r\nDIMENSION\r\n  8\r\n0\r\n  2\r\n*D0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n3.0\r\n 11\r\n4.0\r\n "
+       "21\r\n5.0\r\n"
+       " 31\r\n0.0\r\n 70\r\n     1\r\n 53\r\n90.0\r\n210\r\n0.0\r\n220\r\n-1.0\r\n230\r\n0.0\r\n  3\r\nSMALL\r\n  "
+       "0\r\n"},
+      {"ATTDEF: extrusion (0x100), vertical alignment 74 (0x200)",
+       test::entityRecord(15, 0, 0x302,
+                          test::Bytes()
+                              .f64(1)
+                              .f64(2)
+                              .f64(0.5)
+                              .counted("D")
+                              .counted("P")
+                              .counted("T")
+                              .u8(0)
+                              .f64(quarter)
+                              .raw(upsideDown)
+                              .u8(3),
+                          kRelease11Common),
+       "\r\nATTDEF\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n0.0\r\n 40\r\n0.5\r\n  1\r\nD\r\n  3\r\nP\r\n"
+       "  2\r\nT\r\n 70\r\n     0\r\n 50\r\n90.0\r\n210\r\n0.0\r\n220\r\n-1.0\r\n230\r\n0.0\r\n 74\r\n     3\r\n  "
+       "0\r\n"},
+      {"ATTRIB: vertical alignment 74 (0x200) alone",
+       test::entityRecord(16, 0, 0x200, test::Bytes().f64(1).f64(2).f64(0.5).counted("V").counted("T").u8(1).u8(2),
+                          kRelease11Common),
+       "\r\nATTRIB\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n0.0\r\n 40\r\n0.5\r\n  1\r\nV\r\n  2\r\nT\r\n"
+       " 70\r\n     1\r\n 74\r\n     2\r\n  0\r\n"},
+      {"VERTEX: polyface mesh indexes 71 to 74 (0x20 to 0x100), no point (0x4000)",
+       test::entityRecord(20, 0, 0x41e8, test::Bytes().u8(128).i16(1).i16(-2).i16(3).i16(-4), kRelease11Common),
+       "\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n 70\r\n   128\r\n 71\r\n     1\r\n"
+       " 72\r\n    -2\r\n 73\r\n     3\r\n 74\r\n    -4\r\n  0\r\n"},
+      {"VERTEX: a point with its index 71",
+       test::entityRecord(20, 0, 0x28, test::Bytes().f64(7).f64(8).u8(192).i16(5),
+                          test::Common{.hasElevation = true, .elevation = 2, .release11 = true}),
+       "\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n7.0\r\n 20\r\n8.0\r\n 30\r\n2.0\r\n 70\r\n   192\r\n 71\r\n     5\r\n  0\r\n"},
+      {"INSERT: its own flag word's every field, block index 1 in 16 bits",
+       test::entityRecord(14, 0, 0x1ff,
+                          test::Bytes()
+                              .u16(1)
+                              .f64(1)
+                              .f64(2)
+                              .f64(0.5)
+                              .f64(0.25)
+                              .f64(quarter)
+                              .f64(2)
+                              .i16(3)
+                              .i16(4)
+                              .f64(1.5)
+                              .f64(2.5)
+                              .raw(upsideDown),
+                          kRelease11Common),
+       "\r\nINSERT\r\n  8\r\n0\r\n  2\r\nB\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n0.0\r\n 41\r\n0.5\r\n 42\r\n0.25\r\n"
+       " 50\r\n90.0\r\n 43\r\n2.0\r\n 70\r\n     3\r\n 71\r\n     4\r\n 44\r\n1.5\r\n 45\r\n2.5\r\n210\r\n0.0\r\n"
+       "220\r\n-1.0\r\n230\r\n0.0\r\n  0\r\n"},
+      {"INSERT: block index 257, which no block has, in 16 bits",
+       test::entityRecord(14, 0, 0, test::Bytes().u16(257).f64(1).f64(2), kRelease11Common),
+       "\r\nINSERT\r\n  8\r\n0\r\n  2\r\nMISSING_257\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n0.0\r\n  0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test::MemoryTranslation result =
+        test::translateInMemory(builtDrawing(c.record), OutputLevel::release12, "built.dwg");
+    ASSERT_FALSE(result.stop) << result.stop->reason();
+    EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
+    EXPECT_NE(result.dxf.find(c.groups), std::string::npos) << result.dxf.substr(result.dxf.find("ENTITIES"));
+  }
+}
+
+// Paper space: a built LINE whose extra flags give it a viewport index carries group 67; one with
+// extended data alone (mode bit 0x40 too) does not.
+TEST(Release11Drawings, EntitiesWithAViewportIndexAreOfPaperSpace) {
+  const test::Bytes points = test::Bytes().f64(1).f64(2).f64(3).f64(4);
+  const std::string appid = std::string("\x01\x00\x00", 3);  // the item of the application, APPID entry 0
+  struct Case {
+    test::Common common;
+    std::string head;
+  };
+  for (const Case& c : {
+           Case{test::Common{.flat = true, .release11 = true, .viewport = 1},
+                "\r\nLINE\r\n 67\r\n     1\r\n  8\r\n0\r\n"},
+           Case{test::Common{.flat = true, .handle = "\x2a", .release11 = true, .viewport = 1},
+                "\r\nLINE\r\n  5\r\n2A\r\n 67\r\n     1\r\n  8\r\n0\r\n"},
+           Case{test::Common{.flat = true, .release11 = true, .extendedData = appid}, "\r\nLINE\r\n  8\r\n0\r\n"},
+       }) {
+    SCOPED_TRACE(c.head);
+    const test::MemoryTranslation result = test::translateInMemory(
+        builtDrawing(test::entityRecord(1, 0, 0, points, c.common)), OutputLevel::release12, "space.dwg");
+    ASSERT_FALSE(result.stop) << result.stop->reason();
+    EXPECT_NE(result.dxf.find(c.head + " 10\r\n1.0\r\n"), std::string::npos)
+        << result.dxf.substr(result.dxf.find("ENTITIES"));
+  }
+}
+
+// The auxiliary header of the reference drawing, its last 170 bytes, is among the bytes not
+// translated; a drawing without one (its last sentinel changed) has none there.
+TEST(Release11Drawings, AuxiliaryHeaderIsNotTranslated) {
+  MORVANE_REQUIRE(requiredFolders());
+  std::string drawing = test::readFile(test::releasesFolder("reference/r11_entities-2d.dwg").string());
+  const auto stretches = [&] {
+    return untranslatedBytes(kRelease11,
+                             std::span(reinterpret_cast<const std::uint8_t*>(drawing.data()), drawing.size()));
+  };
+  const UntranslatedBytes auxiliary{5246, 170, "auxiliary header"};
+  EXPECT_EQ(stretches().back(), auxiliary);
+  drawing.back() = 0;
+  EXPECT_NE(stretches().back(), auxiliary);
 }
 
 TEST(Release11Drawings, EzdxfLoadsEveryDxf) {

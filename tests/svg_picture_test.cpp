@@ -253,6 +253,20 @@ TEST(SvgPicture, ColoursResolveThroughLayersAndBlocksAndHiddenLayersAreLeftOut) 
                                 "#ff0000 <path d=\"M520 420 L620 420\"/>"}));
 }
 
+// The picture is of model space: a VIEWPORT and a LINE of paper space (group 67 1) are not drawn,
+// a LINE with group 67 0 is, as an INSERT of paper space is not and its block's entities with it.
+TEST(SvgPicture, EntitiesOfPaperSpaceAreNotDrawn) {
+  const Groups blocks = {{0, "BLOCK"}, {8, "0"},  {2, "B"},  {10, "0"}, {20, "0"},     {0, "LINE"}, {8, "0"},
+                         {10, "0"},    {20, "0"}, {11, "1"}, {21, "1"}, {0, "ENDBLK"}, {8, "0"}};
+  const Groups entities = {{0, "VIEWPORT"}, {67, "1"}, {8, "0"},   {10, "5"},   {20, "2.5"},   {30, "0"},
+                           {40, "10"},      {41, "5"}, {69, "1"},  {0, "LINE"}, {67, "1"},     {8, "0"},
+                           {10, "0"},       {20, "0"}, {11, "10"}, {21, "5"},   {0, "INSERT"}, {67, "1"},
+                           {8, "0"},        {2, "B"},  {10, "3"},  {20, "3"},   {0, "LINE"},   {67, "0"},
+                           {8, "0"},        {10, "0"}, {20, "5"},  {11, "10"},  {21, "0"}};
+  EXPECT_EQ(drawn(svgPicture(dxf(entities, {}, blocks), false)),
+            (std::vector<std::string>{"#000000 <path d=\"M20 20 L1020 520\"/>"}));
+}
+
 TEST(SvgPicture, InsertsPlaceTheirBlocksNestedScaledRotatedAndInArrays) {
   // A's line, inserted in B at (2,1) turned 90 degrees, B at (3,2) twice its size about its base
   // (1,1): from (5,2) to (5,4).

@@ -209,17 +209,17 @@ constexpr std::array<ReleaseHeaderVar, 157> kRelease10Vars = {{
 }};
 
 // What a Release 11 or 12 drawing holds behind Release 10's variables.
-constexpr std::array<ReleaseHeaderVar, 38> kRelease11Vars = {{
-    {'7', "unknown49a", {}},  {'7', "unknown49b", {}}, {'Q', "dimstyletable", {}}, {'C', "unknown49c", {}},
-    {'L', "unknown49d", {}},  {'7', "$DIMCLRD", {}},   {'7', "$DIMCLRE", {}},      {'7', "$DIMCLRT", {}},
-    {'7', "$SHADEDGE", {}},   {'7', "$SHADEDIF", {}},  {'7', "unknown50", {}},     {'7', "$UNITMODE", {}},
-    {'1', "unit1ratio", {}},  {'1', "unit2ratio", {}}, {'1', "unit3ratio", {}},    {'1', "unit4ratio", {}},
-    {'N', "unit1name", {}},   {'N', "unit2name", {}},  {'N', "unit3name", {}},     {'N', "unit4name", {}},
-    {'1', "$DIMTFAC", {}},    {'3', "$PUCSORG", {}},   {'3', "$PUCSXDIR", {}},     {'3', "$PUCSYDIR", {}},
-    {'U', "$PUCSNAME", {}},   {'7', "$TILEMODE", {}},  {'7', "$PLIMCHECK", {}},    {'7', "unknown57", {}},
-    {'3', "$PEXTMIN", {}},    {'3', "$PEXTMAX", {}},   {'2', "$PLIMMIN", {}},      {'2', "$PLIMMAX", {}},
-    {'3', "$PINSBASE", {}},   {'Q', "vxtable", {}},    {'7', "$MAXACTVP", {}},     {'1', "$DIMGAP", {}},
-    {'1', "$PELEVATION", {}}, {'7', "$VISRETAIN", {}},
+constexpr std::array<ReleaseHeaderVar, 39> kRelease11Vars = {{
+    {'7', "unknown49a", {}}, {'7', "unknown49b", {}},  {'Q', "dimstyletable", {}}, {'S', "$DIMSTYLE", {}},
+    {'C', "unknown49c", {}}, {'7', "unknown49d", {}},  {'7', "$DIMCLRD", {}},      {'7', "$DIMCLRE", {}},
+    {'7', "$DIMCLRT", {}},   {'7', "$SHADEDGE", {}},   {'7', "$SHADEDIF", {}},     {'7', "unknown50", {}},
+    {'7', "$UNITMODE", {}},  {'1', "unit1ratio", {}},  {'1', "unit2ratio", {}},    {'1', "unit3ratio", {}},
+    {'1', "unit4ratio", {}}, {'N', "unit1name", {}},   {'N', "unit2name", {}},     {'N', "unit3name", {}},
+    {'N', "unit4name", {}},  {'1', "$DIMTFAC", {}},    {'3', "$PUCSORG", {}},      {'3', "$PUCSXDIR", {}},
+    {'3', "$PUCSYDIR", {}},  {'U', "$PUCSNAME", {}},   {'7', "$TILEMODE", {}},     {'7', "$PLIMCHECK", {}},
+    {'7', "unknown57", {}},  {'3', "$PEXTMIN", {}},    {'3', "$PEXTMAX", {}},      {'2', "$PLIMMIN", {}},
+    {'2', "$PLIMMAX", {}},   {'3', "$PINSBASE", {}},   {'Q', "vxtable", {}},       {'7', "$MAXACTVP", {}},
+    {'1', "$DIMGAP", {}},    {'1', "$PELEVATION", {}}, {'7', "$VISRETAIN", {}},
 }};
 
 template <std::size_t first, std::size_t second>
@@ -240,7 +240,7 @@ std::array<ReleaseHeaderVar, kRelease210VarCount> firstVariables() {
 }  // namespace
 
 const std::array<ReleaseHeaderVar, 157> kRelease10Header = kRelease10Vars;
-const std::array<ReleaseHeaderVar, 195> kRelease11Header = joined(kRelease10Vars, kRelease11Vars);
+const std::array<ReleaseHeaderVar, 196> kRelease11Header = joined(kRelease10Vars, kRelease11Vars);
 const std::array<ReleaseHeaderVar, kRelease210VarCount> kRelease210Header = firstVariables();
 
 const std::array<ReleaseHeaderVar, 28> kRelease140Header = {{

@@ -51,7 +51,8 @@ inline constexpr int kRelease26ScaleFactorsCount = 122;
 // at that level, any other labels bytes read and not written. Types beyond HeaderVarType's:
 // 'D' a date (a Julian day number and the milliseconds of that day, two 32-bit numbers), 'B' a
 // 33-byte text, 'H' the 8-byte handle seed, 'Q' a table's descriptor (10 bytes), 'U' the UCS
-// table index of the current UCS (16 bits, 0xffff: none), 'N' a 32-byte unit name.
+// table index of the current UCS (16 bits, 0xffff: none), 'S' the DIMSTYLE table index of the
+// current dimension style (16 bits, 0xffff: none, the style "*UNNAMED"), 'N' a 32-byte unit name.
 struct ReleaseHeaderVar {
   HeaderVarType type;
   std::string_view name;
@@ -64,7 +65,7 @@ struct ReleaseHeaderVar {
 extern const std::array<ReleaseHeaderVar, 157> kRelease10Header;
 // Release 11 and 12's variables (AC1009): Release 10's, then the dimension styles, the units and
 // paper space; $VISRETAIN, the last, only where the drawing counts 205 header variable fields.
-extern const std::array<ReleaseHeaderVar, 195> kRelease11Header;
+extern const std::array<ReleaseHeaderVar, 196> kRelease11Header;
 
 // Release 2.10's variables from offset 120 on: those of HeaderVarTable up to $BLIPMODE, the 83
 // fields that its drawings count.

@@ -1,5 +1,8 @@
 #include "dwg/release_description.h"
 
+#include <optional>
+
+#include "dwg/auxiliary_header.h"
 #include "dwg/release140_drawing.h"
 
 namespace morvane {
@@ -25,7 +28,8 @@ constexpr EntityRecordLayout release10Records() {
 }
 
 // Release 11 and 12 records: Release 10's, with the extra flag byte of mode bit 0x40 (extended
-// entity data, a viewport index), 16-bit linetype indexes and a CRC16 behind the fields.
+// entity data, a viewport index), 16-bit linetype indexes, the extrusion of ATTDEF and ATTRIB and
+// a CRC16 behind the fields.
 constexpr EntityRecordLayout release11Records() {
   EntityRecordLayout layout = release10Records();
   layout.extraFlags = true;
@@ -33,7 +37,10 @@ constexpr EntityRecordLayout release11Records() {
   layout.thicknessFirst = true;
   layout.blockRecordNames = true;
   layout.textVerticalAlignment = true;
+  layout.wideBlockIndexes = true;
   layout.viewports = true;
+  layout.extrusionBit[15] = 0x100;  // ATTDEF
+  layout.extrusionBit[16] = 0x100;  // ATTRIB
   layout.checksumSize = 2;
   return layout;
 }
@@ -65,7 +72,7 @@ std::int64_t width(const ReleaseHeaderVar& var) {
     case 'F':
       return var.name == "MENU1" ? 15 : var.name == "MENU2" ? 45 : 16;
   }
-  return 2;  // '7', '8', 'T', 'X', 'Y', 'U'
+  return 2;  // '7', '8', 'T', 'X', 'Y', 'U', 'S'
 }
 
 std::uint16_t u16(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -111,6 +118,8 @@ const ReleaseDescription kRelease11{
     .ucs = {"UCS", 1007},
     .vport = {"VPORT", 1280},
     .appid = {"APPID", 1298},
+    .dimstyle = {"DIMSTYLE", 1314},
+    .vx = {"VX", 1695},
     .plineGenOffset = 118,
     .fontNameWidth = 64,
     .viewFieldsSize = 91,
@@ -118,6 +127,7 @@ const ReleaseDescription kRelease11{
     .wideBlockAddresses = true,
     .checkedHeaderSize = 1727,
     .entryUseCounts = true,
+    .auxiliaryHeader = true,
 };
 
 // The UCS and VPORT descriptors lead its variables.
@@ -170,6 +180,9 @@ std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& relea
     stretches.push_back(
         {entry + release.viewFieldsSize, entrySize - release.viewFieldsSize, "VIEW entry " + std::to_string(i)});
   }
+  if (release.auxiliaryHeader)
+    if (const std::optional<std::int64_t> at = auxiliaryHeaderOffset(drawing))
+      stretches.push_back({*at, kAuxiliaryHeaderSize, "auxiliary header"});
   return stretches;
 }
 

@@ -46,8 +46,11 @@ struct EntityRecordLayout {
   bool thicknessFirst = false;
   // A BLOCK record holds an external reference's path and the block's name behind its point.
   bool blockRecordNames = false;
-  // A TEXT's option bit 0x100 announces its vertical alignment, a byte behind its other fields.
+  // A TEXT's option bit 0x100 announces its vertical alignment, a byte behind its other fields; an
+  // ATTDEF's and ATTRIB's bit 0x200, behind their extrusion direction.
   bool textVerticalAlignment = false;
+  // An INSERT's block index is 16 bits wide; otherwise a byte, then a byte not used.
+  bool wideBlockIndexes = false;
   // Kind 24 is a VIEWPORT; the earlier releases know no such kind.
   bool viewports = false;
   // The bytes of the CRC16 that ends each record, behind its fields.
@@ -82,6 +85,9 @@ struct ReleaseDescription {
   HeaderTable ucs{};
   HeaderTable vport{};
   HeaderTable appid{};
+  // The DIMSTYLE table and the viewport-entity table (VX), where the release has them.
+  HeaderTable dimstyle{};
+  HeaderTable vx{};
   // Where the prologue holds $PLINEGEN (16 bits), which Release 12 writes; 0: nowhere.
   std::int64_t plineGenOffset = 0;
   // The width of a STYLE entry's font and big-font names.
@@ -100,6 +106,8 @@ struct ReleaseDescription {
   // Each entry of the LTYPE, LAYER, STYLE, VIEW, UCS, VPORT and APPID tables holds behind its name
   // a 16-bit count of its uses, which the DXF does not carry.
   bool entryUseCounts = false;
+  // The drawing ends with an auxiliary header (dwg/auxiliary_header.h).
+  bool auxiliaryHeader = false;
 
   bool hasTablesInHeader() const { return ucs.descriptorOffset != 0; }
   // The variables of `header` that a drawing whose count of header variable fields is `count`
@@ -124,10 +132,10 @@ struct UntranslatedBytes {
 
 // The stretches of `drawing` (a drawing of `release`) that are not translated: the header
 // variables that neither level writes (the table descriptors aside, which place the tables, and the
-// text fields, all written), and
-// the bytes of each VIEW entry behind its translated fields. None for a drawing shorter than its
-// prologue; of a header cut short, the stretches before the cut; of the VIEW entries that the
-// prologue counts, those that lie wholly within the drawing (so at most one per 90 bytes).
+// text fields, all written), the bytes of each VIEW entry behind its translated fields, and the
+// auxiliary header where the release has one and the drawing holds it. None for a drawing shorter
+// than its prologue; of a header cut short, the stretches before the cut; of the VIEW entries that
+// the prologue counts, those that lie wholly within the drawing (so at most one per 90 bytes).
 std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& release,
                                                  std::span<const std::uint8_t> drawing);
 

@@ -37,8 +37,13 @@ void translateInsert(TranslationRun& run, const EntityCommon& common) {
   else if (common.head.flags & kAttributesFollow)
     run.dxf.write("\n 66\n      1");
   writeCommonProperties(run, common);
-  run.dxf.write("\n  2\n%s", run.blockNames.name(drawing.u8()));
-  drawing.u8();  // not used
+  // Release 11 and 12 give the block's index 16 bits; the earlier releases one byte, then one not used.
+  if (run.release->records.wideBlockIndexes) {
+    run.dxf.write("\n  2\n%s", run.blockNames.name(drawing.u16()));
+  } else {
+    run.dxf.write("\n  2\n%s", run.blockNames.name(drawing.u8()));
+    drawing.u8();  // not used
+  }
   const double x = drawing.f64(), y = drawing.f64();
   if (writesZ(run))
     run.dxf.write("\n 10\n%lf\n 20\n%lf\n 30\n%lf", x, y, common.elevation);
@@ -91,6 +96,9 @@ void translateAttrib(TranslationRun& run, const EntityCommon& common) {
     else
       run.dxf.write("\n 11\n%lf\n 21\n%lf", alignX, alignY);
   }
+  // Release 11 and 12: the extrusion direction (option bit 0x100) and the vertical alignment (0x200).
+  translateExtrusion(run, common);
+  if ((options & 0x200) && run.release->records.textVerticalAlignment) run.dxf.write("\n 74\n%6d", int{drawing.u8()});
   run.kindVariant = 0;
   run.dxf.write("\n  0");
 }

@@ -74,13 +74,16 @@ void writeCommonProperties(TranslationRun& run, const EntityCommon& common) {
 }
 
 void writeEntityHead(TranslationRun& run, std::string_view kindName, const EntityCommon& common) {
-  if (common.handle.empty()) {
-    run.dxf.write("\n%s\n  8\n%s", kindName, run.layerNames.name(common.head.layerIndex));
-  } else {
-    HandleText room;
-    run.dxf.write("\n%s\n  5\n%s\n  8\n%s", kindName, handleText(common.handle, room),
-                  run.layerNames.name(common.head.layerIndex));
-  }
+  const std::string_view layer = run.layerNames.name(common.head.layerIndex);
+  HandleText room;
+  if (inPaperSpace(common) && common.handle.empty())
+    run.dxf.write("\n%s\n 67\n     1\n  8\n%s", kindName, layer);
+  else if (inPaperSpace(common))
+    run.dxf.write("\n%s\n  5\n%s\n 67\n     1\n  8\n%s", kindName, handleText(common.handle, room), layer);
+  else if (common.handle.empty())
+    run.dxf.write("\n%s\n  8\n%s", kindName, layer);
+  else
+    run.dxf.write("\n%s\n  5\n%s\n  8\n%s", kindName, handleText(common.handle, room), layer);
   // A block definition's entities are no entities of the ENTITIES section.
   if (run.openBlock) return;
   ++run.entityHeadsWritten;

@@ -120,9 +120,13 @@ void writeElevationAndThickness(TranslationRun& run, const EntityCommon& common)
 // Both pieces, in that order.
 void writeCommonProperties(TranslationRun& run, const EntityCommon& common);
 
+// Whether the record is an entity of paper space: its extra flags announce a viewport index, the
+// viewport entity of paper space that it belongs to (Release 11 and 12).
+inline bool inPaperSpace(const EntityCommon& common) { return common.extraFlags & kViewportFlag; }
+
 // The kind's head line "\n<KIND>\n  8\n<layer name>", with "\n  5\n<handle>" before the layer
-// where the record holds a handle; outside a block definition the entity
-// is counted in run.entitiesWritten.
+// where the record holds a handle and "\n 67\n     1" where it is an entity of paper space;
+// outside a block definition the entity is counted in run.entitiesWritten.
 void writeEntityHead(TranslationRun& run, std::string_view kindName, const EntityCommon& common);
 
 // Room for the text of a handle of up to 255 bytes (its length is a byte).

@@ -106,6 +106,7 @@ bool EntityWalk::step() {
       takeJump();
       break;
     case Outcome::endblk:
+      if (run_.release->records.placedByLength) placeByLength();
       return false;
     case Outcome::unrecognised:
       unrecognisedKind();
@@ -247,8 +248,7 @@ void EntityWalk::repeatRecord(unsigned kind) {
 void EntityWalk::placeByLength() {
   const std::int64_t end = record_.offset + record_.head.recordLength;
   if (drawing_.position() + run_.release->records.checksumSize == end) {
-    if (run_.release->records.checksumSize != 0)
-      checkStoredChecksum(run_, record_.offset, record_.head.recordLength, "the entity record");
+    checkRecordChecksum("the entity record");
     drawing_.seek(end);
     return;
   }
@@ -279,10 +279,17 @@ void EntityWalk::writeRecordExtendedData() {
 }
 
 void EntityWalk::skipDeleted() {
-  // The record's length counts from its head's start.
+  // The record's length counts from its head's start; its checksum covers it as it stands, deleted.
   drawing_.seek(record_.offset + kRecordHeadSize);
   passOver("deleted entity record");
   ++run_.deletedCount;
+  checkRecordChecksum("the deleted entity record");
+}
+
+void EntityWalk::checkRecordChecksum(const char* what) {
+  // A hop over records leaves their checks to the walk that translates them.
+  if (run_.release->records.checksumSize != 0 && !hopping_)
+    checkStoredChecksum(run_, record_.offset, record_.head.recordLength, what);
 }
 
 void EntityWalk::passOver(const char* what) {
@@ -298,6 +305,7 @@ void EntityWalk::takeJump() {
   // A jump record holds its address where other records hold the layer and the option bits.
   const std::uint32_t address = record_.head.layerIndex | std::uint32_t{record_.head.optionBits} << 16;
   const std::int64_t low = address & 0xffffff;
+  checkRecordChecksum("the jump record");
   switch (address >> 24) {
     case 0x80: {
       const std::int64_t target = extraSection_.begin + low;

@@ -104,6 +104,9 @@ class EntityWalk {
   void writeRecordExtendedData();
   void skipDeleted();
   void takeJump();
+  // Checks the CRC16 that ends the record, where the release's records have one; a mismatch is
+  // damage named `what` at the record's offset.
+  void checkRecordChecksum(const char* what);
   // Goes on at `target` in `area`; nullptr: the target lies in none of the record areas.
   void jumpTo(std::int64_t target, const RecordArea* area);
   // The area a jump to a file offset leads into, or nullptr.

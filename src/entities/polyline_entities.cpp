@@ -15,8 +15,11 @@ enum class FieldType {
   planePoint,  // two doubles, X then Y, written with the record's elevation as Z (Release 12)
   spacePoint,  // three doubles, X, Y and Z
   word,        // 16-bit number, "%6d"
-  extrusion,   // three doubles, an extrusion direction: written where it is not 0,0,1
-  text,        // counted text
+  index,       // signed 16-bit number, "%6d"
+  // A 16-bit index of the DIMSTYLE table, written as the name of its entry.
+  dimensionStyle,
+  extrusion,  // three doubles, an extrusion direction: written where it is not 0,0,1
+  text,       // counted text
   // A DIMENSION's counted text (entityText), written empty at Release 12 when it is one blank:
   // the drawing's way of saying "no text", which Release 12 readers take for a text of one blank,
   // where an empty one has them write the measured value.
@@ -72,6 +75,12 @@ void translateFields(TranslationRun& run, const EntityCommon& common, std::span<
       case FieldType::word:
         run.dxf.write(RuntimeFormat(field.format), int{drawing.u16()});
         break;
+      case FieldType::index:
+        run.dxf.write(RuntimeFormat(field.format), int{drawing.i16()});
+        break;
+      case FieldType::dimensionStyle:
+        run.dxf.write(RuntimeFormat(field.format), run.dimstyleNames.name(drawing.u16()));
+        break;
       case FieldType::text:
         run.dxf.write(RuntimeFormat(field.format), drawing.countedText());
         break;
@@ -108,7 +117,9 @@ constexpr PayloadField kFacePoints[] = {
 };
 constexpr std::size_t kLinePointFields = 4;
 
-// Release 12: the vertex and the dimension with the record's elevation as the Z of their points.
+// Release 12: the vertex and the dimension with the record's elevation as the Z of their points;
+// the vertex's fields behind its first six are Release 11's polyface mesh indexes (71 to 74),
+// which no record of the earlier releases has.
 constexpr PayloadField kRelease12VertexFields[] = {
     {0, FieldType::planePoint, "\n 10\n%lf\n 20\n%lf\n 30\n%lf"},
     {0x01, FieldType::real, "\n 40\n%lf"},
@@ -116,7 +127,12 @@ constexpr PayloadField kRelease12VertexFields[] = {
     {0x04, FieldType::real, "\n 42\n%lf"},
     {0x08, FieldType::byte, "\n 70\n%6d"},
     {0x10, FieldType::angle, "\n 50\n%lf"},
+    {0x20, FieldType::index, "\n 71\n%6d"},
+    {0x40, FieldType::index, "\n 72\n%6d"},
+    {0x80, FieldType::index, "\n 73\n%6d"},
+    {0x100, FieldType::index, "\n 74\n%6d"},
 };
+constexpr std::size_t kEarlierVertexFieldCount = 6;
 constexpr PayloadField kRelease12DimensionFields[] = {
     {0, FieldType::planePoint, "\n 10\n%lf\n 20\n%lf\n 30\n%lf"},
     {0, FieldType::planePoint, "\n 11\n%lf\n 21\n%lf\n 31\n%lf"},
@@ -183,7 +199,12 @@ constexpr PayloadField kRelease11PolylineFields[] = {
     {0x40, FieldType::word, "\n 73\n%6d"},  {0x80, FieldType::word, "\n 74\n%6d"},
     {0x100, FieldType::word, "\n 75\n%6d"},
 };
-constexpr PayloadField kRelease10DimensionFields[] = {
+// Release 11 and 12: where a vertex's option bit 0x4000 says so, it has no point (a polyface
+// mesh's face record), written as 0,0 with the record's elevation.
+constexpr std::uint16_t kVertexWithoutPoint = 0x4000;
+// Release 10 and later: a dimension's fields; Release 11 and 12 add its text rotation (53),
+// extrusion direction and dimension style (3), which Release 10's records do not have.
+constexpr PayloadField kDimensionFieldsSince10[] = {
     {0, FieldType::spacePoint, "\n 10\n%lf\n 20\n%lf\n 30\n%lf"},
     {0, FieldType::planePoint, "\n 11\n%lf\n 21\n%lf\n 31\n%lf"},
     {0x001, FieldType::planePoint, "\n 12\n%lf\n 22\n%lf\n 32\n%lf"},
@@ -195,7 +216,11 @@ constexpr PayloadField kRelease10DimensionFields[] = {
     {0x040, FieldType::spacePoint, "\n 16\n%lf\n 26\n%lf\n 36\n%lf"},
     {0x080, FieldType::real, "\n 40\n%lf"},
     {0x100, FieldType::angle, "\n 50\n%lf"},
+    {0x400, FieldType::angle, "\n 53\n%lf"},
+    {0x4000, FieldType::extrusion, "\n210\n%lf\n220\n%lf\n230\n%lf"},
+    {0x8000, FieldType::dimensionStyle, "\n  3\n%s"},
 };
+constexpr std::size_t kRelease10DimensionFieldCount = 11;
 
 // The tables of the kinds whose fields differ between releases: a release that is not listed
 // has those of the first releases.
@@ -203,10 +228,12 @@ struct ReleaseFields {
   const ReleaseDescription* release;
   std::span<const PayloadField> polyline;
   std::span<const PayloadField> dimension;
+  std::span<const PayloadField> vertex;
 };
 constexpr ReleaseFields kReleaseFields[] = {
-    {&kRelease10, kRelease10PolylineFields, kRelease10DimensionFields},
-    {&kRelease11, kRelease11PolylineFields, kRelease10DimensionFields},
+    {&kRelease10, kRelease10PolylineFields, std::span(kDimensionFieldsSince10).first(kRelease10DimensionFieldCount),
+     std::span(kRelease12VertexFields).first(kEarlierVertexFieldCount)},
+    {&kRelease11, kRelease11PolylineFields, kDimensionFieldsSince10, kRelease12VertexFields},
 };
 
 const ReleaseFields* releaseFields(const TranslationRun& run) {
@@ -252,7 +279,15 @@ void translatePolyline(TranslationRun& run, const EntityCommon& common) {
 void translateVertex(TranslationRun& run, const EntityCommon& common) {
   writeEntityHead(run, "VERTEX", common);
   writeCommonProperties(run, common);
-  translateFields(run, common, writesZ(run) ? std::span(kRelease12VertexFields) : std::span(kVertexFields));
+  const ReleaseFields* fields = releaseFields(run);
+  std::span<const PayloadField> vertex =
+      writesZ(run) ? std::span(kRelease12VertexFields).first(kEarlierVertexFieldCount) : std::span(kVertexFields);
+  if (fields) vertex = fields->vertex;
+  if (fields == &kReleaseFields[1] && (common.head.optionBits & kVertexWithoutPoint)) {
+    run.dxf.write("\n 10\n0.0\n 20\n0.0\n 30\n%lf", common.elevation);
+    vertex = vertex.subspan(1);
+  }
+  translateFields(run, common, vertex);
   run.dxf.write("\n  0");
 }
 

@@ -526,6 +526,8 @@ class Picture {
   }
 
   void drawEntity(const DxfRecord& entity, const Context& context, bool inBlock) {
+    // The picture is of model space: the entities of paper space (group 67) are not drawn.
+    if (!inBlock && entity.integer(67, 0) == 1) return;
     std::string_view layerName = entity.text(8, "0");
     if (inBlock && layerName == "0") layerName = context.layer;
     const auto found = tables_->layers.find(layerName);

@@ -3,7 +3,8 @@
 // extents with a margin, on a white background: the entities of the ENTITIES section, inserts
 // with their blocks' entities transformed (nested blocks too), dimensions through their anonymous
 // blocks; colours from the drawing's colour numbers, BYLAYER and BYBLOCK resolved; the entities of
-// layers that are off or frozen left out; linetypes as dash patterns.
+// layers that are off or frozen left out, and those of paper space (group 67: viewports and what
+// is drawn on the sheet around them); linetypes as dash patterns.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The check of a CRC16 that the drawing stores behind a stretch of its bytes (Release 11 and 12:
-// the header, each table entry, each entity record), counted in the run.
+// the header, each table entry, each entity record, the auxiliary header), counted in the run.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +17,10 @@ bool storedChecksumMatches(TranslationRun& run, std::int64_t offset, std::int64_
 // Checks as storedChecksumMatches and reports a mismatch as damage at `offset`: "the checksum of
 // <what> does not match its bytes".
 void checkStoredChecksum(TranslationRun& run, std::int64_t offset, std::int64_t size, std::string_view what);
+
+// Checks the auxiliary header that ends the drawing: damage at the place where it belongs when its
+// sentinels and its offset do not stand there ("the drawing's auxiliary header is missing: its
+// sentinels and offset are not at the end of the file"), else its checksum as checkStoredChecksum.
+void checkAuxiliaryHeader(TranslationRun& run);
 
 }  // namespace morvane

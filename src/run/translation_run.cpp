@@ -14,6 +14,7 @@ TranslationRun::TranslationRun(const TranslationRun& base, RunObserver& observer
       layerNames(base.layerNames),
       styleNames(base.styleNames),
       blockNames(base.blockNames),
+      dimstyleNames(base.dimstyleNames),
       interrupt(base.interrupt),
       release(base.release),
       level(base.level),

@@ -64,6 +64,8 @@ struct TranslationRun {
   NameRegistry layerNames{"laynames"};
   NameRegistry styleNames{"stylenames"};
   NameRegistry blockNames{"blcknames"};
+  // The DIMSTYLE table's names, where the drawing has the table (Release 11 and 12).
+  NameRegistry dimstyleNames{"dimstylenames"};
   std::int32_t deletedCount = 0;
   std::int16_t kindVariant = 0;
   // The CRC16s of the drawing (header, table entries, entity records) checked, and those that do

@@ -174,11 +174,16 @@ void writeVariable(TranslationRun& run, const HeaderVarDescriptor& var, KeptText
     case 'N':
       in.bytes(32);
       return;
-    case 'U': {
-      // The index of the current UCS in the UCS table; none (0xffff): the world's, which has no name.
+    case 'U':
+    case 'S': {
+      // The index of the current UCS in the UCS table, none (0xffff) the world's, which has no name;
+      // of the current dimension style in the DIMSTYLE table, none the unnamed style.
+      const bool ucs = var.type == 'U';
       const std::uint16_t index = in.u16();
       const std::string name =
-          index == 0xffff ? "" : readTableEntryName(in, readHeaderTable(in, run.release->ucs), index);
+          index == 0xffff
+              ? (ucs ? "" : "*UNNAMED")
+              : readTableEntryName(in, readHeaderTable(in, ucs ? run.release->ucs : run.release->dimstyle), index);
       if (written) out.write("\n%s\n  2\n%s\n  9", var.name, name);
       return;
     }

@@ -117,9 +117,13 @@ void writeRelease12StandardTables(TranslationRun& run) {
   }
   run.dxf.write("\n  0\nTABLE\n  2\nAPPID\n 70\n%6d\n  0\nAPPID\n  2\nACAD\n 70\n%6d\n  0", applications, acadFlags);
   writeAppidEntries(run, "ACAD");
-  run.dxf.write(
-      "\nENDTAB"
-      "\n  0\nTABLE\n  2\nDIMSTYLE\n 70\n     1\n  0\nDIMSTYLE\n  2\nSTANDARD\n 70\n     0\n  0\nENDTAB");
+  run.dxf.write("\nENDTAB");
+  if (run.release->dimstyle.descriptorOffset == 0) {
+    run.dxf.write("\n  0\nTABLE\n  2\nDIMSTYLE\n 70\n     1\n  0\nDIMSTYLE\n  2\nSTANDARD\n 70\n     0\n  0\nENDTAB");
+    return;
+  }
+  writeDimstyleTable(run);
+  checkVxEntries(run);
 }
 
 void writeRelease12Fonts(TranslationRun& run, int index, int flags, std::string_view font, std::string_view bigFont) {

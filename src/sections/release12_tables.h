@@ -13,8 +13,9 @@ namespace morvane {
 // The VPORT table: the *ACTIVE viewport, from the header's view centre and size, view direction,
 // snap, grid, circle zoom percent and fast zoom.
 void writeVportTable(TranslationRun& run);
-// The tables that a Release 12 reader expects after VIEW: UCS (empty), APPID (ACAD) and
-// DIMSTYLE (STANDARD).
+// The tables that a Release 12 reader expects after VIEW: UCS (empty where the drawing has none),
+// APPID (ACAD first) and DIMSTYLE (STANDARD where the drawing has no such table, else its own,
+// whose VX table's checksums are checked then).
 void writeRelease12StandardTables(TranslationRun& run);
 // The end of STYLE entry `index` at Release 12: its font and big-font files, each a bare name
 // with ".shx" added, noted in run.release12.fontFiles as found or not; the shape names of the

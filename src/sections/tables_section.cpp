@@ -165,6 +165,44 @@ void writeReleaseVportTable(TranslationRun& run) {
   run.dxf.write("\nENDTAB");
 }
 
+void writeDimstyleTable(TranslationRun& run) {
+  DrawingReader& in = run.drawing;
+  writeEntries(run, "DIMSTYLE", readHeaderTable(in, run.release->dimstyle), [&](int i) {
+    const int flags = in.u8();
+    const std::string_view name = entryName(run);
+    if (flags & kDeletedEntry) return;
+    run.dimstyleNames.set(i, name);
+    // $DIMSCALE to $DIMTM (groups 40 to 48), $DIMTXT to $DIMTVP (140 to 145).
+    double reals[15];
+    for (double& value : reals) value = in.f64();
+    // $DIMTOL to $DIMZIN (71 to 78), $DIMALT to $DIMSOXD (170 to 175).
+    int bytes[14];
+    for (int& value : bytes) value = in.u8();
+    run.dxf.write("\nDIMSTYLE\n  2\n%s\n 70\n%6d", name, flags);
+    // $DIMPOST, $DIMAPOST, $DIMBLK, $DIMBLK1 and $DIMBLK2.
+    constexpr std::int64_t kTextWidths[] = {16, 16, 16, 16, 66};
+    for (std::size_t i = 0; i < std::size(kTextWidths); ++i)
+      run.dxf.write("\n%3d\n%s", static_cast<int>(3 + i), in.textField(kTextWidths[i]));
+    for (int i = 0; i < 9; ++i) run.dxf.write("\n%3d\n%lf", 40 + i, reals[i]);
+    for (int i = 9; i < 15; ++i) run.dxf.write("\n%3d\n%lf", 131 + i, reals[i]);
+    const int colours[] = {in.u16(), in.u16(), in.u16()};  // $DIMCLRD, $DIMCLRE, $DIMCLRT
+    in.u8();                                               // not used
+    const double textFactor = in.f64(), gap = in.f64();    // $DIMTFAC, $DIMGAP
+    run.dxf.write("\n146\n%lf\n147\n%lf", textFactor, gap);
+    for (int i = 0; i < 8; ++i) run.dxf.write("\n%3d\n%6d", 71 + i, bytes[i]);
+    for (int i = 8; i < 14; ++i) run.dxf.write("\n%3d\n%6d", 162 + i, bytes[i]);
+    run.dxf.write("\n176\n%6d\n177\n%6d\n178\n%6d\n  0", colours[0], colours[1], colours[2]);
+  });
+  run.dxf.write("\nENDTAB");
+}
+
+void checkVxEntries(TranslationRun& run) {
+  const TableDescriptor table = readHeaderTable(run.drawing, run.release->vx);
+  for (int i = 0; i < table.count; ++i)
+    checkStoredChecksum(run, tableEntryOffset(table.start, static_cast<std::uint16_t>(i), table.entrySize),
+                        table.entrySize, formatText("VX table entry %d", i));
+}
+
 void writeUcsTable(TranslationRun& run) {
   DrawingReader& in = run.drawing;
   writeEntries(run, "UCS", readHeaderTable(in, run.release->ucs), [&](int) {
@@ -190,9 +228,10 @@ std::optional<TableDescriptor> appidTable(TranslationRun& run) {
   return readHeaderTable(run.drawing, release.appid);
 }
 
-// Calls `entry` with the flags and the name of each APPID entry but those named `skip`.
+// Calls `entry` with the flags and the name of each APPID entry but those named `skip`; with
+// `check`, checks each entry's checksum, where the release's entries have one.
 template <typename Entry>
-void forAppidEntries(TranslationRun& run, std::string_view skip, Entry entry) {
+void forAppidEntries(TranslationRun& run, std::string_view skip, bool check, Entry entry) {
   const std::optional<TableDescriptor> table = appidTable(run);
   if (!table) return;
   const std::int64_t readBefore = run.drawing.bytesRead();
@@ -202,6 +241,8 @@ void forAppidEntries(TranslationRun& run, std::string_view skip, Entry entry) {
     const int flags = run.drawing.u8();
     const std::string_view name = entryName(run);
     if (name != skip) entry(flags, name);
+    if (check && run.release->records.checksumSize != 0)
+      checkStoredChecksum(run, offset, table->entrySize, formatText("APPID table entry %d", i));
     const std::int64_t read = run.drawing.bytesRead() - readBefore;
     if (read > run.drawing.size()) stopOverlappingEntries(run, "APPID", read, i, offset, table->entrySize);
   }
@@ -211,20 +252,20 @@ void forAppidEntries(TranslationRun& run, std::string_view skip, Entry entry) {
 
 int countAppidEntries(TranslationRun& run, std::string_view skip) {
   int count = 0;
-  forAppidEntries(run, skip, [&](int, std::string_view) { ++count; });
+  forAppidEntries(run, skip, false, [&](int, std::string_view) { ++count; });
   return count;
 }
 
 int appidEntryFlags(TranslationRun& run, std::string_view name) {
   int found = 0;
-  forAppidEntries(run, "", [&](int flags, std::string_view entry) {
+  forAppidEntries(run, "", false, [&](int flags, std::string_view entry) {
     if (entry == name) found = flags;
   });
   return found;
 }
 
 void writeAppidEntries(TranslationRun& run, std::string_view skip) {
-  forAppidEntries(run, skip, [&](int flags, std::string_view name) {
+  forAppidEntries(run, skip, true, [&](int flags, std::string_view name) {
     run.dxf.write("\nAPPID\n  2\n%s\n 70\n%6d\n  0", name, flags);
   });
 }

@@ -24,8 +24,14 @@ void writeViewTable(TranslationRun& run);
 void writeReleaseVportTable(TranslationRun& run);
 // the UCS table;
 void writeUcsTable(TranslationRun& run);
+// the DIMSTYLE table, its deleted entries left out; fills the run's dimstyleNames;
+void writeDimstyleTable(TranslationRun& run);
+// the VX table, which no DXF has (a Release 12 DXF's VIEWPORT entities carry their own numbers):
+// its entries' checksums are checked, and nothing is written;
+void checkVxEntries(TranslationRun& run);
 // the entries of the APPID table, where the drawing's header is the long one; their names but
 // `skip` ("ACAD", which a Release 12 DXF names first). Writes no head: the caller counts them.
+// The writing checks each entry's checksum, where the release's entries have one.
 int countAppidEntries(TranslationRun& run, std::string_view skip);
 void writeAppidEntries(TranslationRun& run, std::string_view skip);
 // The flags of the APPID entry named `name`; 0 where the drawing holds none.

@@ -40,15 +40,33 @@ Bytes& Bytes::raw(std::string_view bytes) {
   return *this;
 }
 
+std::uint16_t release11Checksum(std::string_view bytes) {
+  unsigned crc = 0xC0C1;
+  for (const char byte : bytes) {
+    crc ^= static_cast<unsigned char>(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  return static_cast<std::uint16_t>(crc);
+}
+
 Bytes entityRecord(unsigned kind, unsigned layer, unsigned optionBits, const Bytes& payload, const Common& common,
                    unsigned length) {
   Bytes fields;
   unsigned flags = common.extraFlags;
+  if (!common.extendedData.empty() || common.viewport >= 0) {
+    flags |= 0x40;
+    fields.u8((common.extendedData.empty() ? 0 : 0x02) | (common.viewport >= 0 ? 0x04 : 0));
+    if (!common.extendedData.empty())
+      fields.u16(static_cast<unsigned>(common.extendedData.size())).raw(common.extendedData);
+  }
   if (common.colour > -1000) {
     flags |= 1;
     fields.u8(static_cast<unsigned>(common.colour));
   }
-  if (common.linetype >= 0) {
+  if (common.linetype >= 0 && common.release11) {
+    flags |= 2;
+    fields.u16(static_cast<unsigned>(common.linetype));
+  } else if (common.linetype >= 0) {
     flags |= 2;
     fields.u8(static_cast<unsigned>(common.linetype));
   }
@@ -65,10 +83,14 @@ Bytes entityRecord(unsigned kind, unsigned layer, unsigned optionBits, const Byt
     flags |= 0x20;
     fields.u8(static_cast<unsigned>(common.handle.size())).raw(common.handle);
   }
-  const unsigned trueLength = static_cast<unsigned>(8 + fields.size() + payload.size());
+  if (common.viewport >= 0) fields.u16(static_cast<unsigned>(common.viewport));
+  const std::size_t checksumSize = common.release11 ? 2 : 0;
+  const unsigned trueLength = static_cast<unsigned>(8 + fields.size() + payload.size() + checksumSize);
   Bytes record;
   record.u8(kind).u8(flags).u16(length ? length : trueLength).u16(layer).u16(optionBits);
-  return record.raw(fields).raw(payload);
+  record.raw(fields).raw(payload);
+  if (common.release11) record.u16(release11Checksum(record.str()));
+  return record;
 }
 
 Bytes jumpRecord(std::uint32_t address) {
@@ -83,6 +105,16 @@ constexpr std::size_t kRelease10UcsDescriptor = 1007;
 constexpr std::size_t kRelease10VportDescriptor = 1280;
 constexpr std::size_t kRelease10UcsName = 1296;
 constexpr unsigned kRelease10HeaderFields = 158;
+// Release 11 and 12: where the header ends (with its CRC16 at 1725) and what lies in it.
+constexpr std::size_t kRelease11HeaderEnd = 1743;
+constexpr std::size_t kRelease11ChecksumOffset = 1725;
+constexpr std::size_t kRelease11AppidDescriptor = 1298;
+constexpr std::size_t kRelease11DimstyleDescriptor = 1314;
+constexpr std::size_t kRelease11Dimstyle = 1324;
+constexpr std::size_t kRelease11PaperUcsName = 1583;
+constexpr std::size_t kRelease11VxDescriptor = 1695;
+constexpr unsigned kRelease11HeaderFields = 205;
+constexpr unsigned kRelease11BlockEntrySize = 45;
 
 // What the CAD program writes for a release: where the header ends (the entity section follows
 // at once) and the count of header variable fields at offset 17. A version not listed is laid
@@ -96,6 +128,7 @@ constexpr CadRelease kCadReleases[] = {
     {"AC1003", 981, 122},
     {"AC1004", 1007, 129},
     {"AC1006", kRelease10HeaderEnd, kRelease10HeaderFields},
+    {"AC1009", kRelease11HeaderEnd, kRelease11HeaderFields},
 };
 
 const CadRelease& cadRelease(std::string_view version) {
@@ -105,7 +138,7 @@ const CadRelease& cadRelease(std::string_view version) {
 }
 
 std::size_t headerEnd(std::string_view version, DrawingLayout layout) {
-  if (layout == DrawingLayout::cadProgram) return cadRelease(version).headerEnd;
+  if (layout == DrawingLayout::cadProgram || version == "AC1009") return cadRelease(version).headerEnd;
   return version == "AC1006" ? kRelease10HeaderEnd : 1006;
 }
 
@@ -114,9 +147,15 @@ std::size_t headerEnd(std::string_view version, DrawingLayout layout) {
 DrawingBuilder::DrawingBuilder(std::string_view version, DrawingLayout layout)
     : version_(version),
       release10_(version == "AC1006"),
+      release11_(version == "AC1009"),
       layout_(layout),
       header_(headerEnd(version, layout) - 120, '\0') {
-  if (release10_) headerAt(kRelease10UcsName, Bytes().u16(0xffff));
+  if (release10_ || release11_) headerAt(kRelease10UcsName, Bytes().u16(0xffff));
+  if (release11_) {
+    headerAt(kRelease11PaperUcsName, Bytes().u16(0xffff));
+    headerAt(kRelease11Dimstyle, Bytes().u16(0xffff));
+    blockEntrySize_ = kRelease11BlockEntrySize;
+  }
 }
 
 DrawingBuilder& DrawingBuilder::headerAt(std::size_t offset, const Bytes& bytes) {
@@ -157,6 +196,19 @@ DrawingBuilder& DrawingBuilder::vports(unsigned entrySize, std::vector<Bytes> en
   return *this;
 }
 
+DrawingBuilder& DrawingBuilder::appids(unsigned entrySize, std::vector<Bytes> entries, int count) {
+  setTable(appids_, entrySize, std::move(entries), count);
+  return *this;
+}
+DrawingBuilder& DrawingBuilder::dimstyles(unsigned entrySize, std::vector<Bytes> entries, int count) {
+  setTable(dimstyles_, entrySize, std::move(entries), count);
+  return *this;
+}
+DrawingBuilder& DrawingBuilder::vxs(unsigned entrySize, std::vector<Bytes> entries, int count) {
+  setTable(vxs_, entrySize, std::move(entries), count);
+  return *this;
+}
+
 DrawingBuilder& DrawingBuilder::block(unsigned flags, std::string_view name, const Bytes& records) {
   blocks_.push_back({flags, std::string(name), records});
   return *this;
@@ -177,15 +229,26 @@ std::string DrawingBuilder::build() {
   Bytes blockTable;
   blockOffsets_.clear();
   std::size_t offset = 0;
+  // Release 11 and 12 entries end with their CRC16.
+  const std::size_t checksumSize = release11_ ? 2 : 0;
+  const auto entryBytes = [&](const Bytes& entry, std::size_t size) {
+    std::string bytes = entry.str();
+    bytes.resize(size - checksumSize, '\0');
+    if (release11_) bytes += Bytes().u16(release11Checksum(bytes)).str();
+    return bytes;
+  };
   for (const Block& block : blocks_) {
     Bytes entry;
-    entry.u8(block.flags).field(block.name, 32).i16(static_cast<int>(offset)).u16(0);
-    std::string bytes = entry.str();
-    bytes.resize(blockEntrySize_, '\0');
-    blockTable.raw(bytes);
+    entry.u8(block.flags).field(block.name, 32);
+    if (release11_)
+      entry.u16(0).u32(static_cast<std::uint32_t>(offset));
+    else
+      entry.i16(static_cast<int>(offset)).u16(0);
+    blockTable.raw(entryBytes(entry, blockEntrySize_));
     blockOffsets_.push_back(offset);
     offset += block.records.size();
   }
+  const std::size_t blockTableStart = file.size();
   file += blockTable.str();
   const auto placeBlocks = [&] {
     blockDefsStart_ = file.size();
@@ -195,9 +258,13 @@ std::string DrawingBuilder::build() {
   };
   if (layout_ == DrawingLayout::plain) placeBlocks();
 
-  const auto placeTable = [&file](const Table& table) {
+  const auto placeTable = [&](const Table& table) {
     const std::size_t start = file.size();
     for (const Bytes& entry : table.entries) {
+      if (release11_) {
+        file += entryBytes(entry, table.entrySize);
+        continue;
+      }
       std::string bytes = entry.str();
       if (bytes.size() < table.entrySize) bytes.resize(table.entrySize, '\0');
       file += bytes;
@@ -210,6 +277,9 @@ std::string DrawingBuilder::build() {
   const std::size_t viewStart = placeTable(views_);
   const std::size_t ucsStart = placeTable(ucs_);
   const std::size_t vportStart = placeTable(vports_);
+  const std::size_t appidStart = placeTable(appids_);
+  const std::size_t dimstyleStart = placeTable(dimstyles_);
+  const std::size_t vxStart = placeTable(vxs_);
   if (layout_ == DrawingLayout::cadProgram) placeBlocks();
 
   // The CAD program fills the size of the block definitions, with the flag 0x40 in its top byte,
@@ -227,7 +297,7 @@ std::string DrawingBuilder::build() {
       .u16(blockEntrySize_)
       .i16(static_cast<int>(blocks_.size()))
       .u16(0)
-      .u32(filled ? static_cast<std::uint32_t>(entitiesEnd) : 0);
+      .u32(filled || release11_ ? static_cast<std::uint32_t>(blockTableStart) : 0);
   const auto descriptor = [&prologue](const Table& table, std::size_t start) {
     prologue.u16(table.entrySize).i16(table.count).u16(0).u32(static_cast<std::uint32_t>(start));
   };
@@ -237,18 +307,59 @@ std::string DrawingBuilder::build() {
   descriptor(views_, viewStart);
   prologue.f64(insBaseX_).f64(insBaseY_).raw(std::string(8, '\0')).i16(entityCount_);
   file.replace(0, 120, prologue.str());
-  if (release10_) {
-    const auto place = [&file](std::size_t at, const Table& table, std::size_t start) {
-      const Bytes bytes = Bytes().u16(table.entrySize).i16(table.count).u16(0).u32(static_cast<std::uint32_t>(start));
-      file.replace(at, bytes.size(), bytes.str());
-    };
+  const auto place = [&file](std::size_t at, const Table& table, std::size_t start) {
+    const Bytes bytes = Bytes().u16(table.entrySize).i16(table.count).u16(0).u32(static_cast<std::uint32_t>(start));
+    file.replace(at, bytes.size(), bytes.str());
+  };
+  if (release10_ || release11_) {
     place(kRelease10UcsDescriptor, ucs_, ucsStart);
     place(kRelease10VportDescriptor, vports_, vportStart);
-    file.replace(17, 2, Bytes().u16(kRelease10HeaderFields).str());  // the count of header variable fields
+    // The count of header variable fields.
+    file.replace(17, 2, Bytes().u16(release11_ ? kRelease11HeaderFields : kRelease10HeaderFields).str());
+  }
+  if (release11_) {
+    place(kRelease11AppidDescriptor, appids_, appidStart);
+    place(kRelease11DimstyleDescriptor, dimstyles_, dimstyleStart);
+    place(kRelease11VxDescriptor, vxs_, vxStart);
   }
   // The version block's last bytes as the CAD program writes them: a 1, the counts 3 and 5, the
   // count of header variable fields.
   if (filled) file.replace(12, 8, Bytes().u8(1).u16(3).u16(5).u16(cadRelease(version_).headerFields).u8(0).str());
+  if (release11_) {
+    // The auxiliary header ends the drawing: the places of the entity sections and of the tables
+    // again, its own offset, its CRC16 of the bytes behind its first sentinel, between sentinels.
+    const std::size_t at = file.size();
+    Bytes auxiliary;
+    auxiliary.raw("\x29\x8D\xD1\x49\xA9\x73\x1F\xEA\x99\xDE\x32\xF9\x4D\x0A\xE0\x19");
+    auxiliary.i16(16)
+        .i16(138)
+        .u32(static_cast<std::uint32_t>(entitiesStart_))
+        .u32(static_cast<std::uint32_t>(entitiesEnd));
+    auxiliary.u32(static_cast<std::uint32_t>(blockDefsStart_)).u32(static_cast<std::uint32_t>(extraStart_));
+    auxiliary.u16(0).raw(std::string(8, '\0')).u16(10);
+    const auto table = [&auxiliary](unsigned number, const Table& t, std::size_t start) {
+      auxiliary.u16(number).u16(t.entrySize).i16(t.count).u32(static_cast<std::uint32_t>(start));
+    };
+    auxiliary.u16(1)
+        .u16(blockEntrySize_)
+        .i16(static_cast<int>(blocks_.size()))
+        .u32(static_cast<std::uint32_t>(blockTableStart));
+    table(2, layers_, layerStart);
+    table(3, styles_, styleStart);
+    table(5, linetypes_, linetypeStart);
+    table(6, views_, viewStart);
+    table(7, ucs_, ucsStart);
+    table(8, vports_, vportStart);
+    table(9, appids_, appidStart);
+    table(10, dimstyles_, dimstyleStart);
+    table(11, vxs_, vxStart);
+    auxiliary.u32(static_cast<std::uint32_t>(at));
+    auxiliary.u16(release11Checksum(std::string_view(auxiliary.str()).substr(16)));
+    auxiliary.raw("\xD6\x72\x2E\xB6\x56\x8C\xE0\x15\x66\x21\xCD\x06\xB2\xF5\x1F\xE6");
+    file += auxiliary.str();
+    file.replace(kRelease11ChecksumOffset, 2,
+                 Bytes().u16(release11Checksum(std::string_view(file).substr(0, kRelease11ChecksumOffset))).str());
+  }
   for (const auto& [at, bytes] : patches_) {
     if (at + bytes.size() > file.size()) file.resize(at + bytes.size(), '\0');
     file.replace(at, bytes.size(), bytes.str());

@@ -45,7 +45,18 @@ struct Common {
   // field), and a handle (bit 5, its length byte and bytes behind the thickness) when not empty.
   bool flat = false;
   std::string handle = {};
+  // Release 11 and 12: a 16-bit linetype index and, behind the record's fields, the CRC16 of its
+  // bytes; the extra flag byte of mode bit 0x40 where the record has extended entity data (the
+  // items' bytes, written behind the flag byte with their 16-bit length) or a viewport index
+  // (when >= 0, 16 bits behind the handle).
+  bool release11 = false;
+  std::string extendedData = {};
+  int viewport = -1;
 };
+
+// The CRC16 of a Release 11 or 12 drawing's header, table entries and records: the reflected
+// polynomial 0xA001 started from 0xC0C1.
+std::uint16_t release11Checksum(std::string_view bytes);
 
 // One entity record: head (kind, flags, length, layer, option bits), common fields, payload.
 // `length` 0 computes the true record length.
@@ -67,7 +78,12 @@ enum class DrawingLayout { plain, cadProgram };
 class DrawingBuilder {
  public:
   // A drawing of the release of `version`: "AC1006" gives a Release 10 drawing, whose header runs
-  // to offset 1298 with the descriptors of its UCS and VPORT tables and no current UCS.
+  // to offset 1298 with the descriptors of its UCS and VPORT tables and no current UCS. "AC1009"
+  // a Release 11 or 12 drawing: its header runs to offset 1743, with the descriptors of the APPID,
+  // DIMSTYLE and VX tables too, no current UCS and no current dimension style, and ends with its
+  // CRC16; its block table lies where the prologue says, its entries (those of every table too)
+  // end with their CRC16, the block table's entries hold a 32-bit offset behind the name, and the
+  // auxiliary header ends the file.
   explicit DrawingBuilder(std::string_view version = "AC1004", DrawingLayout layout = DrawingLayout::plain);
 
   // Header variable bytes from file offset `offset` (120 to the header's end: 1006, or 1298).
@@ -91,6 +107,10 @@ class DrawingBuilder {
   // Release 10: the UCS and VPORT tables, whose descriptors lie in the header.
   DrawingBuilder& ucs(unsigned entrySize, std::vector<Bytes> entries, int count = -99999);
   DrawingBuilder& vports(unsigned entrySize, std::vector<Bytes> entries, int count = -99999);
+  // Release 11 and 12: the APPID, DIMSTYLE and VX tables, whose descriptors lie in the header.
+  DrawingBuilder& appids(unsigned entrySize, std::vector<Bytes> entries, int count = -99999);
+  DrawingBuilder& dimstyles(unsigned entrySize, std::vector<Bytes> entries, int count = -99999);
+  DrawingBuilder& vxs(unsigned entrySize, std::vector<Bytes> entries, int count = -99999);
 
   // The entity section's records, in order.
   DrawingBuilder& entities(const Bytes& records) {
@@ -130,11 +150,12 @@ class DrawingBuilder {
 
   std::string version_;
   bool release10_;
+  bool release11_;
   DrawingLayout layout_;
   std::string header_;  // bytes 120 to the header's end
   int entityCount_ = 0;
   double insBaseX_ = 0, insBaseY_ = 0;
-  Table linetypes_, layers_, styles_, views_, ucs_, vports_;
+  Table linetypes_, layers_, styles_, views_, ucs_, vports_, appids_, dimstyles_, vxs_;
   Bytes entities_, extra_;
   struct Block {
     unsigned flags;
