@@ -40,14 +40,14 @@ std::string picture(std::string_view dxf, bool partial, int threads) {
   return svg;
 }
 
-// The picture of `dxf`, drawn on one thread and on three (parts of a large ENTITIES section). A
-// DXF shorter than the smallest ENTITIES section that is parted is drawn on one thread however
-// many are given, so the second drawing would repeat the first: it is drawn once.
+// The picture of `dxf`, drawn on one thread and on three (pieces of a large ENTITIES section). A
+// DXF shorter than one piece is drawn as on one thread however many are given, so the second
+// drawing would repeat the first: it is drawn once.
 void drawBothWays(std::string_view dxf, bool partial) {
   const std::string one = picture(dxf, partial, 1);
   if (one.size() > kMostSvgPerDxfByte * (dxf.size() < 4096 ? 4096 : dxf.size()))
     fault("picture out of proportion", std::to_string(one.size()) + " bytes from " + std::to_string(dxf.size()));
-  if (dxf.size() >= morvane::kSmallestPictureParts && picture(dxf, partial, 3) != one)
+  if (dxf.size() >= morvane::kPicturePieceBytes && picture(dxf, partial, 3) != one)
     fault("three threads draw otherwise than one", std::to_string(dxf.size()));
 }
 

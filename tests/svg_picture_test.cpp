@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "dxf/dxf_records.h"
 #include "pictures/svg_palette.h"
 #include "support/drawing_builder.h"
 #include "support/mixed_drawing.h"
@@ -377,9 +379,9 @@ TEST(SvgPicture, APartialDxfIsDrawnUpToWhereItBreaksOffAndSaysSo) {
   EXPECT_NE(svgPicture(whole.substr(0, 40), true).find("width=\"1040\" height=\"790\""), std::string::npos);
 }
 
-// A large ENTITIES section is cut into parts drawn on threads: the picture is the one of one
+// A large ENTITIES section is cut into pieces drawn on threads: the picture is the one of one
 // thread, byte for byte, polylines and attributes (whose VERTEX and ATTRIB records no cut may
-// separate) whole.
+// separate) whole, an INSERT whose attributes take several pieces too.
 TEST(SvgPicture, OnSeveralThreadsDrawsThePictureOfOne) {
   const Groups blocks = {{0, "BLOCK"}, {2, "A"},  {10, "0"}, {20, "0"}, {0, "LINE"},
                          {10, "0"},    {20, "0"}, {11, "1"}, {21, "0"}, {0, "ENDBLK"}};
@@ -393,16 +395,54 @@ TEST(SvgPicture, OnSeveralThreadsDrawsThePictureOfOne) {
          {20, "2"},     {0, "SEQEND"},  {0, "INSERT"}, {66, "1"},    {2, "A"},  {10, x},       {20, "3"},
          {0, "ATTRIB"}, {10, x},        {20, "4"},     {40, "0.2"},  {1, "0"},  {0, "ATTRIB"}, {10, x},
          {20, "4.5"},   {40, "0.2"},    {1, "V"},      {0, "SEQEND"}});
+    // An INSERT whose attributes take several pieces, which are read on past it.
+    if (i == 4000) {
+      entities.insert(entities.end(), {{0, "INSERT"}, {66, "1"}, {2, "A"}, {10, "0"}, {20, "6"}});
+      for (int attribute = 0; attribute < 20000; ++attribute)
+        entities.insert(entities.end(), {{0, "ATTRIB"}, {10, x}, {20, "7"}, {40, "0.2"}, {1, "W"}});
+      entities.push_back({0, "SEQEND"});
+    }
   }
   const std::string text = dxf(entities, {}, blocks);
   ASSERT_GT(text.size(), 3u << 19);  // more than one part's megabyte
   const std::string one = svgPicture(text, false);
-  ASSERT_EQ(drawn(one).size(), 9000u * 5);
+  const std::vector<std::string> elements = drawn(one);
+  ASSERT_EQ(elements.size(), 9000u * 5 + 20001);
+  EXPECT_EQ(std::count(elements.begin(), elements.end(), "#000000 <text x=\"20\" y=\"-180\" font-size=\"28\">W</text>"),
+            20000);
   for (int threads : {2, 5, 16}) {
     std::string several;
     drawSvgPicture(
         text, false, 437, [&](std::string_view piece) { several += piece; }, threads);
     EXPECT_TRUE(several == one) << threads << " threads";
+  }
+}
+
+// Where an ENTITIES section's text is cut into pieces: at the next entity that begins a record
+// of its own after the line at the place asked, or at the section's end; nowhere in a text that
+// ends before either (a piece read so far), its last line without a line end too.
+TEST(DxfEntityCut, CutsAtTheNextRecordOfItsOwnAndNeverPastTheTextsEnd) {
+  struct Case {
+    std::string_view text;
+    std::size_t from;
+    std::size_t cut;
+    bool sectionEnds;
+  };
+  constexpr std::size_t kNone = std::string_view::npos;
+  const Case cases[] = {
+      {"  0\r\nLINE\r\n  8\r\n0\r\n  0\r\nCIRCLE\r\n", 0, 19, false},  // a value "0" is no code line
+      {"  0\r\nLINE\r\n  8\r\n0\r\n  0\r\nCIRCLE\r\n", 2, 19, false},
+      {"  0\r\nPOLYLINE\r\n  0\r\nVERTEX\r\n  0\r\nSEQEND\r\n  0\r\nENDSEC\r\n", 0, 41, true},
+      {"  0\r\nLINE\r\n  0\r\nEOF\r\n", 0, 11, true},
+      {"  0\r\nLINE\r\n 10\r\n1.0\r\n  0", 0, kNone, false},  // the name's line not read yet
+      {"  0\r\nLINE\r\n 10\r\n1.0\r\n  0\r\n", 0, kNone, false},
+      {"  0\r\nLINE\r\n  0\r\nCIRC", 0, kNone, false},  // the name's line not whole
+      {"  0\r\nLINE\r\n", 20, kNone, false},
+  };
+  for (const Case& c : cases) {
+    bool sectionEnds = !c.sectionEnds;
+    EXPECT_EQ(dxfEntityCut(c.text, c.from, sectionEnds), c.cut) << c.text;
+    if (c.cut != kNone) EXPECT_EQ(sectionEnds, c.sectionEnds) << c.text;
   }
 }
 

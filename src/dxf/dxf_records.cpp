@@ -92,6 +92,7 @@ std::size_t dxfEntityCut(std::string_view entities, std::size_t from, bool& sect
     const std::string_view code = lineAt(entities, at);
     const std::size_t digit = code.find_first_not_of(' ');
     if (digit == std::string_view::npos || code.substr(digit) != "0") continue;
+    if (at >= entities.size()) break;  // no name's line after it yet
     std::size_t next = at;
     const std::string_view name = lineAt(entities, next);
     if (name.empty() || name[0] < 'A' || name[0] > 'Z') continue;
@@ -100,21 +101,6 @@ std::size_t dxfEntityCut(std::string_view entities, std::size_t from, bool& sect
     if (sectionEnds || (name != "VERTEX" && name != "ATTRIB" && name != "SEQEND")) return line;
   }
   return std::string_view::npos;
-}
-
-std::vector<std::string_view> dxfEntityParts(std::string_view entities, int count, std::size_t smallest) {
-  std::vector<std::string_view> parts;
-  if (entities.size() < smallest) return parts;
-  std::size_t begin = 0;
-  for (int k = 1; k < count; ++k) {
-    bool sectionEnds = false;
-    const std::size_t cut = dxfEntityCut(entities, std::max(begin + 1, entities.size() / count * k), sectionEnds);
-    if (cut == std::string_view::npos || sectionEnds) break;
-    parts.push_back(entities.substr(begin, cut - begin));
-    begin = cut;
-  }
-  parts.push_back(entities.substr(begin));
-  return parts;
 }
 
 }  // namespace morvane

@@ -1,6 +1,6 @@
 // The entity records of an ASCII DXF text, read one at a time with the records that belong to
-// them (a POLYLINE's VERTEX records, an INSERT's ATTRIB records), and the cutting of an ENTITIES
-// section into parts that can be read apart. The converter's pictures are drawn from them.
+// them (a POLYLINE's VERTEX records, an INSERT's ATTRIB records), and the places where an
+// ENTITIES section can be cut into parts read apart. The converter's pictures are drawn from them.
 #pragma once
 
 #include <cstddef>
@@ -59,16 +59,10 @@ class DxfRecordStream {
   bool more_ = false;
 };
 
-// The ENTITIES section's text `entities` (from its first entity's code line on) cut into at
-// most `count` parts of about one size; a section shorter than `smallest` bytes into none. Each
-// cut is at the code line of an entity that begins a record of its own (a line "0" whose next
-// line is an entity's name, neither VERTEX, ATTRIB nor SEQEND): a value line "0" is followed by
-// a code line, which is no name. The last part ends at the text's end; no cut is made past the
-// ENDSEC.
-std::vector<std::string_view> dxfEntityParts(std::string_view entities, int count, std::size_t smallest);
-
-// The first cut of dxfEntityParts in `entities` after the line at `from`: the place of the code
-// line of an entity that begins a record of its own, or of the ENDSEC or EOF that ends the
+// The first place after the line at `from` of the ENTITIES section's text `entities` where it
+// can be cut into parts read apart: the code line of an entity that begins a record of its own
+// (a line "0" whose next line is an entity's name, neither VERTEX, ATTRIB nor SEQEND: a value
+// line "0" is followed by a code line, which is no name), or of the ENDSEC or EOF that ends the
 // section first (`sectionEnds` then set); npos where the text ends before either (a piece of a
 // DXF file read so far).
 std::size_t dxfEntityCut(std::string_view entities, std::size_t from, bool& sectionEnds);

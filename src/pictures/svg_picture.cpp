@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <set>
 #include <stdexcept>
@@ -29,10 +31,8 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr int kDeepestInsert = 32;                 // deeper nesting is a block that inserts itself
-constexpr std::size_t kFlushSize = 1 << 20;        // the picture's text goes to its sink in pieces of this size
 constexpr std::int64_t kMostCopies = 10000;        // of a block drawn by an array of INSERTs
 constexpr std::int64_t kMostBlocksDrawn = 100000;  // by one entity of the ENTITIES section, nested ones too
-constexpr std::size_t kPieceBytes = 1 << 18;       // of a DXF file read for its picture, for each thread
 
 using Point = DxfPoint;
 
@@ -158,67 +158,183 @@ class Picture {
   void draw(std::string_view dxf, int threads) {
     threads_ = threads;
     const std::size_t entities = readSections(dxf);
-    if (entities != std::string_view::npos) drawPiece(dxf.substr(entities));
+    if (entities != std::string_view::npos) drawEntities(inMemory(dxf.substr(entities)));
     finish();
   }
 
   // Draws the DXF file open as `file`, read a piece at a time: the sections before ENTITIES
-  // whole (the blocks' entities stand in their text), the ENTITIES section in pieces of about a
-  // megabyte for each thread, each cut where an entity begins, drawn and handed to the sink
-  // before the next is read. So the picture of a DXF file of any size takes a few megabytes
-  // beside its tables and blocks.
+  // whole (the blocks' entities stand in their text), the ENTITIES section in pieces (see
+  // drawEntities), each drawn and handed to the sink in the drawing's order. So the picture of a
+  // DXF file of any size takes a few megabytes beside its tables and blocks.
   void drawFile(const OpenFile& file, int threads) {
     threads_ = threads;
-    std::uint64_t offset = 0;
-    const auto readMore = [&](std::string& text) {
-      const std::size_t had = text.size();
-      text.resize(had + kPieceBytes);
-      const std::int64_t count = FileBytes::readAt(file, offset, text.data() + had, kPieceBytes);
-      if (count < 0) throw std::runtime_error(std::string("cannot read the DXF file: ") + std::strerror(errno));
-      text.resize(had + static_cast<std::size_t>(count));
-      offset += static_cast<std::uint64_t>(count);
-      return count > 0;
-    };
     // The head: up to the line that names the ENTITIES section, or the whole file without one.
     // The tables and blocks read from it stand in its text.
     std::string head;
+    const auto readMore = [&] {
+      const std::size_t had = head.size();
+      head.resize(had + kPicturePieceBytes);
+      const std::size_t count = readFile(file, had, head.data() + had, kPicturePieceBytes);
+      head.resize(had + count);
+      return count > 0;
+    };
     constexpr std::string_view kEntities = "\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
     std::size_t named = std::string::npos;
     for (std::size_t from = 0; (named = head.find(kEntities, from)) == std::string::npos;) {
       from = head.size() < kEntities.size() ? 0 : head.size() - kEntities.size();
-      if (!readMore(head)) break;
+      if (!readMore()) break;
     }
-    std::size_t headEnd = named == std::string::npos ? head.size() : named + kEntities.size();
+    const std::size_t headEnd = named == std::string::npos ? head.size() : named + kEntities.size();
     std::size_t entities = readSections(std::string_view(head).substr(0, headEnd));
     if (entities == std::string_view::npos && named != std::string::npos) {
       // The lines stood in a value (a text of a block): the file is read whole, and drawn so.
-      while (readMore(head)) {
+      while (readMore()) {
       }
       tables_ = std::make_shared<Tables>();
-      headEnd = head.size();
       entities = readSections(head);
+      if (entities != std::string_view::npos) drawEntities(inMemory(std::string_view(head).substr(entities)));
+      return finish();
     }
     if (entities == std::string_view::npos) return finish();
-    std::string text = head.substr(headEnd);
-    head.resize(headEnd);
-    bool fileEnded = false;
-    for (;;) {
-      const std::size_t target = kPieceBytes * static_cast<std::size_t>(std::max(threads_, 1));
-      while (text.size() < target + kPieceBytes && !fileEnded) fileEnded = !readMore(text);
-      bool sectionEnds = false;
-      const std::size_t cut = text.size() <= target ? std::string::npos : dxfEntityCut(text, target, sectionEnds);
-      if (cut == std::string::npos && !fileEnded) {  // a record longer than the rest: read on
-        fileEnded = !readMore(text);
-        continue;
-      }
-      if (cut == std::string::npos || sectionEnds) {
-        drawPiece(text);
-        break;
-      }
-      drawPiece(std::string_view(text).substr(0, cut));
-      text.erase(0, cut);
-    }
+    drawEntities([&file, headEnd](std::uint64_t offset, std::size_t size, std::string& buffer) {
+      buffer.resize(size);
+      buffer.resize(readFile(file, headEnd + offset, buffer.data(), size));
+      return std::string_view(buffer);
+    });
     finish();
+  }
+
+ private:
+  // Up to `size` bytes of the ENTITIES section's text (from its first entity on) from `offset`,
+  // fewer at its end: read into `buffer`, or standing in memory.
+  using SectionText = std::function<std::string_view(std::uint64_t offset, std::size_t size, std::string& buffer)>;
+
+  static SectionText inMemory(std::string_view entities) {
+    return [entities](std::uint64_t offset, std::size_t size, std::string&) {
+      return offset >= entities.size() ? std::string_view() : entities.substr(offset, size);
+    };
+  }
+
+  // Up to `size` bytes of `file` from `offset` into `into`; fewer at its end.
+  static std::size_t readFile(const OpenFile& file, std::uint64_t offset, char* into, std::size_t size) {
+    const std::int64_t count = FileBytes::readAt(file, offset, into, size);
+    if (count < 0) throw std::runtime_error(std::string("cannot read the DXF file: ") + std::strerror(errno));
+    return static_cast<std::size_t>(count);
+  }
+
+  // The ENTITIES section in pieces: piece i runs from the first cut (see dxfEntityCut) after
+  // the line at i * kPicturePieceBytes of the section's text (from its first entity for the
+  // first) to the first cut after the line at (i + 1) * kPicturePieceBytes. So where the pieces
+  // begin and end follows from the text alone, whatever the threads that draw them. Drawn on the
+  // calling thread, or on `threads_` threads (each a copy of the picture, its tables and blocks
+  // shared, read-only) while the calling thread hands the pieces drawn to the sink in order.
+  void drawEntities(const SectionText& text) {
+    begin();
+    flush();
+    if (threads_ <= 1) {
+      std::string buffer;
+      for (std::uint64_t piece = 0; drawPieceOf(text, piece, buffer); ++piece) flush();
+      return flush();
+    }
+    drawInParallel(text);
+  }
+
+  // Draws piece `piece` of the section into out_; false where no piece follows it.
+  bool drawPieceOf(const SectionText& section, std::uint64_t piece, std::string& buffer) {
+    for (std::size_t size = kPicturePieceBytes + kPicturePieceBytes / 4;; size *= 2) {
+      const std::string_view text = section(piece * kPicturePieceBytes, size, buffer);
+      const bool whole = text.size() < size;  // the section's text ends in it
+      bool sectionEnds = false;
+      const std::size_t start = piece == 0 ? 0 : dxfEntityCut(text, 0, sectionEnds);
+      if (start == std::string_view::npos && !whole) continue;  // a record longer than the rest: read on
+      if (start == std::string_view::npos || sectionEnds) return false;
+      std::size_t end = text.size() > kPicturePieceBytes ? dxfEntityCut(text, kPicturePieceBytes, sectionEnds)
+                                                         : std::string_view::npos;
+      if (end == std::string_view::npos && !whole) continue;
+      const bool last = end == std::string_view::npos || sectionEnds;
+      if (end == std::string_view::npos) end = text.size();
+      DxfRecordStream groups(text.substr(start, std::max(start, end) - start));
+      drawPart(groups);
+      return !last;
+    }
+  }
+
+  // A piece drawn on a thread, waiting for the calling thread to hand it to the sink.
+  struct DrawnPiece {
+    std::string svg;
+    std::set<std::pair<int, int>> pensUsed;
+    std::int64_t arraysOutlined = 0;
+    bool drawn = false;
+    bool last = false;
+    std::exception_ptr failure;  // what the thread met (memory that runs out, a read that fails)
+  };
+
+  void drawInParallel(const SectionText& text) {
+    // Up to four pieces in flight for each thread: being drawn or waiting to be written.
+    std::vector<DrawnPiece> slots(4 * static_cast<std::size_t>(threads_));
+    std::mutex mutex;
+    std::condition_variable pieceDrawn, slotFree;
+    std::uint64_t next = 0, written = 0;
+    bool ended = false;
+    const auto drawPieces = [&, copy = *this]() mutable {
+      std::string buffer;
+      std::unique_lock lock(mutex);
+      for (;;) {
+        slotFree.wait(lock, [&] { return ended || next < written + slots.size(); });
+        if (ended) return;
+        const std::uint64_t piece = next++;
+        DrawnPiece& slot = slots[piece % slots.size()];
+        lock.unlock();
+        try {
+          copy.out_.swap(slot.svg);
+          copy.out_.clear();
+          copy.pensUsed_.clear();
+          copy.arraysOutlined_ = 0;
+          slot.last = !copy.drawPieceOf(text, piece, buffer);
+          slot.svg.swap(copy.out_);
+          slot.pensUsed = copy.pensUsed_;
+          slot.arraysOutlined = copy.arraysOutlined_;
+        } catch (...) {
+          slot.failure = std::current_exception();
+          slot.last = true;
+        }
+        lock.lock();
+        slot.drawn = true;
+        pieceDrawn.notify_one();
+      }
+    };
+    std::vector<std::jthread> workers;
+    // Ends the threads however the calling thread leaves: they are joined after this.
+    const auto endThreads = [&] {
+      {
+        const std::lock_guard lock(mutex);
+        ended = true;
+      }
+      slotFree.notify_all();
+    };
+    struct Ending {
+      const decltype(endThreads)& end;
+      ~Ending() { end(); }
+    } ending{endThreads};
+    for (int i = 0; i < threads_; ++i) workers.emplace_back(drawPieces);
+    for (bool last = false; !last;) {
+      DrawnPiece& slot = slots[written % slots.size()];
+      {
+        std::unique_lock lock(mutex);
+        pieceDrawn.wait(lock, [&] { return slot.drawn; });
+      }
+      if (slot.failure) std::rethrow_exception(slot.failure);
+      pensUsed_.insert(slot.pensUsed.begin(), slot.pensUsed.end());
+      arraysOutlined_ += slot.arraysOutlined;
+      (*sink_)(slot.svg);
+      last = slot.last;
+      {
+        const std::lock_guard lock(mutex);
+        slot.drawn = false;
+        ++written;
+      }
+      slotFree.notify_all();
+    }
   }
 
  private:
@@ -309,49 +425,6 @@ class Picture {
     }
   }
 
-  // A piece of the ENTITIES section, from an entity's code line on: a large one is cut into
-  // parts (see dxfEntityParts), each drawn on a thread of its own by a copy of the picture (its
-  // tables and blocks, read-only) into a text of its own; the parts' texts follow each other in
-  // the drawing's order.
-  void drawPiece(std::string_view piece) {
-    begin();
-    const std::vector<std::string_view> parts =
-        threads_ > 1 ? dxfEntityParts(piece, threads_, kSmallestPictureParts) : std::vector<std::string_view>{};
-    if (parts.size() < 2) {
-      DxfRecordStream groups(piece);
-      drawPart(groups);
-      return flush();
-    }
-    std::vector<Picture> pieces(parts.size(), *this);
-    // What a thread meets (memory that runs out) is thrown again here, once all have ended.
-    std::vector<std::exception_ptr> failures(parts.size());
-    std::vector<std::thread> workers;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-      workers.emplace_back([&pieces, &parts, &failures, i]() {
-        try {
-          Picture& piece = pieces[i];
-          piece.out_.clear();
-          piece.pensUsed_.clear();
-          piece.arraysOutlined_ = 0;
-          piece.flushes_ = false;
-          DxfRecordStream part(parts[i]);
-          piece.drawPart(part);
-        } catch (...) {
-          failures[i] = std::current_exception();
-        }
-      });
-    for (std::thread& worker : workers) worker.join();
-    for (const std::exception_ptr& failure : failures)
-      if (failure) std::rethrow_exception(failure);
-    flush();
-    for (Picture& piece : pieces) {
-      pensUsed_.insert(piece.pensUsed_.begin(), piece.pensUsed_.end());
-      arraysOutlined_ += piece.arraysOutlined_;
-      (*sink_)(piece.out_);
-      piece.out_ = {};
-    }
-  }
-
   void drawPart(DxfRecordStream& groups) {
     DxfRecord entity;
     const Context top{.map = root_, .colour = 7, .linetype = "CONTINUOUS", .layer = {}, .depth = 0};
@@ -360,7 +433,6 @@ class Picture {
       cutShort_ = false;
       drawEntity(entity, top, false);
       if (cutShort_) ++arraysOutlined_;
-      if (flushes_ && out_.size() > kFlushSize) flush();
     }
   }
 
@@ -752,7 +824,6 @@ class Picture {
   int textCodePage_;
   const std::function<void(std::string_view)>* sink_;
   int threads_ = 1;
-  bool flushes_ = true;  // gives its text to the sink as it grows: not a part drawn on a thread
   std::string out_;
   bool begun_ = false;
   Point extmin_, extmax_;

@@ -19,9 +19,9 @@ namespace morvane {
 // The longest side of a picture and its margin, in the SVG's own units (pixels).
 inline constexpr double kPictureSide = 1000;
 inline constexpr double kPictureMargin = 20;
-// An ENTITIES section (or a piece of one) shorter than this is drawn on one thread, whatever the
-// threads given.
-inline constexpr std::size_t kSmallestPictureParts = 1 << 20;
+// The ENTITIES section is drawn in pieces of about this size, each cut where an entity begins:
+// a section shorter than it is one piece, drawn as on one thread whatever the threads given.
+inline constexpr std::size_t kPicturePieceBytes = 1 << 18;
 
 // Draws the picture of the DXF text `dxf`, giving its text to `sink` piece by piece. `partial`:
 // the DXF is the partial one of a translation that stopped; the picture says "partial" in its
