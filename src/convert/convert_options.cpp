@@ -14,8 +14,8 @@ namespace morvane {
 
 const char* const kHelpText =
     "Usage: morvane-convert [options] PATH...\n"
-    "Translates DWG drawings of releases 2.6x (AC1003), 9 (AC1004), 10 (AC1006), 2.10 (AC2.10)\n"
-    "and 11 or 12 (AC1009) into ASCII DXF files.\n"
+    "Translates DWG drawings of releases 2.6x (AC1003), 9 (AC1004), 10 (AC1006), 2.10 (AC2.10),\n"
+    "11 or 12 (AC1009) and 1.40 (AC1.40) into ASCII DXF files.\n"
     "Each PATH is a drawing or a directory, whose drawings (names ending in \".dwg\" in any\n"
     "case) are translated; - is a drawing read from standard input. For today's CAD and GIS\n"
     "programs keep the default level (Release 12); for the DXF files of the period, the bytes\n"
@@ -27,8 +27,8 @@ const char* const kHelpText =
     "                          drawing's own level, Release 9 where the drawing offers it, else\n"
     "                          2.6x, and Release 10 (AC1006, also -l 10) for a Release 10\n"
     "                          drawing, which offers 10 and 12 alone; a Release 2.10 (AC2.10)\n"
-    "                          drawing offers 12 alone; for a Release 11 or 12 (AC1009)\n"
-    "                          drawing native is 12, its own level\n"
+    "                          or 1.40 (AC1.40) drawing offers 12 alone; for a Release 11 or\n"
+    "                          12 (AC1009) drawing native is 12, its own level\n"
     "      --codepage N        the DOS code page of the drawings' texts, 437 (the default), 737,\n"
     "                          850, 852, 857, 860, 863, 865 or 866, or a Windows one, 1250 to\n"
     "                          1254: the texts shown and stored are read in it at every level\n"
