@@ -89,6 +89,7 @@ TEST_F(CreateDxf, SignatureDecidesTheLevelsOffered) {
       {"AC1006", "A Release 10 drawing (AC1006): translate it with morvane-convert", false, ""},
       {"AC2.10", "A Release 2.10 drawing (AC2.10): translate it with morvane-convert", false, ""},
       {"AC1009", "A Release 11 or 12 drawing (AC1009): translate it with morvane-convert", false, ""},
+      {"AC1.40", "A Release 1.40 drawing (AC1.40): translate it with morvane-convert", false, ""},
       {"AC1.2", "A Release 1.2 drawing (AC1.2): Morvane reads 2.6x and Release 9 drawings", false, ""},
       {"AC1032", "A Release 2018 drawing (AC1032): Morvane reads 2.6x and Release 9 drawings", false, ""},
       {"AC1003", nullptr, false, ""},

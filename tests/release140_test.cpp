@@ -3,8 +3,10 @@
 // the release's public test suite asserts; every DXF read by ezdxf, a reader written elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "support/drawing_builder.h"
 #include "support/dxf_entities.h"
 #include "support/python_check.h"
+#include "support/release_checks.h"
 #include "support/scratch_directory.h"
 #include "support/shell_command.h"
 #include "support/translate_in_memory.h"
@@ -308,37 +311,165 @@ TEST(Release140Drawings, ValuesThatTheReleasesTestSuiteAsserts) {
                                   {8, "1"}, {2, "POINT"}, {70, "0"}, {10, "1.0"}, {20, "1.0"}, {30, "0.0"}}));
 }
 
+// The listing that the CAD program wrote of r1.4_entities (its ".dxf", which is no DXF): a keyword
+// and its layer ("POINT,1"), then a line of values and, for TEXT, BLOCK, INSERT and LOAD, a line of
+// the text or name. Each header item and entity of the listing is in the Release 12 DXF with its
+// values to 1e-6 (the listing has six decimals), an absent group 41, 42 or 50 standing for the
+// DXF's default, and for these named differences: LAYERC's colour 0 of layer 0, written 7; the
+// SHAPE's number (131), whose name the DXF gives instead (dip14 without the shape file ES); the
+// BLOCK, ENDBLK and LOAD, which are the BLOCKS section's and the STYLE table's; the REPEAT and
+// ENDREP, for which the DXF holds the copies.
+struct ListedItem {
+  std::string keyword;
+  std::vector<std::string> values;
+  std::string text;
+};
+std::vector<ListedItem> listing(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(test::withoutCarriageReturns(text));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::vector<ListedItem> items;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (!lines[i].ends_with(",1") || lines[i].starts_with(",")) continue;
+    ListedItem item{lines[i].substr(0, lines[i].size() - 2), {}, ""};
+    const bool noValues = item.keyword == "REPEAT" || item.keyword == "ENDBLK" || item.keyword == "LOAD";
+    // A TRACE's and a SOLID's corners take two lines.
+    const int valueLines = noValues ? 0 : item.keyword == "TRACE" || item.keyword == "SOLID" ? 2 : 1;
+    for (int line = 0; line < valueLines; ++line) {
+      std::istringstream values(lines[++i]);
+      for (std::string value; std::getline(values, value, ',');) item.values.push_back(value);
+    }
+    if (item.keyword == "TEXT" || item.keyword == "BLOCK" || item.keyword == "INSERT" || item.keyword == "LOAD")
+      item.text = lines[++i];
+    items.push_back(item);
+  }
+  return items;
+}
+
+// The groups of the listing's values of each entity kind, in order; 0: not carried.
+const std::map<std::string, std::vector<int>> kListedGroups = {
+    {"POINT", {10, 20}},
+    {"LINE", {10, 20, 11, 21}},
+    {"ARC", {10, 20, 40, 50, 51}},
+    {"CIRCLE", {10, 20, 40}},
+    {"TEXT", {10, 20, 40, 50}},
+    {"TRACE", {10, 20, 11, 21, 12, 22, 13, 23}},
+    {"SOLID", {10, 20, 11, 21, 12, 22, 13, 23}},
+    {"INSERT", {10, 20, 41, 42, 50}},
+    {"SHAPE", {10, 20, 40, 50, 0}},
+    {"BLOCK", {10, 20}},
+};
+
+// Expects `ours` to be the listing's `item`, moved by dx, dy.
+void expectListed(const test::DxfEntity& ours, const ListedItem& item, double dx = 0, double dy = 0) {
+  SCOPED_TRACE(item.keyword);
+  ASSERT_EQ(ours.type, item.keyword);
+  const std::vector<int>& codes = kListedGroups.at(item.keyword);
+  ASSERT_EQ(codes.size(), item.values.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == 0) continue;
+    std::string value = "absent";
+    for (const auto& [code, ours] : ours.groups)
+      if (code == codes[i]) value = ours;
+    if (value == "absent") value = codes[i] == 50 ? "0" : "1";
+    const double shift = codes[i] >= 10 && codes[i] <= 18 ? dx : codes[i] >= 20 && codes[i] <= 28 ? dy : 0;
+    EXPECT_TRUE(test::sameValue(std::to_string(std::stod(value) - shift), item.values[i]))
+        << codes[i] << ": " << value << ", the listing " << item.values[i];
+  }
+  if (item.keyword == "TEXT" || item.keyword == "INSERT" || item.keyword == "BLOCK") {
+    bool named = false;
+    for (const auto& [code, value] : ours.groups)
+      named |= code == (item.keyword == "TEXT" ? 1 : 2) && value == item.text;
+    EXPECT_TRUE(named) << item.text;
+  }
+}
+
+TEST(Release140Reference, AgreesWithTheCadProgramsListing) {
+  MORVANE_REQUIRE(requiredFolders());
+  const fs::path folder = test::releasesFolder("reference");
+  const test::MemoryTranslation ours =
+      test::translateInMemory(test::readFile((folder / "r1.4_entities.dwg").string()), OutputLevel::release12);
+  ASSERT_FALSE(ours.stop);
+  const std::vector<ListedItem> items = listing(test::readFile((folder / "r1.4_entities.dxf").string()));
+  const auto header = [&](const std::string& variable, int code) {
+    const auto groups = test::groupsAt(ours.dxf, variable);
+    for (const auto& [myCode, value] : groups)
+      if (myCode == code) return value;
+    return std::string("absent");
+  };
+  const std::map<std::string, std::vector<std::pair<std::string, int>>> headerItems = {
+      {"EXTENTS", {{"$EXTMIN", 10}, {"$EXTMAX", 10}, {"$EXTMIN", 20}, {"$EXTMAX", 20}}},
+      {"LIMITS", {{"$LIMMIN", 10}, {"$LIMMAX", 10}, {"$LIMMIN", 20}, {"$LIMMAX", 20}}},
+      {"BASE", {{"$INSBASE", 10}, {"$INSBASE", 20}}},
+      {"DWGVIEW", {{"$VIEWCTR", 10}, {"$VIEWCTR", 20}, {"$VIEWSIZE", 40}}},
+      {"MODERES", {{"$SNAPMODE", 70}, {"$SNAPUNIT", 10}}},
+      {"MODEGRID", {{"$GRIDMODE", 70}, {"$GRIDUNIT", 10}}},
+      {"MODEORTHO", {{"$ORTHOMODE", 70}}},
+      {"MODEFILL", {{"$FILLMODE", 70}}},
+      {"TXTSIZE", {{"$TEXTSIZE", 40}}},
+      {"TRACEWID", {{"$TRACEWID", 40}}},
+      {"LAYER", {{"$CLAYER", 8}}},
+  };
+  const std::vector<test::DxfEntity> entities = test::sectionEntities(ours.dxf, "ENTITIES");
+  const std::vector<test::DxfEntity> blocks = test::sectionEntities(ours.dxf, "BLOCKS");
+  std::size_t entity = 0, block = 0, repeatFrom = 0;
+  bool inBlock = false;
+  std::size_t checked = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ListedItem& item = items[i];
+    SCOPED_TRACE(std::to_string(i) + " " + item.keyword);
+    if (const auto found = headerItems.find(item.keyword); found != headerItems.end()) {
+      ASSERT_EQ(found->second.size(), item.values.size());
+      for (std::size_t v = 0; v < item.values.size(); ++v)
+        EXPECT_TRUE(test::sameValue(header(found->second[v].first, found->second[v].second), item.values[v]))
+            << found->second[v].first;
+    } else if (item.keyword == "LAYERC") {
+      EXPECT_EQ(test::groupsAt(ours.dxf, "LAYER#1")[0].second, "1");
+      EXPECT_TRUE(test::sameValue(test::groupsAt(ours.dxf, "LAYER#1")[2].second, item.values[1]));  // 15
+      EXPECT_EQ(item.values[0], "0");  // layer 0's, written 7
+    } else if (item.keyword == "BLOCK") {
+      inBlock = true;
+      expectListed(blocks[block++], item);
+    } else if (item.keyword == "ENDBLK") {
+      inBlock = false;
+      EXPECT_EQ(blocks[block++].type, "ENDBLK");
+    } else if (item.keyword == "LOAD") {
+      const auto style = test::groupsAt(ours.dxf, "STYLE#1");
+      EXPECT_NE(std::find(style.begin(), style.end(), std::pair<int, std::string>{3, item.text + ".shx"}), style.end());
+    } else if (item.keyword == "REPEAT") {
+      repeatFrom = i + 1;
+    } else if (item.keyword == "ENDREP") {
+      const int columns = std::stoi(item.values[0]), rows = std::stoi(item.values[1]);
+      for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+          for (std::size_t r = repeatFrom; r < i && (row != 0 || column != 0); ++r)
+            expectListed(entities[entity++], items[r], column * std::stod(item.values[2]),
+                         row * std::stod(item.values[3]));
+    } else {
+      expectListed(inBlock ? blocks[block++] : entities[entity++], item);
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 28u);  // 12 header items, the 16 records but the erased LINE
+  EXPECT_EQ(entity, entities.size());
+  EXPECT_EQ(block, blocks.size());
+}
+
 // The converter draws the pictures of the release's drawings, reads each DXF back and catalogues
-// them; -l native is refused for them.
+// them.
 TEST(Release140Drawings, PicturesVerifyAndCatalogue) {
   MORVANE_REQUIRE(requiredFolders());
-  test::ScratchDirectory scratch;
-  const fs::path drawing = test::releasesFolder("reference/r1.4_entities.dwg");
-  const test::CommandResult result =
-      test::runCommand(test::shellQuoted(MORVANE_CONVERT_BINARY) + " -q --svg --verify --catalog " +
-                       test::shellQuoted(scratch.file("c.sqlite")) + " -o " + test::shellQuoted(scratch.path()) + " " +
-                       test::shellQuoted(test::releasesFolder("ac1_40")) + " " + test::shellQuoted(drawing) + " 2>&1");
-  EXPECT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_TRUE(fs::exists(scratch.file("c.sqlite")));
-  std::size_t pictures = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(scratch.path()))
-    if (entry.path().extension() == ".svg") ++pictures;
-  EXPECT_EQ(pictures, 81u);
+  EXPECT_EQ(
+      test::picturesOfVerifiedCatalogue(MORVANE_CONVERT_BINARY, {test::releasesFolder("ac1_40"),
+                                                                 test::releasesFolder("reference/r1.4_entities.dwg")}),
+      81u);
 }
 
 // Every drawing's DXF loads in ezdxf without an audit finding of the file's own.
 TEST(Release140Drawings, EzdxfLoadsEveryDxf) {
   MORVANE_REQUIRE(requiredFolders());
   MORVANE_REQUIRE(test::pythonMissing(true));
-  test::ScratchDirectory scratch;
-  std::vector<std::string> arguments = {"check"};
-  for (const fs::path& path : drawings()) {
-    const std::string dxf = scratch.file(path.stem().string() + ".dxf");
-    test::writeFile(dxf, test::translateInMemory(test::readFile(path.string()), OutputLevel::release12).dxf);
-    arguments.push_back(dxf);
-  }
-  const test::CommandResult result = test::runPythonScript("dxf_reader_check.py", arguments);
-  EXPECT_EQ(result.exitCode, 0) << result.output;
+  test::expectEzdxfLoadsAtRelease12(drawings());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/dxf_entities.h"
 #include "support/entity_run.h"
 #include "support/python_check.h"
+#include "support/release_checks.h"
 #include "support/scratch_directory.h"
 #include "support/shell_command.h"
 #include "support/translate_in_memory.h"
@@ -275,18 +276,10 @@ TEST(Release210Reference, AgreesWithTheCadExport) {
 // them, as for the other releases: a picture for each drawing.
 TEST(Release210Drawings, PicturesVerifyAndCatalogue) {
   MORVANE_REQUIRE(requiredFolders());
-  test::ScratchDirectory scratch;
-  const fs::path drawing = test::releasesFolder("reference/r2.10_entities.dwg");
-  const test::CommandResult result =
-      test::runCommand(test::shellQuoted(MORVANE_CONVERT_BINARY) + " -q --svg --verify --catalog " +
-                       test::shellQuoted(scratch.file("c.sqlite")) + " -o " + test::shellQuoted(scratch.path()) + " " +
-                       test::shellQuoted(test::releasesFolder("ac2_10")) + " " + test::shellQuoted(drawing) + " 2>&1");
-  EXPECT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_TRUE(fs::exists(scratch.file("c.sqlite")));
-  std::size_t pictures = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(scratch.path()))
-    if (entry.path().extension() == ".svg") ++pictures;
-  EXPECT_EQ(pictures, 180u);
+  EXPECT_EQ(
+      test::picturesOfVerifiedCatalogue(MORVANE_CONVERT_BINARY, {test::releasesFolder("ac2_10"),
+                                                                 test::releasesFolder("reference/r2.10_entities.dwg")}),
+      180u);
 }
 
 // Every drawing's DXF loads in ezdxf, without a record outside its polyline or insert and without
@@ -294,15 +287,7 @@ TEST(Release210Drawings, PicturesVerifyAndCatalogue) {
 TEST(Release210Drawings, EzdxfLoadsEveryDxf) {
   MORVANE_REQUIRE(requiredFolders());
   MORVANE_REQUIRE(test::pythonMissing(true));
-  test::ScratchDirectory scratch;
-  std::vector<std::string> arguments = {"check"};
-  for (const fs::path& path : drawings()) {
-    const std::string dxf = scratch.file(path.stem().string() + ".dxf");
-    test::writeFile(dxf, test::translateInMemory(test::readFile(path.string()), OutputLevel::release12).dxf);
-    arguments.push_back(dxf);
-  }
-  const test::CommandResult result = test::runPythonScript("dxf_reader_check.py", arguments);
-  EXPECT_EQ(result.exitCode, 0) << result.output;
+  test::expectEzdxfLoadsAtRelease12(drawings());
 }
 
 }  // namespace

@@ -138,49 +138,29 @@ TEST(TruncationSweep, Release10DrawingsCutAndChanged) {
   }
 }
 
-// The Release 2.10 drawings at Release 12: every cut of the reference drawings, every eighth of
-// the drawings of ac2_10; single-byte changes at up to 128 positions of each.
+// The drawings of `folder` (of ../shared/releases) and the reference drawings `references` at
+// Release 12: every cut of a reference drawing, every eighth of the others (every size / 8192-th
+// of one over 64 KB); single-byte changes at up to 128 positions of each.
+void sweepReleaseDrawings(const char* folder, const std::vector<std::string>& references) {
+  MORVANE_REQUIRE(folderMissing(releasesFolder(folder)));
+  std::vector<std::filesystem::path> paths = drawingsBelow(releasesFolder(folder));
+  for (const std::string& reference : references) paths.push_back(releasesFolder("reference/" + reference));
+  for (const std::filesystem::path& path : paths) {
+    const std::string name = path.filename().string();
+    const std::string drawing = readFile(path.string());
+    const bool reference = std::find(references.begin(), references.end(), name) != references.end();
+    sweepCuts(name, drawing, reference ? 1 : std::max<std::size_t>(8, drawing.size() / 8192), false);
+    sweepCorruptions(name, drawing, drawing.size() / 128 + 1);
+  }
+}
+
 TEST(TruncationSweep, Release210DrawingsCutAndChanged) {
-  MORVANE_REQUIRE(folderMissing(releasesFolder("ac2_10")));
-  std::vector<std::filesystem::path> paths = drawingsBelow(releasesFolder("ac2_10"));
-  paths.push_back(releasesFolder("reference/r2.10_block.dwg"));
-  paths.push_back(releasesFolder("reference/r2.10_entities.dwg"));
-  for (const std::filesystem::path& path : paths) {
-    const std::string name = path.filename().string();
-    const std::string drawing = readFile(path.string());
-    sweepCuts(name, drawing, name.starts_with("r2.10") ? 1 : 8, false);
-    sweepCorruptions(name, drawing, drawing.size() / 128 + 1);
-  }
+  sweepReleaseDrawings("ac2_10", {"r2.10_block.dwg", "r2.10_entities.dwg"});
 }
 
-// The Release 11 and 12 drawings at Release 12: every cut of the reference drawing, every eighth
-// of the drawings of ac1009; single-byte changes at up to 128 positions of each.
-TEST(TruncationSweep, Release11DrawingsCutAndChanged) {
-  MORVANE_REQUIRE(folderMissing(releasesFolder("ac1009")));
-  std::vector<std::filesystem::path> paths = drawingsBelow(releasesFolder("ac1009"));
-  paths.push_back(releasesFolder("reference/r11_entities-2d.dwg"));
-  for (const std::filesystem::path& path : paths) {
-    const std::string name = path.filename().string();
-    const std::string drawing = readFile(path.string());
-    sweepCuts(name, drawing, name.starts_with("r11") ? 1 : 8, false);
-    sweepCorruptions(name, drawing, drawing.size() / 128 + 1);
-  }
-}
+TEST(TruncationSweep, Release11DrawingsCutAndChanged) { sweepReleaseDrawings("ac1009", {"r11_entities-2d.dwg"}); }
 
-// The Release 1.40 drawings at Release 12: every cut of the reference drawing, every eighth of the
-// drawings of ac1_40 (every 64th of the two of many lines); single-byte changes at up to 128
-// positions of each.
-TEST(TruncationSweep, Release140DrawingsCutAndChanged) {
-  MORVANE_REQUIRE(folderMissing(releasesFolder("ac1_40")));
-  std::vector<std::filesystem::path> paths = drawingsBelow(releasesFolder("ac1_40"));
-  paths.push_back(releasesFolder("reference/r1.4_entities.dwg"));
-  for (const std::filesystem::path& path : paths) {
-    const std::string name = path.filename().string();
-    const std::string drawing = readFile(path.string());
-    sweepCuts(name, drawing, name.starts_with("r1.4") ? 1 : drawing.size() > 4096 ? 64 : 8, false);
-    sweepCorruptions(name, drawing, drawing.size() / 128 + 1);
-  }
-}
+TEST(TruncationSweep, Release140DrawingsCutAndChanged) { sweepReleaseDrawings("ac1_40", {"r1.4_entities.dwg"}); }
 
 std::string numberedName(const std::string& prefix, std::size_t number) {
   std::string digits = std::to_string(number);
