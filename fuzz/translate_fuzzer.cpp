@@ -64,15 +64,16 @@ void translateBothWays(const std::uint8_t* data, std::size_t size, morvane::Outp
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The levels that the drawing's signature offers: a Release 10 drawing's own and Release 12,
-  // a Release 2.10, 1.40, 11 or 12 drawing's Release 12, any other drawing's first two.
+  // The levels that the drawing's signature offers: a Release 10 or 2.10 drawing's own and
+  // Release 12, a Release 1.40, 11 or 12 drawing's Release 12, any other drawing's first two.
   const std::string_view signature(reinterpret_cast<const char*>(data), size < 6 ? size : 6);
-  if (morvane::classifyVersion(signature) == morvane::OutputLevel::release12) {
+  const morvane::OutputLevel offered = morvane::classifyVersion(signature);
+  if (offered == morvane::OutputLevel::release12) {
     translateBothWays(data, size, morvane::OutputLevel::release12);
     return 0;
   }
-  if (morvane::classifyVersion(signature) == morvane::OutputLevel::release10) {
-    translateBothWays(data, size, morvane::OutputLevel::release10);
+  if (offered == morvane::OutputLevel::release10 || offered == morvane::OutputLevel::release210) {
+    translateBothWays(data, size, offered);
     translateBothWays(data, size, morvane::OutputLevel::release12);
     return 0;
   }

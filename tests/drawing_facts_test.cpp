@@ -58,7 +58,7 @@ TEST(DrawingFacts, SignatureReleaseLevelsAndFormat) {
            Case{"AC1003", "AC1003", "2.6x", "fmt/29", {"2.6x"}},
            Case{"AC1004", "AC1004", "Release 9", "fmt/30", {"2.6x", "Release 9"}},
            Case{"AC1006", "AC1006", "Release 10", "fmt/31", {"Release 10"}},
-           Case{"AC2.10", "AC2.10", "Release 2.10", "fmt/26", {"Release 12"}},
+           Case{"AC2.10", "AC2.10", "Release 2.10", "fmt/26", {"Release 2.10"}},
            Case{"AC1009", "AC1009", "Release 11 or 12", "fmt/32", {"Release 12"}},
            Case{"AC1.40", "AC1.40", "Release 1.40", "fmt/24", {"Release 12"}},
            Case{"AC7777", "AC7777", "", "", {"2.6x", "Release 9"}},
@@ -123,6 +123,7 @@ TEST(DrawingFacts, DxfFormatFollowsItsAcadver) {
   EXPECT_EQ(dxfFormat("AC1004"), "fmt/73");
   EXPECT_EQ(dxfFormat("AC1009"), "fmt/75");
   EXPECT_EQ(dxfFormat("AC1006"), "fmt/74");
+  EXPECT_EQ(dxfFormat("AC2.10"), "fmt/69");
   EXPECT_EQ(dxfFormat("AC1012"), "fmt/63");
   EXPECT_EQ(dxfFormat(""), "fmt/63");
 }

@@ -47,6 +47,18 @@ def block_polylines(text):
     return count
 
 
+def table_heads_of_release_210(text):
+    """The TABLE heads of a file whose $ACADVER is AC2.10."""
+    if "$ACADVER\n  1\nAC2.10\n" not in text.replace("\r\n", "\n"):
+        return 0
+    return sum(1 for code, value in pairs(text) if code == 0 and value == "TABLE")
+
+
+def repeat_records(text):
+    """The REPEAT and ENDREP entities."""
+    return sum(1 for code, value in pairs(text) if code == 0 and value in ("REPEAT", "ENDREP"))
+
+
 EXPLAINED_FINDINGS = [
     (re.compile(r"invalid DXF entity 3DLINE"), lambda text: math.inf,
      "3DLINE belongs to the DXF of the 2.6x and Release 9 levels; ezdxf reads DXF R12 and "
@@ -54,6 +66,14 @@ EXPLAINED_FINDINGS = [
     (re.compile(r"Deleted SEQEND\(#\w+\) entity with invalid owner handle #None"), block_polylines,
      "ezdxf 0.18 deletes the SEQEND of every polyline in a block definition of a file without "
      "handles; it does so with the CAD program's export of such a block too"),
+    (re.compile(r"Fixed invalid table head handle in table"), table_heads_of_release_210,
+     "ezdxf 0.18 takes $ACADVER AC2.10 for a level after R12 (it orders the names as texts) and "
+     "gives the table heads, which a file without handles lacks, handles; it does so with the "
+     "CAD program's export of a Release 2.10 drawing too"),
+    (re.compile(r"Removed invalid DXF entity (REPEAT|ENDREP)\("), repeat_records,
+     "REPEAT and ENDREP belong to the DXF of Release 2.10; ezdxf reads DXF R12 and later, which "
+     "have none, and removes them as it does from the CAD program's export, keeping the entities "
+     "between them once"),
 ]
 
 # Where our DXF differs from the CAD program's own export by design, the translation following

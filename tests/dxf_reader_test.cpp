@@ -36,8 +36,8 @@ std::string levelName(OutputLevel level) { return level == OutputLevel::release2
 // The levels a drawing is offered: 2.6x alone for an AC1003 drawing, both for any other.
 std::vector<OutputLevel> offeredLevels(std::string_view drawing) {
   if (classifyVersion(drawing.substr(0, 6)) == OutputLevel::release26) return {OutputLevel::release26};
-  if (classifyVersion(drawing.substr(0, 6)) == OutputLevel::release10)
-    return {OutputLevel::release10, OutputLevel::release12};
+  const OutputLevel own = classifyVersion(drawing.substr(0, 6));
+  if (own == OutputLevel::release10 || own == OutputLevel::release210) return {own, OutputLevel::release12};
   if (classifyVersion(drawing.substr(0, 6)) == OutputLevel::release12) return {OutputLevel::release12};
   return {OutputLevel::release26, OutputLevel::release9};
 }

@@ -1,6 +1,7 @@
 // Release 2.10 drawings (AC2.10): REPEAT and ENDREP records in a built drawing; the drawings of
-// ../shared/releases/ac2_10 and the reference ones at the Release 12 level, their records and the values that the
-// release's public test suite asserts, and every DXF read by ezdxf, a reader written elsewhere.
+// ../shared/releases/ac2_10 and the reference ones at the release's own level and at Release 12, their records and
+// the values that the release's public test suite asserts, the CAD program's export, and every DXF read by ezdxf, a
+// reader written elsewhere.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "support/asserted_values.h"
+#include "support/cad_export.h"
 #include "support/corpus.h"
 #include "support/drawing_builder.h"
 #include "support/dxf_entities.h"
@@ -26,18 +28,22 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-// The (code, value) pairs of the ENTITIES of a 2.10 drawing whose entity section holds
-// `records`, at Release 12, the reals in their shortest form; and the run's entity counts.
+// The levels of a Release 2.10 drawing: its own and Release 12.
+constexpr OutputLevel kLevels[] = {OutputLevel::release210, OutputLevel::release12};
+
+// The ENTITIES of a 2.10 drawing whose entity section holds `records`, at `level`, the reals in
+// their shortest form, as text and as (code, value) pairs; and the run's entity counts.
 struct RecordsRun {
+  std::string dxf;
   std::vector<std::pair<int, std::string>> pairs;
   EntityCounts counts;
   std::vector<std::string> damages;
   std::string stop;
 };
-RecordsRun release210Records(const Bytes& records) {
+RecordsRun release210Records(const Bytes& records, OutputLevel level = OutputLevel::release12) {
   test::EntityRun entityRun(test::DrawingBuilder("AC2.10").entities(records).build());
   test::registerTestNames(entityRun.run);
-  entityRun.run.level = OutputLevel::release12;
+  entityRun.run.level = level;
   entityRun.run.dxf.setValueForm({true, nullptr});
   RecordsRun result;
   try {
@@ -45,17 +51,18 @@ RecordsRun release210Records(const Bytes& records) {
   } catch (const TranslationStop& stop) {
     result.stop = stop.reason();
   }
-  result.pairs = test::pairsOf(entityRun.dxf());
+  result.dxf = entityRun.dxf();
+  result.pairs = test::pairsOf(result.dxf);
   result.counts = entityRun.run.entitiesWritten;
   for (const auto& damage : entityRun.observer.damages) result.damages.push_back(damage.reason);
   return result;
 }
 
-Bytes line(double x1, double y1, double x2, double y2) {
-  return test::entityRecord(1, 0, 0, Bytes().f64(x1).f64(y1).f64(x2).f64(y2));
+Bytes line(double x1, double y1, double x2, double y2, unsigned layer = 0) {
+  return test::entityRecord(1, layer, 0, Bytes().f64(x1).f64(y1).f64(x2).f64(y2));
 }
-Bytes endrep(int columns, int rows, double columnSpacing, double rowSpacing) {
-  return test::entityRecord(6, 0, 0, Bytes().i16(columns).i16(rows).f64(columnSpacing).f64(rowSpacing));
+Bytes endrep(int columns, int rows, double columnSpacing, double rowSpacing, unsigned layer = 0) {
+  return test::entityRecord(6, layer, 0, Bytes().i16(columns).i16(rows).f64(columnSpacing).f64(rowSpacing));
 }
 
 // The points of the LINEs among `pairs`, "x1 y1 x2 y2" each.
@@ -88,16 +95,42 @@ TEST(Release210Records, RepeatedEntitiesAreWrittenOutColumnsByRows) {
   EXPECT_TRUE(run.damages.empty());
 }
 
-// An ENDREP without a REPEAT is passed over with a warning; counts below 1 stop the run.
+// The release's own level writes the REPEAT and ENDREP records as entities, as the CAD program's
+// export does: the head and common properties of each, the entities between them once, and the
+// ENDREP's columns, rows and spacings; each is counted as an entity of its kind.
+TEST(Release210Records, OwnLevelWritesRepeatAndEndrepRecords) {
+  const test::Common red{.colour = 1};
+  const RecordsRun run = release210Records(Bytes()
+                                               .raw(test::entityRecord(5, 1, 0, Bytes(), red))
+                                               .raw(line(0, 0, 1, 0.5, 1))
+                                               .raw(endrep(2, 3, 10, 100, 1))
+                                               .raw(line(7, 7, 8, 8, 1)),
+                                           OutputLevel::release210);
+  EXPECT_EQ(run.stop, "");
+  EXPECT_EQ(run.dxf,
+            "\nREPEAT\n  8\nWALLS\n 62\n     1\n"
+            "  0\nLINE\n  8\nWALLS\n 10\n0.0\n 20\n0.0\n 11\n1.0\n 21\n0.5\n"
+            "  0\nENDREP\n  8\nWALLS\n 70\n     2\n 71\n     3\n 40\n10.0\n 41\n100.0\n"
+            "  0\nLINE\n  8\nWALLS\n 10\n7.0\n 20\n7.0\n 11\n8.0\n 21\n8.0\n  0\nENDSEC");
+  EXPECT_EQ(run.counts, (EntityCounts{{"ENDREP", 1}, {"LINE", 2}, {"REPEAT", 1}}));
+  EXPECT_TRUE(run.damages.empty());
+}
+
+// At both levels an ENDREP without a REPEAT is passed over with a warning; counts below 1 stop the
+// run.
 TEST(Release210Records, EndrepWithoutRepeatOrWithoutCopies) {
-  const RecordsRun lone = release210Records(Bytes().raw(line(0, 0, 1, 1)).raw(endrep(2, 2, 1, 1)));
-  EXPECT_EQ(linePoints(lone.pairs), (std::vector<std::string>{"0.0 0.0 1.0 1.0"}));
-  EXPECT_EQ(lone.damages,
-            (std::vector<std::string>{"an ENDREP record without a REPEAT record before it is passed over"}));
-  const RecordsRun none = release210Records(
-      Bytes().raw(test::entityRecord(5, 0, 0, Bytes())).raw(line(0, 0, 1, 1)).raw(endrep(0, 2, 1, 1)));
-  EXPECT_NE(none.stop.find("its ENDREP record repeats its entities in 0 columns and 2 rows"), std::string::npos)
-      << none.stop;
+  for (const OutputLevel level : kLevels) {
+    SCOPED_TRACE(static_cast<int>(level));
+    const RecordsRun lone = release210Records(Bytes().raw(line(0, 0, 1, 1)).raw(endrep(2, 2, 1, 1)), level);
+    EXPECT_EQ(linePoints(lone.pairs), (std::vector<std::string>{"0.0 0.0 1.0 1.0"}));
+    EXPECT_EQ(test::entityKinds("  0\nSECTION\n  2\nENTITIES\n  0" + lone.dxf), "LINE");
+    EXPECT_EQ(lone.damages,
+              (std::vector<std::string>{"an ENDREP record without a REPEAT record before it is passed over"}));
+    const RecordsRun none = release210Records(
+        Bytes().raw(test::entityRecord(5, 0, 0, Bytes())).raw(line(0, 0, 1, 1)).raw(endrep(0, 2, 1, 1)), level);
+    EXPECT_NE(none.stop.find("its ENDREP record repeats its entities in 0 columns and 2 rows"), std::string::npos)
+        << none.stop;
+  }
 }
 
 std::string requiredFolders() {
@@ -150,6 +183,23 @@ const std::map<std::string, std::string> kEntityKinds = {
     {"table__block__BLOCK2.DWG", "LINE,LINE,LINE,LINE,INSERT"},
     {"table__block__BLOCK3.DWG", "INSERT,ATTRIB,SEQEND"},
 };
+// The drawings whose ENTITIES differ at the release's own level, which writes the REPEAT and ENDREP
+// records and the entities between them once.
+const std::map<std::string, std::string> kOwnLevelKinds = {
+    {"entity__repeat_begin__REPEAT1.DWG", "REPEAT,LINE,ENDREP"},
+    {"entity__repeat_end__REPEAT1.DWG", "REPEAT,LINE,ENDREP"},
+    {"r2.10_entities.dwg",
+     "POINT,LINE,ARC,CIRCLE,TEXT,TRACE,REPEAT,POINT,ENDREP,INSERT,SHAPE,SOLID,ATTDEF,INSERT,ATTRIB,SEQEND,POLYLINE,"
+     "VERTEX,VERTEX,VERTEX,SEQEND"},
+};
+
+// The ENTITIES by kind of drawing `name` at `level`, as the records hold them.
+std::string expectedKinds(const std::string& name, OutputLevel level) {
+  if (const auto own = kOwnLevelKinds.find(name); level == OutputLevel::release210 && own != kOwnLevelKinds.end())
+    return own->second;
+  const auto kinds = kEntityKinds.find(name);
+  return kinds == kEntityKinds.end() ? "" : kinds->second;
+}
 
 std::vector<fs::path> drawings() {
   std::vector<fs::path> paths = test::drawingsBelow(test::releasesFolder("ac2_10"));
@@ -158,20 +208,21 @@ std::vector<fs::path> drawings() {
   return paths;
 }
 
-TEST(Release210Drawings, EveryDrawingTranslatesAtRelease12WithItsRecords) {
+TEST(Release210Drawings, EveryDrawingTranslatesAtBothLevelsWithItsRecords) {
   MORVANE_REQUIRE(requiredFolders());
   EXPECT_EQ(test::drawingsBelow(test::releasesFolder("ac2_10")).size(), 179u);
   for (const fs::path& path : drawings()) {
     const std::string name = path.filename().string();
-    SCOPED_TRACE(name);
-    const test::MemoryTranslation result =
-        test::translateInMemory(test::readFile(path.string()), OutputLevel::release12, name);
-    ASSERT_FALSE(result.stop) << result.stop->reason();
-    EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
-    const auto kinds = kEntityKinds.find(name);
-    EXPECT_EQ(test::entityKinds(result.dxf), kinds == kEntityKinds.end() ? "" : kinds->second);
-    EXPECT_TRUE(result.dxf.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009"));
-    EXPECT_TRUE(result.dxf.ends_with("\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
+    for (const OutputLevel level : kLevels) {
+      SCOPED_TRACE(name + " at level " + std::to_string(static_cast<int>(level)));
+      const test::MemoryTranslation result = test::translateInMemory(test::readFile(path.string()), level, name);
+      ASSERT_FALSE(result.stop) << result.stop->reason();
+      EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
+      EXPECT_EQ(test::entityKinds(result.dxf), expectedKinds(name, level));
+      const std::string acadver = level == OutputLevel::release210 ? "AC2.10" : "AC1009";
+      EXPECT_TRUE(result.dxf.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\n" + acadver));
+      EXPECT_TRUE(result.dxf.ends_with("\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
+    }
   }
 }
 
@@ -207,7 +258,7 @@ const test::AssertedValue kAsserted[] = {
 
 TEST(Release210Drawings, ValuesThatTheReleasesTestSuiteAsserts) {
   MORVANE_REQUIRE(requiredFolders());
-  test::expectAssertedValues(kAsserted, "ac2_10", OutputLevel::release12);
+  for (const OutputLevel level : kLevels) test::expectAssertedValues(kAsserted, "ac2_10", level);
 }
 
 // Whether `groups` hold the group (code, value), a number to 1e-6.
@@ -272,22 +323,58 @@ TEST(Release210Reference, AgreesWithTheCadExport) {
   }
 }
 
-// The converter draws the pictures of the release's drawings, reads each DXF back and catalogues
-// them, as for the other releases: a picture for each drawing.
-TEST(Release210Drawings, PicturesVerifyAndCatalogue) {
+// The release's own level against the CAD program's export of it: its $ACADVER, its HEADER
+// variables in its order, its table entries and its entities, but for these named differences:
+// numbers, which agree to 1e-6; $CHAMFERA and $CHAMFERB, which the export writes as 0 and the
+// drawing does not hold (its header ends with $BLIPMODE); the export's $TEXTSTYLE and $CLAYER,
+// whose group codes 8 and 7 it swaps (a style is named by 7 and a layer by 8); and the SHAPE's
+// name (dxf_reader_check.py's own). The export's REPEAT and ENDREP records, which ezdxf does not
+// read, are compared here: the same entities in the same order, each with the export's groups.
+TEST(Release210Reference, OwnLevelAgreesWithTheCadExport) {
   MORVANE_REQUIRE(requiredFolders());
-  EXPECT_EQ(
-      test::picturesOfVerifiedCatalogue(MORVANE_CONVERT_BINARY, {test::releasesFolder("ac2_10"),
-                                                                 test::releasesFolder("reference/r2.10_entities.dwg")}),
-      180u);
+  MORVANE_REQUIRE(test::pythonMissing(true));
+  for (const char* name : {"r2.10_block", "r2.10_entities"}) {
+    test::expectAgreesWithExport(
+        name, OutputLevel::release210,
+        {.codesApart = {"$TEXTSTYLE", "$CLAYER"}, .exportOnly = {"$CHAMFERA", "$CHAMFERB"}, .exportOrder = true});
+    const fs::path folder = test::releasesFolder("reference");
+    const std::string ours = test::translateInMemory(test::readFile((folder / (std::string(name) + ".dwg")).string()),
+                                                     OutputLevel::release210)
+                                 .dxf;
+    const std::string exported = test::readFile((folder / (std::string(name) + ".dxf")).string());
+    EXPECT_EQ(test::entityKinds(ours), test::entityKinds(exported));
+    for (const char* record : {"REPEAT#0", "ENDREP#0"}) {
+      SCOPED_TRACE(std::string(name) + " " + record);
+      const auto mine = test::groupsAt(ours, record), theirs = test::groupsAt(exported, record);
+      ASSERT_EQ(mine.size(), theirs.size());
+      for (std::size_t i = 0; i < theirs.size(); ++i) {
+        EXPECT_EQ(mine[i].first, theirs[i].first);
+        EXPECT_TRUE(test::sameValue(mine[i].second, theirs[i].second)) << mine[i].second << ", " << theirs[i].second;
+      }
+    }
+  }
 }
 
-// Every drawing's DXF loads in ezdxf, without a record outside its polyline or insert and without
+// The converter draws the pictures of the release's drawings at both levels, reads each DXF back
+// (its REPEAT and ENDREP records among the entities counted at the release's own level) and
+// catalogues them, as for the other releases: a picture for each drawing.
+TEST(Release210Drawings, PicturesVerifyAndCatalogue) {
+  MORVANE_REQUIRE(requiredFolders());
+  for (const char* level : {"12", "native"}) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(test::picturesOfVerifiedCatalogue(
+                  MORVANE_CONVERT_BINARY,
+                  {test::releasesFolder("ac2_10"), test::releasesFolder("reference/r2.10_entities.dwg")}, level),
+              180u);
+  }
+}
+
+// Every drawing's DXF at both levels loads in ezdxf, without a record outside its polyline or insert and without
 // an audit finding of the file's own.
 TEST(Release210Drawings, EzdxfLoadsEveryDxf) {
   MORVANE_REQUIRE(requiredFolders());
   MORVANE_REQUIRE(test::pythonMissing(true));
-  test::expectEzdxfLoadsAtRelease12(drawings());
+  for (const OutputLevel level : kLevels) test::expectEzdxfLoads(drawings(), level);
 }
 
 }  // namespace

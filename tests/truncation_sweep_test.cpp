@@ -24,7 +24,8 @@ constexpr std::size_t kMostDxfPerDrawingByte = 64;
 std::vector<OutputLevel> levelsOffered(const std::string& drawing) {
   if (drawing.starts_with("AC1003")) return {OutputLevel::release26};
   if (drawing.starts_with("AC1006")) return {OutputLevel::release10, OutputLevel::release12};
-  if (drawing.starts_with("AC2.10") || drawing.starts_with("AC1.40")) return {OutputLevel::release12};
+  if (drawing.starts_with("AC2.10")) return {OutputLevel::release210, OutputLevel::release12};
+  if (drawing.starts_with("AC1.40")) return {OutputLevel::release12};
   return {OutputLevel::release26, OutputLevel::release9};
 }
 
@@ -139,7 +140,7 @@ TEST(TruncationSweep, Release10DrawingsCutAndChanged) {
 }
 
 // The drawings of `folder` (of ../shared/releases) and the reference drawings `references` at
-// Release 12: every cut of a reference drawing, every eighth of the others (every size / 8192-th
+// the levels they offer: every cut of a reference drawing, every eighth of the others (every size / 8192-th
 // of one over 64 KB); single-byte changes at up to 128 positions of each.
 void sweepReleaseDrawings(const char* folder, const std::vector<std::string>& references) {
   MORVANE_REQUIRE(folderMissing(releasesFolder(folder)));

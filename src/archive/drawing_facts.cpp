@@ -83,6 +83,7 @@ FileFacts dxfFileFacts(const std::string& path, std::string_view text) {
 std::string_view dxfFormat(std::string_view acadver) {
   if (acadver == "AC1003") return "fmt/72";
   if (acadver == "AC1004") return "fmt/73";
+  if (acadver == "AC2.10") return "fmt/69";
   if (acadver == "AC1006") return "fmt/74";
   if (acadver == "AC1009") return "fmt/75";
   return "fmt/63";
@@ -91,6 +92,7 @@ std::string_view dxfFormat(std::string_view acadver) {
 std::string_view levelName(OutputLevel level) {
   if (level == OutputLevel::release12) return "Release 12";
   if (level == OutputLevel::release10) return "Release 10";
+  if (level == OutputLevel::release210) return "Release 2.10";
   return level == OutputLevel::release26 ? "2.6x" : "Release 9";
 }
 

@@ -46,21 +46,22 @@ OutputLevel chosenLevel(LevelChoice choice, std::string_view signature) {
   const bool release11 = signature == kRelease11.signature;
   if (signature == kRelease140.signature && choice != LevelChoice::release12)
     throw Refusal{"a Release 1.40 drawing is written at Release 12 alone (-l 12): there is no DXF of its own time"};
-  // A Release 2.10 drawing offers Release 12 alone.
-  if (offered == OutputLevel::release12 && !release11 && choice != LevelChoice::release12)
-    throw Refusal{"a Release 2.10 drawing is written at Release 12 alone (-l 12)"};
   const bool release10 = offered == OutputLevel::release10;
+  const bool release210 = offered == OutputLevel::release210;
   switch (choice) {
     case LevelChoice::release26:
       if (release10) throw Refusal{"a Release 10 drawing is written at Release 10 or 12, not at 2.6x"};
+      if (release210) throw Refusal{"a Release 2.10 drawing is written at Release 2.10 or 12, not at 2.6x"};
       if (release11) throw Refusal{"a Release 11 or 12 drawing is written at Release 12 alone, not at 2.6x"};
       return OutputLevel::release26;
     case LevelChoice::release9:
       if (release10) throw Refusal{"a Release 10 drawing is written at Release 10 or 12, not at Release 9"};
+      if (release210) throw Refusal{"a Release 2.10 drawing is written at Release 2.10 or 12, not at Release 9"};
       if (release11) throw Refusal{"a Release 11 or 12 drawing is written at Release 12 alone, not at Release 9"};
       if (offered == OutputLevel::release26) throw Refusal{"a 2.6x drawing offers only the 2.6x level, not Release 9"};
       return OutputLevel::release9;
     case LevelChoice::release10:
+      if (release210) throw Refusal{"a Release 2.10 drawing is written at Release 2.10 or 12, not at Release 10"};
       if (release11) throw Refusal{"a Release 11 or 12 drawing is written at Release 12 alone, not at Release 10"};
       if (!release10) throw Refusal{"the Release 10 level is offered to Release 10 drawings alone"};
       return OutputLevel::release10;
@@ -69,7 +70,7 @@ OutputLevel chosenLevel(LevelChoice choice, std::string_view signature) {
     case LevelChoice::native:
       break;
   }
-  if (release10 || release11) return offered;
+  if (release10 || release210 || release11) return offered;
   return offered == OutputLevel::release26 ? OutputLevel::release26 : OutputLevel::release9;
 }
 

@@ -253,4 +253,15 @@ const std::array<ReleaseHeaderVar, 28> kRelease140Header = {{
     {'7', "$AXISMODE", {}},  {'2', "$AXISUNIT", {}},  {'1', "$SKETCHINC", {}}, {'1', "$FILLETRAD", {}},
 }};
 
+const std::array<std::string_view, 58> kRelease210LevelOrder = {
+    "$EXTMIN",    "$EXTMAX",    "$LIMMIN",    "$LIMMAX",      "$VIEWCTR",  "$VIEWSIZE",  "$SNAPMODE",  "$SNAPUNIT",
+    "$SNAPBASE",  "$SNAPANG",   "$SNAPSTYLE", "$SNAPISOPAIR", "$GRIDMODE", "$GRIDUNIT",  "$ORTHOMODE", "$REGENMODE",
+    "$FILLMODE",  "$QTEXTMODE", "$DRAGMODE",  "$LTSCALE",     "$OSMODE",   "$ATTMODE",   "$TEXTSIZE",  "$TRACEWID",
+    "$TEXTSTYLE", "$CLAYER",    "$DIMSCALE",  "$DIMASZ",      "$DIMEXO",   "$DIMDLI",    "$DIMEXE",    "$DIMTP",
+    "$DIMTM",     "$DIMTXT",    "$DIMCEN",    "$DIMTSZ",      "$DIMTOL",   "$DIMLIM",    "$DIMTIH",    "$DIMTOH",
+    "$DIMSE1",    "$DIMSE2",    "$DIMTAD",    "$LUNITS",      "$LUPREC",   "$AXISMODE",  "$AXISUNIT",  "$SKETCHINC",
+    "$FILLETRAD", "$AUNITS",    "$AUPREC",    "MENU1",        "MENU2",     "$ELEVATION", "$THICKNESS", "$VIEWDIR",
+    "$LIMCHECK",  "$BLIPMODE",
+};
+
 }  // namespace morvane

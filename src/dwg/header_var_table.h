@@ -71,6 +71,10 @@ extern const std::array<ReleaseHeaderVar, 196> kRelease11Header;
 // fields that its drawings count.
 inline constexpr std::size_t kRelease210VarCount = 69;
 extern const std::array<ReleaseHeaderVar, kRelease210VarCount> kRelease210Header;
+// The names of kRelease210Header's variables that the release's own level writes, in its order,
+// the order of the CAD program's own export: the limits, view, snap and grid, the modes, the
+// current values, the dimension variables, the units, the menu (its two parts) and the rest.
+extern const std::array<std::string_view, 58> kRelease210LevelOrder;
 
 // Release 1.40's variables at Release 12, as its reader lays them out from offset 120 on (the
 // drawing's order): the descriptors of the UCS and VPORT tables, then its header's values.

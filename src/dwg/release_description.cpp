@@ -104,6 +104,9 @@ const ReleaseDescription kRelease210{
     .name = "Release 2.10",
     .format = "fmt/26",
     .header = kRelease210Header,
+    .levelOrder = kRelease210LevelOrder,
+    .fontNameWidth = 64,
+    .bigFonts = false,
     .records = {.repeats = true},
     .entityCountInPrologue = true,
 };
@@ -153,6 +156,15 @@ TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table
   descriptor.start = drawing.i32();
   drawing.seek(resume);
   return descriptor;
+}
+
+PlacedHeaderVar placedHeaderVar(const ReleaseDescription& release, int count, std::string_view name) {
+  std::int64_t offset = DrawingHeader::kSize;
+  for (const ReleaseHeaderVar& var : release.headerOf(count)) {
+    if (var.name == name) return {&var, offset};
+    offset += width(var);
+  }
+  return {nullptr, 0};
 }
 
 std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& release,

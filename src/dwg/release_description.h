@@ -77,6 +77,9 @@ struct ReleaseDescription {
   // The header variables from offset 120 on, in the drawing's order; empty for the first two
   // releases, whose variables HeaderVarTable describes.
   std::span<const ReleaseHeaderVar> header;
+  // The names of `header`'s variables that the release's own level writes, in the order in which
+  // it writes them; empty: every variable that it names, in the drawing's order.
+  std::span<const std::string_view> levelOrder{};
   // The count of header variable fields (the 16-bit number at offset 17) of a drawing that holds
   // the last `longHeaderVars` of `header` too (the APPID table and $WORLDVIEW).
   int longHeaderCount = 0;
@@ -90,8 +93,10 @@ struct ReleaseDescription {
   HeaderTable vx{};
   // Where the prologue holds $PLINEGEN (16 bits), which Release 12 writes; 0: nowhere.
   std::int64_t plineGenOffset = 0;
-  // The width of a STYLE entry's font and big-font names.
+  // The width of a STYLE entry's font and big-font names; whether the entry holds a big font's
+  // name behind its font's.
   std::int64_t fontNameWidth = 32;
+  bool bigFonts = true;
   // The bytes of a VIEW entry that are translated; an entry's bytes behind them are not.
   std::int64_t viewFieldsSize = 89;
   EntityRecordLayout records{};
@@ -120,6 +125,15 @@ struct ReleaseDescription {
 // The descriptor of `table` as the drawing's header holds it; the drawing's position is left
 // unchanged. A descriptor beyond the drawing's end stops the run (short read).
 TableDescriptor readHeaderTable(DrawingReader& drawing, const HeaderTable& table);
+
+// A variable of a release's header and where it lies in the drawing.
+struct PlacedHeaderVar {
+  const ReleaseHeaderVar* var;  // null: none
+  std::int64_t offset;
+};
+// Variable `name` of `release`'s header in a drawing whose count of header variable fields is
+// `count`; none where that header holds no such variable.
+PlacedHeaderVar placedHeaderVar(const ReleaseDescription& release, int count, std::string_view name);
 
 // A stretch of a drawing's bytes that no level translates: where it lies, how long it is and
 // what the description calls it.

@@ -31,8 +31,8 @@ void translateInsert(TranslationRun& run, const EntityCommon& common) {
   DrawingReader& drawing = run.drawing;
   const std::uint16_t options = common.head.optionBits;
   writeEntityHead(run, "INSERT", common);
-  // Six blanks before the 1; Release 12 right-aligns it in six places, as every integer.
-  if ((common.head.flags & kAttributesFollow) && writesZ(run))
+  // Six blanks before the 1; the exports' levels right-align it in six places, as every integer.
+  if ((common.head.flags & kAttributesFollow) && writesExportForms(run))
     run.dxf.write("\n 66\n     1");
   else if (common.head.flags & kAttributesFollow)
     run.dxf.write("\n 66\n      1");
@@ -107,8 +107,9 @@ void translateSeqend(TranslationRun& run, const EntityCommon& common) {
   run.drawing.bytes(4);  // not used
   writeEntityHead(run, "SEQEND", common);
   writeCommonProperties(run, common);
-  // Three blanks before the 0; Release 12 writes the group code in three places, as every one.
-  if (writesZ(run))
+  // Three blanks before the 0; the exports' levels write the group code in three places, as
+  // every one.
+  if (writesExportForms(run))
     run.dxf.write("\n  0");
   else
     run.dxf.write("\n   0");

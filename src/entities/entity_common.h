@@ -100,6 +100,13 @@ inline bool writesZ(const TranslationRun& run) {
   return run.level == OutputLevel::release10 || run.level == OutputLevel::release12;
 }
 
+// Whether the run writes a level of the CAD program's own exports (Release 2.10, 10 and 12),
+// which right-align every integer in six places and every group code in three; the 2.6x and
+// Release 9 levels keep their own forms of an INSERT's group 66 and a SEQEND's end.
+inline bool writesExportForms(const TranslationRun& run) {
+  return writesZ(run) || run.level == OutputLevel::release210;
+}
+
 // A point's X, Y and Z: the Z that the record holds behind X and Y where its points hold one,
 // else its elevation.
 struct SpacePoint {

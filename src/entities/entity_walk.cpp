@@ -63,7 +63,7 @@ bool EntityWalk::step() {
          drawing_.position());
   // Between records the DXF may go to the file; a record cut short by the drawing's end is
   // taken back, so the partial DXF ends with whole entities.
-  if (!repeated_.open()) run_.dxf.flushIfFull();  // the entities repeated are copied from the buffer
+  if (!repeated_.copying(run_)) run_.dxf.flushIfFull();  // the entities repeated are copied from the buffer
   const std::int64_t recordMark = run_.dxf.mark();
   if (mode_ == EntityStreamMode::entitiesSection) {
     if (!hopping_) run_.observer.recordNumber(progressCount_, drawing_.position());  // a hop tells no one
@@ -226,7 +226,7 @@ void EntityWalk::repeatRecord(unsigned kind) {
     if (repeated_.open())
       stop(formatText("%s: the REPEAT record at offset %ld lies among the entities that another repeats", name, offset),
            offset);
-    repeated_.begin(run_);
+    repeated_.begin(run_, record_);
     return;
   }
   RepeatCounts counts{};
@@ -240,7 +240,7 @@ void EntityWalk::repeatRecord(unsigned kind) {
         "an ENDREP record without a REPEAT record before it is passed over", offset);
     return;
   }
-  if (const std::string why = repeated_.end(run_, counts, kMostRepeatedBytesPerDrawingByte * drawing_.size());
+  if (const std::string why = repeated_.end(run_, record_, counts, kMostRepeatedBytesPerDrawingByte * drawing_.size());
       !why.empty())
     stop(formatText("%s: the ENDREP record at offset %ld: %s", name, offset, why), offset);
 }

@@ -45,7 +45,12 @@ void writeMoved(TranslationRun& run, const std::vector<std::string_view>& lines,
 
 }  // namespace
 
-void RepeatedEntities::begin(const TranslationRun& run) {
+void RepeatedEntities::begin(TranslationRun& run, const EntityCommon& repeat) {
+  if (writesRepeatRecords(run)) {
+    writeEntityHead(run, "REPEAT", repeat);
+    writeCommonProperties(run, repeat);
+    run.dxf.write("\n  0");
+  }
   start_ = run.dxf.mark();
   entitiesBefore_.clear();
   for (const auto& [kind, count] : run.entitiesWritten) entitiesBefore_.emplace(kind, count);
@@ -53,11 +58,19 @@ void RepeatedEntities::begin(const TranslationRun& run) {
   highBytesBefore_ = run.dxf.highBytes();
 }
 
-std::string RepeatedEntities::end(TranslationRun& run, const RepeatCounts& counts, std::int64_t mostBytes) {
+std::string RepeatedEntities::end(TranslationRun& run, const EntityCommon& endrep, const RepeatCounts& counts,
+                                  std::int64_t mostBytes) {
   const std::int64_t size = run.dxf.mark() - *start_;
   start_.reset();
   if (counts.columns < 1 || counts.rows < 1)
     return formatText("its ENDREP record repeats its entities in %d columns and %d rows", counts.columns, counts.rows);
+  if (writesRepeatRecords(run)) {
+    writeEntityHead(run, "ENDREP", endrep);
+    writeCommonProperties(run, endrep);
+    run.dxf.write("\n 70\n%6d\n 71\n%6d\n 40\n%lf\n 41\n%lf\n  0", counts.columns, counts.rows, counts.columnSpacing,
+                  counts.rowSpacing);
+    return "";
+  }
   const std::int64_t copies = std::int64_t{counts.columns} * counts.rows - 1;
   if (size == 0 || copies == 0) return "";
   if (copies * size > mostBytes)

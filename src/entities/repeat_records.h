@@ -1,5 +1,6 @@
 // The REPEAT and ENDREP records of Release 2.10 (kinds 5 and 6): the entities between them are
-// repeated, columns along X by one spacing and rows along Y by the other. Release 12 has no
+// repeated, columns along X by one spacing and rows along Y by the other. The release's own
+// level writes the records as entities, as the CAD program's export does; Release 12 has no
 // REPEAT: its DXF holds every copy, each written out.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "entities/entity_common.h"
 #include "run/translation_run.h"
 
 namespace morvane {
@@ -24,16 +26,24 @@ struct RepeatCounts {
   double rowSpacing;     // along Y, group 41
 };
 
+// Whether the run's level writes the REPEAT and ENDREP records (Release 2.10's own); Release 12
+// writes the copies instead.
+inline bool writesRepeatRecords(const TranslationRun& run) { return run.level == OutputLevel::release210; }
+
 // The DXF text of one entity sequence, written once, and where it began.
 class RepeatedEntities {
  public:
-  // At a REPEAT record: the entities written from now on are the ones repeated.
-  void begin(const TranslationRun& run);
+  // At REPEAT record `repeat`: the entities written from now on are the ones repeated; the
+  // level that writes the records writes it.
+  void begin(TranslationRun& run, const EntityCommon& repeat);
   bool open() const { return start_.has_value(); }
-  // At its ENDREP record: writes the copies other than the first, already written, each moved by
-  // its column and row, and counts their entities. Returns the reason why they cannot be
-  // written (counts below 1, or copies beyond `mostBytes` of DXF), or "" once they are.
-  std::string end(TranslationRun& run, const RepeatCounts& counts, std::int64_t mostBytes);
+  // Whether the entities written since the REPEAT record are kept in the DXF's buffer, to be copied.
+  bool copying(const TranslationRun& run) const { return open() && !writesRepeatRecords(run); }
+  // At its ENDREP record `endrep`, which holds `counts`: writes the record where the level has
+  // such records, else the copies other than the first, already written, each moved by its column
+  // and row, and counts their entities. Returns the reason why they cannot be written (counts
+  // below 1, or copies beyond `mostBytes` of DXF), or "" once they are.
+  std::string end(TranslationRun& run, const EntityCommon& endrep, const RepeatCounts& counts, std::int64_t mostBytes);
 
  private:
   std::optional<std::int64_t> start_;

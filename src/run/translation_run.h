@@ -21,9 +21,16 @@
 namespace morvane {
 
 // The DXF level of a run: 2.6x and Release 9 numerically the number of header descriptors
-// processed; Release 10 ("AC1006") the level of a Release 10 drawing; Release 12 ("AC1009")
-// reads the variables of the drawing's own level and more.
-enum class OutputLevel { mainMenu = 0, release26 = 103, release9 = 118, release10 = 1006, release12 = 1009 };
+// processed; Release 2.10 ("AC2.10") and Release 10 ("AC1006") the level of a drawing of that
+// release; Release 12 ("AC1009") reads the variables of the drawing's own level and more.
+enum class OutputLevel {
+  mainMenu = 0,
+  release26 = 103,
+  release9 = 118,
+  release210 = 210,
+  release10 = 1006,
+  release12 = 1009
+};
 
 // How `translateEntities` is called: for the ENTITIES section or for one block definition.
 enum class EntityStreamMode { entitiesSection = 0, blockDefinition = 1 };

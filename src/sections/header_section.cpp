@@ -232,6 +232,10 @@ void writeInsBaseInSpace(TranslationRun& run) {
                 insBaseZ);
 }
 
+void writeInsBase(TranslationRun& run) {
+  run.dxf.write("\n$INSBASE\n 10\n%lf\n 20\n%lf\n  9", run.header.insBaseX(), run.header.insBaseY());
+}
+
 // Every variable ends with the "  9" of a next one: the last one's is taken back.
 void endHeader(TranslationRun& run) {
   run.dxf.rollback(run.dxf.mark() - static_cast<std::int64_t>(kAnnouncement.size()));
@@ -264,14 +268,29 @@ void writeRelease12Header(TranslationRun& run) {
   endHeader(run);
 }
 
-// The HEADER of a release's own level (Release 10): its $ACADVER, the insertion base point with
-// its Z, and the variables that the release's description names, in the drawing's order.
+// The HEADER of a release's own level (Release 2.10, Release 10): its $ACADVER, the insertion
+// base point (with its Z where the level's points have one), and the variables that the release's
+// description names, in the drawing's order or in the level's own where the description gives it.
 void writeReleaseHeader(TranslationRun& run) {
   run.dxf.write("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n%s\n  9", run.header.versionText());
-  writeInsBaseInSpace(run);
+  if (writesZ(run))
+    writeInsBaseInSpace(run);
+  else
+    writeInsBase(run);
   run.drawing.seek(DrawingHeader::kSize);
   KeptTexts kept;
-  writeReleaseVariables(run, kept, false);
+  const ReleaseDescription& release = *run.release;
+  if (release.levelOrder.empty()) {
+    writeReleaseVariables(run, kept, false);
+    return endHeader(run);
+  }
+  for (const std::string_view name : release.levelOrder) {
+    const PlacedHeaderVar placed = placedHeaderVar(release, run.header.headerVarCount(), name);
+    if (!placed.var) continue;
+    const HeaderVarDescriptor descriptor{placed.var->type, placed.var->name};
+    run.drawing.seek(placed.offset);
+    writeVariables(run, std::span(&descriptor, 1), kept, false);
+  }
   endHeader(run);
 }
 
@@ -297,7 +316,7 @@ void writeHeaderSection(TranslationRun& run, OutputLevel level) {
     writeRelease12Header(run);
     return;
   }
-  if (level == OutputLevel::release10 && !run.release->header.empty()) {
+  if ((level == OutputLevel::release10 || level == OutputLevel::release210) && !run.release->header.empty()) {
     writeReleaseHeader(run);
     return;
   }

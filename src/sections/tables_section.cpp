@@ -117,10 +117,11 @@ void writeStyleTable(TranslationRun& run) {
     run.dxf.write("\n 71\n%6d", static_cast<int>(in.i8()));
     run.dxf.write("\n 42\n%6lf", in.f64());
     const std::string_view font = in.textField(run.release->fontNameWidth);
-    const std::string_view bigFont = in.textField(run.release->fontNameWidth);
+    const std::string_view bigFont = run.release->bigFonts ? in.textField(run.release->fontNameWidth) : "";
     if (run.level == OutputLevel::release12) return writeRelease12Fonts(run, i, flags, font, bigFont);
     run.dxf.write("\n  3\n%s", font);
-    run.dxf.write("\n  4\n%s\n  0", bigFont);
+    if (run.release->bigFonts) run.dxf.write("\n  4\n%s", bigFont);
+    run.dxf.write("\n  0");
   });
   run.dxf.write("\nENDTAB");
 }

@@ -17,7 +17,7 @@ OutputLevel classifyVersion(std::string_view signature) {
   if (signature == "AC1003") return OutputLevel::release26;
   if (signature == "AC1004") return OutputLevel::release9;
   if (signature == kRelease10.signature) return OutputLevel::release10;
-  if (signature == kRelease210.signature) return OutputLevel::release12;  // its level alone
+  if (signature == kRelease210.signature) return OutputLevel::release210;
   if (signature == kRelease11.signature) return OutputLevel::release12;
   if (signature == kRelease140.signature) return OutputLevel::release12;  // its level alone
   return OutputLevel::mainMenu;
@@ -139,14 +139,14 @@ void writeSections(TranslationRun& run, OutputLevel level) {
 void translateDrawing(TranslationRun& run, OutputLevel level) {
   run.level = level;
   // Release 12 writes every real in its shortest form and its texts from their code page into
-  // the Windows code page of the DXF; Release 10 its reals so too and its texts as the drawing
-  // holds them.
+  // the Windows code page of the DXF; Release 2.10 and Release 10 their reals so too and their
+  // texts as the drawing holds them.
   if (level == OutputLevel::release12) {
     Release12Run& release12 = run.release12;
     if (release12.dxfCodePage == 0) release12.dxfCodePage = CodePage::dxfNumberFor(release12.codePage);
     run.dxf.setValueForm({true, &CodePage::require(release12.codePage, release12.dxfCodePage)});
   }
-  if (level == OutputLevel::release10) run.dxf.setValueForm({true, nullptr});
+  if (level == OutputLevel::release10 || level == OutputLevel::release210) run.dxf.setValueForm({true, nullptr});
   try {
     writeSections(run, level);
   } catch (const TranslationStop&) {

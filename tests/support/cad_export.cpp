@@ -49,7 +49,9 @@ void expectAgreesWithExport(const std::string& name, OutputLevel level, const Ex
     const auto& mine = ourVariables.at(variable);
     ASSERT_EQ(mine.size(), groups.size());
     for (std::size_t i = 0; i < groups.size(); ++i) {
-      EXPECT_EQ(mine[i].first, groups[i].first);
+      if (!differences.codesApart.count(variable)) {
+        EXPECT_EQ(mine[i].first, groups[i].first);
+      }
       if (!differences.valuesApart.count(variable)) {
         EXPECT_TRUE(sameValue(mine[i].second, groups[i].second)) << mine[i].second << " here, " << groups[i].second;
       }
@@ -60,6 +62,16 @@ void expectAgreesWithExport(const std::string& name, OutputLevel level, const Ex
       EXPECT_TRUE(differences.translationOnly.count(variable))
           << variable << ": the translation has it, the export not";
     }
+  if (differences.exportOrder) {
+    // The names of each HEADER, without those that only one of them holds.
+    const auto namesIn = [](std::string_view dxf, const auto& other) {
+      std::vector<std::string> names;
+      for (const auto& [code, value] : pairsOf(dxf.substr(0, dxf.find("ENDSEC"))))
+        if (code == 9 && other.count(value)) names.push_back(value);
+      return names;
+    };
+    EXPECT_EQ(namesIn(ours.dxf, theirVariables), namesIn(exported, ourVariables));
+  }
   for (const std::string& entry : tableEntries(exported)) {
     const auto theirs = groupsAt(exported, entry);
     const auto mine = groupsAt(ours.dxf, entry);

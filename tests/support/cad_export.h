@@ -13,12 +13,16 @@ namespace morvane::test {
 struct ExportDifferences {
   // HEADER variables whose values are not compared.
   std::set<std::string> valuesApart = {};
+  // HEADER variables whose group codes are not compared (their values are).
+  std::set<std::string> codesApart = {};
   // HEADER variables that the translation writes and the export leaves out.
   std::set<std::string> translationOnly = {};
   // HEADER variables of the export that the translation does not write.
   std::set<std::string> exportOnly = {};
   // The groups of table entries whose values are not compared, "KIND code" ("STYLE 3").
   std::set<std::string> entryGroupsApart = {};
+  // Whether the HEADER variables that both hold come in the export's order.
+  bool exportOrder = false;
 };
 
 // Compares the translation at `level` of the reference drawing `name` (.dwg) with its export
