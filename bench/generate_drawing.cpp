@@ -2,7 +2,8 @@
 // benchmarks, laid out as the CAD program lays out its drawings (the prologue's offsets and
 // fields as in the corpus's), so that other programs read it too.
 // Usage: generate_drawing RECORDS OUT.DWG [SIGNATURE [SEED]]; SIGNATURE "AC1006"
-// writes a Release 10 drawing, with handles and extrusions.
+// writes a Release 10 drawing, with handles and extrusions; "AC1009" a Release 11 or 12 one, its
+// records with their CRC16 and every tenth with extended entity data.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

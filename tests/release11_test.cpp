@@ -355,6 +355,38 @@ TEST(Release11Drawings, ValuesThatTheReleasesTestSuiteAsserts) {
   test::expectAssertedValues(kAsserted, "ac1009", OutputLevel::release12);
 }
 
+// A built drawing of one CIRCLE record with a colour, a thickness and an elevation (the thickness
+// stored first) and extended data: the circle as the record holds it, the application named from
+// the APPID table; the six checksums (of the header, the LAYER entry, the two APPID entries, the
+// record and the auxiliary header) all match.
+TEST(Release11Records, ThicknessBeforeElevationAndExtendedData) {
+  const std::string extendedData = test::Bytes().u8(1).u16(1).u8(70).i16(5).str();
+  const test::Bytes circle = test::entityRecord(3, 0, 0, test::Bytes().f64(1).f64(1).f64(3),
+                                                test::Common{.colour = 3,
+                                                             .hasElevation = true,
+                                                             .elevation = 10,
+                                                             .hasThickness = true,
+                                                             .thickness = 2,
+                                                             .release11 = true,
+                                                             .extendedData = extendedData});
+  const std::string drawing =
+      test::DrawingBuilder("AC1009")
+          .layers(41, {test::Bytes().u8(0).field("0", 32).u16(0).i16(7).u16(0)})
+          .appids(37, {test::Bytes().u8(0x40).field("ACAD", 32).u16(0), test::Bytes().u8(0).field("SURVEY", 32).u16(0)})
+          .entities(circle)
+          .build();
+  const test::MemoryTranslation result = test::translateInMemory(drawing, OutputLevel::release12);
+  ASSERT_FALSE(result.stop) << result.stop->reason();
+  EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
+  EXPECT_EQ(result.checksumsChecked, 6);
+  EXPECT_EQ(result.checksumsFailed, 0);
+  const std::string dxf = test::withoutCarriageReturns(result.dxf);
+  EXPECT_NE(dxf.find("\n  2\nENTITIES\n  0\nCIRCLE\n  8\n0\n 62\n     3\n 39\n2.0\n 10\n1.0\n 20\n1.0\n 30\n10.0"
+                     "\n 40\n3.0\n1001\nSURVEY\n1070\n     5\n  0\nENDSEC"),
+            std::string::npos)
+      << dxf.substr(dxf.find("ENTITIES"));
+}
+
 // The viewport of TD1 with its extended data, as the drawing holds it: the application ACAD and
 // its items, group by group. It and the line of TD1 (whose TILEMODE is 0) are entities of paper
 // space (group 67): their extra flags give them the viewport index 1, the VX table's entry 1, which

@@ -70,14 +70,20 @@ Bytes entityRecord(unsigned kind, unsigned layer, unsigned optionBits, const Byt
     flags |= 2;
     fields.u8(static_cast<unsigned>(common.linetype));
   }
-  if (common.hasElevation) {
+  const auto elevation = [&] {
+    if (!common.hasElevation) return;
     flags |= 4;
     fields.f64(common.elevation);
-  }
-  if (common.hasThickness) {
+  };
+  const auto thickness = [&] {
+    if (!common.hasThickness) return;
     flags |= 8;
     fields.f64(common.thickness);
-  }
+  };
+  // Release 11 and 12 store the thickness before the elevation.
+  if (common.release11) thickness();
+  elevation();
+  if (!common.release11) thickness();
   if (common.flat) flags |= 4;
   if (!common.handle.empty()) {
     flags |= 0x20;

@@ -45,10 +45,10 @@ struct Common {
   // field), and a handle (bit 5, its length byte and bytes behind the thickness) when not empty.
   bool flat = false;
   std::string handle = {};
-  // Release 11 and 12: a 16-bit linetype index and, behind the record's fields, the CRC16 of its
-  // bytes; the extra flag byte of mode bit 0x40 where the record has extended entity data (the
-  // items' bytes, written behind the flag byte with their 16-bit length) or a viewport index
-  // (when >= 0, 16 bits behind the handle).
+  // Release 11 and 12: a 16-bit linetype index, the thickness before the elevation and, behind
+  // the record's fields, the CRC16 of its bytes; the extra flag byte of mode bit 0x40 where the record has extended
+  // entity data (the items' bytes, written behind the flag byte with their 16-bit length) or a viewport index (when >=
+  // 0, 16 bits behind the handle).
   bool release11 = false;
   std::string extendedData = {};
   int viewport = -1;

@@ -59,9 +59,12 @@ class Values {
 // A Release 10 drawing's records hold a handle each, and a few an extrusion direction; its
 // lines, points and 3D faces are two-dimensional (mode bit 0x04 without an elevation field) but
 // for a few of them, whose points hold their Z; its 3D lines' and dimensions' points hold theirs.
+// A Release 11 or 12 drawing's records are those of Release 10 in its own form (16-bit linetype
+// indexes, a CRC16 each), every tenth with extended entity data.
 class EntityMix {
  public:
-  EntityMix(std::uint32_t seed, bool release10) : values_(seed), release10_(release10) {}
+  EntityMix(std::uint32_t seed, bool release10, bool release11)
+      : values_(seed), release10_(release10 || release11), release11_(release11) {}
 
   // The ENTITIES section of exactly `count` records.
   Bytes section(std::size_t count) {
@@ -143,8 +146,21 @@ class EntityMix {
   }
   unsigned layer() { return values_.below(kLayers); }
   void add(unsigned kind, unsigned optionBits, const Bytes& payload, Common fields = {}) {
+    fields.release11 = release11_;
+    if (release11_ && records_ % 10 == 0) fields.extendedData = extendedData();
     out_.raw(entityRecord(kind, layer(), optionBits, payload, fields));
     ++records_;
+  }
+  // Extended entity data of the application of APPID entry 1: a text, a 16-bit integer, a real
+  // and a point, between braces.
+  std::string extendedData() {
+    static const char* const kNotes[] = {"SURVEYED 1991", "AS BUILT", "CHECKED JR", "TO BE DEMOLISHED"};
+    const std::string note = kNotes[values_.below(4)];
+    Bytes items;
+    items.u8(1).u16(1).u8(2).u8(0).u8(0).u8(static_cast<unsigned>(note.size())).raw(note);
+    items.u8(70).i16(static_cast<int>(values_.below(1000))).u8(40).f64(values_.length());
+    items.u8(10).raw(point2()).f64(0).u8(2).u8(1);
+    return items.str();
   }
   // The next handle: four bytes, counted up from 1.
   std::string handle() {
@@ -267,70 +283,87 @@ class EntityMix {
 
   Values values_;
   const bool release10_;
+  const bool release11_;
   std::uint32_t handles_ = 0;
   Bytes out_;
   std::size_t records_ = 0;
   std::size_t deleted_ = 0;
 };
 
-Bytes linetype(std::string_view name, std::string_view description, std::vector<double> dashes) {
+// A table entry's flags and name, and at Release 11 and 12 its use count.
+Bytes entryHead(std::string_view name, bool release11) {
+  Bytes head = Bytes().u8(0).field(name, 32);
+  if (release11) head.u16(0);
+  return head;
+}
+
+Bytes linetype(std::string_view name, std::string_view description, std::vector<double> dashes, bool release11) {
   double total = 0;
   for (double dash : dashes) total += dash < 0 ? -dash : dash;
-  Bytes entry;
-  entry.u8(0).field(name, 32).field(description, 48).u8('A').u8(static_cast<unsigned>(dashes.size())).f64(total);
+  Bytes entry = entryHead(name, release11);
+  entry.field(description, 48).u8('A').u8(static_cast<unsigned>(dashes.size())).f64(total);
   for (double dash : dashes) entry.f64(dash);
   return entry;
 }
 
-Bytes layer(std::string_view name, int colour, unsigned linetype) {
-  return Bytes().u8(0).field(name, 32).i16(colour).u16(linetype);
+Bytes layer(std::string_view name, int colour, unsigned linetype, bool release11) {
+  return entryHead(name, release11).i16(colour).u16(linetype);
 }
 
 // A STYLE entry, its font names `fontWidth` bytes wide.
-Bytes style(std::string_view name, std::string_view font, std::size_t fontWidth) {
-  return Bytes().u8(0).field(name, 32).f64(0).f64(1).f64(0).u8(0).f64(2.5).field(font, fontWidth).field("", fontWidth);
+Bytes style(std::string_view name, std::string_view font, std::size_t fontWidth, bool release11) {
+  return entryHead(name, release11).f64(0).f64(1).f64(0).u8(0).f64(2.5).field(font, fontWidth).field("", fontWidth);
 }
 
-Bytes view(std::string_view name, double x, double y) {
-  return Bytes().u8(0).field(name, 32).f64(297).f64(x).f64(y).f64(420).f64(0).f64(0).f64(1);
+Bytes view(std::string_view name, double x, double y, bool release11) {
+  return entryHead(name, release11).f64(297).f64(x).f64(y).f64(420).f64(0).f64(0).f64(1);
 }
 
 }  // namespace
 
 MixedDrawing mixedDrawing(std::size_t records, std::string_view version, std::uint32_t seed, DrawingLayout layout) {
   DrawingBuilder builder(version, layout);
-  // A Release 10 drawing's STYLE entries have longer font names, its VIEW entries 60 bytes more.
+  // A Release 10 drawing's STYLE entries have longer font names, its VIEW entries 60 bytes more;
+  // the entries of a Release 11 or 12 drawing hold a use count and a CRC16 too, and its records
+  // name the application of their extended data from its APPID table.
   const bool release10 = version == "AC1006";
-  const std::size_t fontWidth = release10 ? 64 : 32;
-  builder.linetypes(
-      160, {linetype("CONTINUOUS", "Solid line", {}), linetype("DASHED", "__ __ __ __ __ __ __ __", {0.5, -0.25}),
-            linetype("HIDDEN", "_ _ _ _ _ _ _ _ _ _ _ _", {0.25, -0.125}),
-            linetype("CENTER", "____ _ ____ _ ____ _", {1.25, -0.25, 0.25, -0.25}),
-            linetype("PHANTOM", "_____ _ _ _____ _ _", {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}),
-            linetype("DOT", ". . . . . . . . . . .", {0, -0.25})});
+  const bool release11 = version == "AC1009";
+  const std::size_t fontWidth = release10 || release11 ? 64 : 32;
+  const unsigned entryExtra = release11 ? 4 : 0;
+  if (release11)
+    builder.appids(37, {Bytes().u8(0x40).field("ACAD", 32).u16(0), Bytes().u8(0).field("ARCHIVE_NOTES", 32).u16(0)});
+  builder.linetypes(release11 ? 191 : 160,
+                    {linetype("CONTINUOUS", "Solid line", {}, release11),
+                     linetype("DASHED", "__ __ __ __ __ __ __ __", {0.5, -0.25}, release11),
+                     linetype("HIDDEN", "_ _ _ _ _ _ _ _ _ _ _ _", {0.25, -0.125}, release11),
+                     linetype("CENTER", "____ _ ____ _ ____ _", {1.25, -0.25, 0.25, -0.25}, release11),
+                     linetype("PHANTOM", "_____ _ _ _____ _ _", {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}, release11),
+                     linetype("DOT", ". . . . . . . . . . .", {0, -0.25}, release11)});
   static const char* const kLayerNames[kLayers] = {"0",       "WALLS", "DOORS",  "WINDOWS", "FURNITURE", "DIMS",
                                                    "TEXT",    "HATCH", "GRID",   "ELEC",    "PLUMBING",  "ROOF",
                                                    "SECTION", "TITLE", "BORDER", "NOTES"};
   std::vector<Bytes> layers;
   for (unsigned i = 0; i < kLayers; ++i)
-    layers.push_back(layer(kLayerNames[i], static_cast<int>(1 + i % 7), i % kLinetypes));
-  builder.layers(37, std::move(layers));
-  builder.styles(release10 ? 194 : 130, {style("STANDARD", "txt", fontWidth), style("ROMANS", "romans", fontWidth),
-                                         style("TITLE", "romant", fontWidth)});
-  builder.views(release10 ? 149 : 89, {view("PLAN", 210, 148), view("DETAIL", 1200, 800)});
+    layers.push_back(layer(kLayerNames[i], static_cast<int>(1 + i % 7), i % kLinetypes, release11));
+  builder.layers(37 + entryExtra, std::move(layers));
+  builder.styles(release10 || release11 ? 194 + entryExtra : 130,
+                 {style("STANDARD", "txt", fontWidth, release11), style("ROMANS", "romans", fontWidth, release11),
+                  style("TITLE", "romant", fontWidth, release11)});
+  builder.views(release10 || release11 ? 149 + entryExtra : 89,
+                {view("PLAN", 210, 148, release11), view("DETAIL", 1200, 800, release11)});
 
-  EntityMix blocks(seed + 1, release10);
+  EntityMix blocks(seed + 1, release10, release11);
   const char* const kBlockNames[kNamedBlocks] = {"DOOR", "WINDOW", "DESK", "CHAIR"};
   for (unsigned number = 0; number < kNamedBlocks; ++number)
     builder.block(0x02, kBlockNames[number], blocks.blockDefinition(number));
   builder.block(0x01, "*D", blocks.dimensionBlock());
 
-  EntityMix entities(seed, release10);
+  EntityMix entities(seed, release10, release11);
   MixedDrawing drawing;
   builder.entities(entities.section(records < 1 ? 1 : records));
   drawing.records = records < 1 ? 1 : records;
   drawing.deleted = entities.deleted();
-  builder.entityCount(static_cast<int>(drawing.records - drawing.deleted));
+  if (!release11) builder.entityCount(static_cast<int>(drawing.records - drawing.deleted));
   builder.insBase(0, 0);
   drawing.bytes = builder.build();
   return drawing;
