@@ -1,5 +1,5 @@
 // The ENTITIES section walked on several threads writes what the walk on one thread writes:
-// the same DXF bytes, stop, counts and console texts, for sound drawings, for drawings whose
+// the same DXF bytes, stop, counts (of checksums too) and console texts, for sound drawings, for drawings whose
 // record lengths do not tell where their records end, and for damaged drawings.
 #include <gtest/gtest.h>
 
@@ -17,14 +17,19 @@ namespace {
 
 constexpr std::uint32_t kStart = 1006;
 
-// Whether `drawing` translates on the threads of `threading` as on one thread, at both levels
-// that it offers (a Release 10 drawing: its own and Release 12);
-// a difference is reported with `what`. Stretches of one or two records put a stretch's end
-// between every two records of a small drawing.
+// The levels that `drawing` offers: a Release 10 drawing its own and Release 12, a Release 11 or 12
+// drawing Release 12 alone, the others 2.6x and Release 9.
+std::vector<OutputLevel> levelsOf(const std::string& drawing) {
+  if (drawing.starts_with("AC1006")) return {OutputLevel::release10, OutputLevel::release12};
+  if (drawing.starts_with("AC1009")) return {OutputLevel::release12};
+  return {OutputLevel::release26, OutputLevel::release9};
+}
+
+// Whether `drawing` translates on the threads of `threading` as on one thread, at each level that
+// it offers; a difference is reported with `what`. Stretches of one or two records put a
+// stretch's end between every two records of a small drawing.
 bool translatesAsOnOneThread(const std::string& drawing, Threading threading, const std::string& what) {
-  const bool release10 = drawing.starts_with("AC1006");
-  for (const OutputLevel level : {release10 ? OutputLevel::release10 : OutputLevel::release26,
-                                  release10 ? OutputLevel::release12 : OutputLevel::release9}) {
+  for (const OutputLevel level : levelsOf(drawing)) {
     const MemoryTranslation one = translateInMemory(drawing, level, "PARALLEL.DWG");
     const MemoryTranslation many = translateInMemory(drawing, level, "PARALLEL.DWG", threading);
     const std::string where = what + " on " + std::to_string(threading.formatThreads) + " threads, stretches of " +
@@ -46,6 +51,8 @@ bool translatesAsOnOneThread(const std::string& drawing, Threading threading, co
     EXPECT_EQ(many.deletedCount, one.deletedCount) << where;
     EXPECT_EQ(many.entityRecords, one.entityRecords) << where;
     EXPECT_EQ(many.extraRecords, one.extraRecords) << where;
+    EXPECT_EQ(many.checksumsChecked, one.checksumsChecked) << where;
+    EXPECT_EQ(many.checksumsFailed, one.checksumsFailed) << where;
     EXPECT_EQ(many.observer.numberedConsole, one.observer.numberedConsole) << where;
     EXPECT_EQ(many.observer.lastRecordNumber, one.observer.lastRecordNumber) << where;
     if (::testing::Test::HasFailure()) return false;
@@ -59,7 +66,7 @@ Bytes line(double x, unsigned length = 0) {
 Bytes threeDLine(double x) { return entityRecord(21, 1, 0, Bytes().f64(x).f64(0).f64(x).f64(1)); }
 
 TEST(ParallelWalk, SoundDrawingsTranslateAsOnOneThread) {
-  for (const std::string_view version : {"AC1004", "AC1006"}) {
+  for (const std::string_view version : {"AC1004", "AC1006", "AC1009"}) {
     const MixedDrawing mixed = mixedDrawing(5000, version);
     for (const Threading threading : {Threading{4, 2048}, Threading{3, 7}, Threading{15, 64}, Threading{3, 1}})
       translatesAsOnOneThread(mixed.bytes, threading, "a mixed drawing of 5000 records, " + std::string(version));
@@ -150,6 +157,7 @@ TEST(ParallelWalk, DamagedDrawingsStopAsOnOneThread) {
   ASSERT_TRUE(changesTranslateAsOnOneThread(richDrawing(), 1, {3, 3}, "the rich drawing"));
   changesTranslateAsOnOneThread(mixedDrawing(300, "AC1004", 7).bytes, 5, {3, 8}, "a mixed drawing");
   changesTranslateAsOnOneThread(mixedDrawing(300, "AC1006", 7).bytes, 15, {3, 8}, "a mixed Release 10 drawing");
+  changesTranslateAsOnOneThread(mixedDrawing(300, "AC1009", 7).bytes, 15, {3, 8}, "a mixed Release 11 drawing");
 }
 
 }  // namespace

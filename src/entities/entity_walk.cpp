@@ -147,8 +147,6 @@ WalkPoint EntityWalk::point() const {
                    progressCount_,
                    run_.deletedCount,
                    run_.kindVariant,
-                   run_.checksumsChecked,
-                   run_.checksumsFailed,
                    run_.entityRecords,
                    run_.extraRecords,
                    jumps_.size(),
@@ -165,8 +163,6 @@ void EntityWalk::resume(const WalkPoint& point, std::span<const WalkJump> jumps)
   progressCount_ = point.progressCount;
   run_.deletedCount = point.deletedCount;
   run_.kindVariant = point.kindVariant;
-  run_.checksumsChecked = point.checksumsChecked;
-  run_.checksumsFailed = point.checksumsFailed;
   run_.entityRecords = point.entityRecords;
   run_.extraRecords = point.extraRecords;
   jumps_.assign(jumps.begin(), jumps.end());

@@ -37,7 +37,9 @@ struct WalkJump {
 };
 
 // Where a walk stands between two records: everything that the rest of the walk depends on,
-// but the jumps taken, which the walk keeps in order (see jumpsTaken()).
+// but the jumps taken, which the walk keeps in order (see jumpsTaken()). The checksums checked
+// are not among it: a walk that hops over records checks none, and the walks of stretches count
+// their own, which the run adds up.
 struct WalkPoint {
   std::int64_t position = 0;
   std::int64_t bytesWalked = 0;
@@ -46,8 +48,6 @@ struct WalkPoint {
   std::int32_t progressCount = 1;
   std::int32_t deletedCount = 0;
   std::int16_t kindVariant = 0;
-  std::int64_t checksumsChecked = 0;
-  std::int64_t checksumsFailed = 0;
   std::int64_t entityRecords = 0;
   std::int64_t extraRecords = 0;
   std::size_t jumpCount = 0;

@@ -215,6 +215,8 @@ void ParallelWalk::formatStretch(std::unique_ptr<Slot>& slotHeld, const WalkPoin
     slot.run.dxf.rollback(0);
     slot.run.entitiesWritten.clear();
     slot.run.valuesNotWritten = 0;
+    slot.run.checksumsChecked = 0;
+    slot.run.checksumsFailed = 0;
     slot.run.drawing.controlBytes() = {};
     EntityWalk walk(slot.run, start_, EntityStreamMode::entitiesSection);
     // Without the jumps before the stretch: a jump back into records walked before it is met
@@ -275,6 +277,8 @@ Resumption ParallelWalk::writeStretches() {
     for (const Slot* slot : ready) {
       for (const auto& [kind, count] : slot->run.entitiesWritten) run_.entitiesWritten[kind] += count;
       run_.valuesNotWritten += slot->run.valuesNotWritten;
+      run_.checksumsChecked += slot->run.checksumsChecked;
+      run_.checksumsFailed += slot->run.checksumsFailed;
       controlBytes_.add(slot->controlBytes);
     }
     if (resumption) return *resumption;

@@ -24,6 +24,8 @@ MemoryTranslation translateInMemory(std::string_view drawing, OutputLevel level,
   result.deletedCount = run.deletedCount;
   result.entityRecords = run.entityRecords;
   result.extraRecords = run.extraRecords;
+  result.checksumsChecked = run.checksumsChecked;
+  result.checksumsFailed = run.checksumsFailed;
   return result;
 }
 

@@ -49,7 +49,9 @@ struct MemoryTranslation {
   std::optional<TranslationStop> stop;  // set when the run stopped
   std::int32_t deletedCount = 0;
   std::int64_t entityRecords = 0;
-  std::int64_t extraRecords = 0;  // of them in the extra entity section
+  std::int64_t extraRecords = 0;      // of them in the extra entity section
+  std::int64_t checksumsChecked = 0;  // the CRC16s of a Release 11 or 12 drawing checked
+  std::int64_t checksumsFailed = 0;   // of them, those that do not match their bytes
   RecordingObserver observer;
 };
 
