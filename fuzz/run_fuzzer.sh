@@ -4,11 +4,13 @@
 # tree configured with -DMORVANE_FUZZ=ON), in PROCESSES fuzzing processes at a time (default 4)
 # that share one corpus: writes the seed drawings to BUILD/seeds, adds ../shared/corpus and the
 # Release 10, 2.10, 11/12 and 1.40 drawings of ../shared/releases/ac1006, ac2_10, ac1009 and
-# ac1_40 when present, keeps the growing corpus in BUILD/corpus (BUILD/corpus-TARGET for another target's) and
-# every crash, timeout and leak input in BUILD/artifacts. An execution of archive_fuzzer over 1 s
-# is a timeout (10 s for translate_fuzzer). A process that finds one ends, and another takes its
-# place until the time is up. The logs of a run are BUILD/logs-TARGET/TIME/P-K.log (TIME its start,
-# process P, its Kth start); at the end the script prints the executions of all, from the logs.
+# ac1_40 when present, keeps the growing corpus in BUILD/corpus (BUILD/corpus-TARGET for another
+# target's) and every crash, timeout and leak input in BUILD/artifacts. Each process takes the
+# others' new inputs every 30 s (every second, as by default, cost a tenth of its time with some
+# thousands of inputs). An execution of archive_fuzzer over 1 s is a timeout (10 s for
+# translate_fuzzer). A process that finds one ends, and another takes its place until the time is
+# up. The logs of a run are BUILD/logs-TARGET/TIME/P-K.log (TIME its start, process P, its Kth
+# start); at the end the script prints the executions of all, from the logs.
 set -euo pipefail
 build=$(cd "${1:?usage: run_fuzzer.sh BUILD [SECONDS [TARGET [PROCESSES]]]}" && pwd)
 seconds=${2:-3600}
@@ -31,7 +33,7 @@ end=$((SECONDS + seconds))
 process() {
   local run=0
   while [ "$SECONDS" -lt "$end" ]; do
-    "./fuzz/$target" "${inputs[@]}" -timeout="$timeout" -rss_limit_mb=2048 -max_len=16384 \
+    "./fuzz/$target" "${inputs[@]}" -timeout="$timeout" -reload=30 -rss_limit_mb=2048 -max_len=16384 \
       -max_total_time=$((end - SECONDS)) -artifact_prefix=artifacts/ -print_final_stats=1 \
       >"$logs/$1-$run.log" 2>&1 || true
     run=$((run + 1))

@@ -204,6 +204,62 @@ TEST_F(ConvertSafety, AnOutputThatNamesAnInputOrAnotherOutputIsAUsageError) {
   }
 }
 
+// A list is read 4096 names at a time: a DXF file or picture that names a drawing of another
+// window, or the DXF file of a drawing of an earlier one, fails its drawing before anything is
+// written, as within one window, and every drawing stays as it was.
+TEST_F(ConvertSafety, OutputsOfDifferentWindowsOfAListAreCheckedBeforeAnythingIsWritten) {
+  struct Case {
+    std::string first, last;  // the list's first and last names, 4096 missing names between
+    std::vector<std::string> options;
+    std::vector<std::string> report;  // the two drawings' lines, in order
+  };
+  const std::vector<Case> cases = {
+      {"k.dwg",
+       "k.dxf",
+       {},
+       {"failed     k.dwg: its DXF file k.dxf would replace the drawing k.dxf",
+        "failed     k.dxf: its DXF file k.dxf would replace the drawing itself"}},
+      {"k.dxf",
+       "k.dwg",
+       {},
+       {"failed     k.dxf: its DXF file k.dxf would replace the drawing itself",
+        "failed     k.dwg: its DXF file k.dxf would replace the drawing k.dxf"}},
+      {"k.dwg",
+       "k.svg",
+       {"--svg"},
+       {"failed     k.dwg: its picture k.svg would replace the drawing k.svg",
+        "failed     k.svg: its picture k.svg would replace the drawing itself"}},
+      {"a/X.DWG",
+       "a/./X.DWG",
+       {},
+       {"translated a/X.DWG -> a/X.dxf: ", "failed     a/./X.DWG: its DXF file a/./X.dxf is already that of a/X.DWG"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first + " ... " + c.last);
+    fs::remove_all(path("work"));
+    for (const char* name : {"k.dwg", "k.dxf", "k.svg", "a/X.DWG"})
+      put(std::string("work/") + name, mixedDrawing(3).bytes);
+    std::string list = c.first + "\n";
+    for (int i = 0; i < 4096; ++i) list += "missing" + std::to_string(i) + ".dwg\n";
+    put("work/list", list + c.last + "\n");
+    const std::map<std::string, std::string> before = filesBelow(path("work"));
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"--files-from", "list"});
+    const ProgramRun result = convert("work", arguments);
+    EXPECT_EQ(result.exitCode, 1);
+    std::vector<std::string> report;
+    for (const std::string& line : lines(result.out))
+      if (!line.starts_with("failed     missing") && (line.starts_with("failed") || line.starts_with("translated")))
+        report.push_back(line);
+    ASSERT_EQ(report.size(), 2u) << result.out.substr(0, 2000);
+    EXPECT_EQ(report[0].substr(0, c.report[0].size()), c.report[0]);
+    EXPECT_EQ(report[1], c.report[1]);
+    std::map<std::string, std::string> after = filesBelow(path("work"));
+    after.erase(path("work/a/X.dxf"));  // the one DXF written, by the first drawing of the last case
+    EXPECT_TRUE(after == before) << "no drawing is replaced, no other file written";
+  }
+}
+
 TEST_F(ConvertSafety, LongAndStrangeNames) {
   const std::string longName = std::string(247, 'N') + ".dwg";  // 251 bytes: its DXF name fits, its temporary too
   put("IN/" + longName, mixedDrawing(5).bytes);

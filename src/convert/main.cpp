@@ -21,6 +21,7 @@
 #include "convert/drawing_list.h"
 #include "convert/input_list.h"
 #include "convert/job_pool.h"
+#include "convert/output_check.h"
 #include "pictures/batch_index.h"
 #include "platform/cores.h"
 #include "platform/interrupt_signals.h"
@@ -82,20 +83,30 @@ bool writeIndex(const morvane::ConvertOptions& options) {
 
 // The drawings of a batch, a window at a time: all of them in one without a list; with a list
 // (--files-from), those of kWindowNames names at a time, so that a list of any length takes the
-// memory of one window. Two drawings of different windows whose DXF files are one file are found
-// as the second one is written.
+// memory of one window and a few bytes for each file (WindowCheck). The list is read to check
+// every window (check), then to translate them.
 class DrawingWindows {
  public:
   static constexpr std::size_t kWindowNames = 4096;
 
-  explicit DrawingWindows(const morvane::ConvertOptions& options) : options_(options) {
+  explicit DrawingWindows(const morvane::ConvertOptions& options) : options_(options), across_(options) {
     if (options.filesFrom.empty()) return;
     list_.emplace(options.paths, options.filesFrom, options.nulSeparated ? '\0' : '\n', options.shard);
     windowOptions_ = options;
     windowOptions_.shard = {};  // the list gives the shard's names alone
   }
 
-  // The next window's drawings; false when there are none. Throws UsageError.
+  // Reads the whole list, each window's outputs checked against its inputs and the other
+  // windows'; false where a signal stopped it. Throws UsageError.
+  bool check() {
+    std::vector<morvane::DrawingJob> jobs;
+    if (!readAll(jobs, [&] { across_.hashPaths(jobs); })) return false;
+    if (across_.pathsShareHashes() && !readAll(jobs, [&] { across_.noteDrawings(jobs); })) return false;
+    checked_ = true;
+    return true;
+  }
+
+  // The next window's drawings to translate; false when there are none. Throws UsageError.
   bool next(std::vector<morvane::DrawingJob>& jobs) {
     if (!list_) {
       if (done_) return false;
@@ -105,18 +116,28 @@ class DrawingWindows {
     }
     if (!list_->next(kWindowNames, windowOptions_.paths)) return false;
     jobs = morvane::listDrawings(windowOptions_);
+    if (checked_) across_.settle(jobs);
     return true;
   }
 
-  void rewind() {
-    done_ = false;
-    if (list_) list_->rewind();
+ private:
+  // Reads the list from its first name to its end, then turns back to its first name.
+  template <typename Take>
+  bool readAll(std::vector<morvane::DrawingJob>& jobs, Take take) {
+    while (list_->next(kWindowNames, windowOptions_.paths)) {
+      if (morvane::interruptFlag().load()) return false;
+      jobs = morvane::listDrawings(windowOptions_);
+      take();
+    }
+    list_->rewind();
+    return true;
   }
 
- private:
   const morvane::ConvertOptions& options_;
   std::optional<morvane::NameList> list_;
   morvane::ConvertOptions windowOptions_;
+  morvane::WindowCheck across_;
+  bool checked_ = false;
   bool done_ = false;
 };
 
@@ -128,11 +149,7 @@ int convert(const morvane::ConvertOptions& options) {
   try {
     windows.emplace(options);
     // Every window is listed and its outputs checked before anything is written.
-    if (!options.filesFrom.empty())
-      while (!interruptFlag().load() && windows->next(jobs)) {
-      }
-    windows->rewind();
-    windows->next(jobs);
+    if (options.filesFrom.empty() || windows->check()) windows->next(jobs);
   } catch (const UsageError& error) {  // an output that names an input or another output
     return usageError(error.what());
   }

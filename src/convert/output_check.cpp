@@ -1,5 +1,6 @@
 #include "convert/output_check.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -57,6 +58,31 @@ class ComparablePaths {
 
 fs::path::string_type fileName(const std::string& path) { return nativePath(path).filename().native(); }
 
+// The problem of a drawing whose output `second` (its DXF file or picture, at `path`) names the
+// file of `first`, a drawing or another drawing's output, of the drawing `owner`.
+std::string clashProblem(Place::Role second, const std::string& path, Place::Role first, bool sameJob,
+                         const std::string& owner) {
+  std::string problem = second == Place::Role::dxf ? "its DXF file " : "its picture ";
+  problem += path;
+  switch (first) {
+    case Place::Role::drawing:
+      return problem + (sameJob ? " would replace the drawing itself" : " would replace the drawing " + owner);
+    case Place::Role::dxf:
+      return problem + " is already that of " + owner;
+    default:
+      return problem + " is already the picture of " + owner;
+  }
+}
+
+// The files that the drawing `job` writes: its DXF file and, with --svg, its picture; none with
+// --info or a DXF on standard output.
+std::vector<Place> outputsOf(const ConvertOptions& options, const DrawingJob& drawing, std::size_t job) {
+  if (options.info || !drawing.problem.empty() || drawing.dxfPath == "-") return {};
+  std::vector<Place> places{{drawing.dxfPath, Place::Role::dxf, job, "", false}};
+  if (options.svg) places.push_back({svgPathOf(drawing.dxfPath), Place::Role::picture, job, "", false});
+  return places;
+}
+
 class OutputCheck {
  public:
   OutputCheck(const ConvertOptions& options, std::vector<DrawingJob>& jobs) : options_(options), jobs_(jobs) {}
@@ -101,13 +127,8 @@ class OutputCheck {
         batchOutput(options_.catalogPath + journal, "the catalogue's journal", true);
     }
     if (options_.index) batchOutput(nameOf(nativePath(options_.outputDir) / kIndexName), "the index", false);
-    if (options_.info) return;
-    for (std::size_t job = 0; job < jobs_.size(); ++job) {
-      const DrawingJob& drawing = jobs_[job];
-      if (!drawing.problem.empty() || drawing.dxfPath == "-") continue;
-      places_.push_back({drawing.dxfPath, Place::Role::dxf, job, "", false});
-      if (options_.svg) places_.push_back({svgPathOf(drawing.dxfPath), Place::Role::picture, job, "", false});
-    }
+    for (std::size_t job = 0; job < jobs_.size(); ++job)
+      for (Place& place : outputsOf(options_, jobs_[job], job)) places_.push_back(std::move(place));
   }
 
   // A file of the batch's own; one written in place through a link is also known by the path
@@ -183,22 +204,8 @@ class OutputCheck {
     if (first.ofBatch() || second.ofBatch())
       throw UsageError(described(second) + " and " + described(first) +
                        " are one file: an output may name neither an input nor another output");
-    DrawingJob& job = jobs_[second.job];
-    std::string problem = second.role == Place::Role::dxf ? "its DXF file " : "its picture ";
-    problem += second.path;
-    const std::string& owner = jobs_[first.job].drawingPath;
-    switch (first.role) {
-      case Place::Role::drawing:
-        problem +=
-            first.job == second.job ? " would replace the drawing itself" : " would replace the drawing " + owner;
-        break;
-      case Place::Role::dxf:
-        problem += " is already that of " + owner;
-        break;
-      default:
-        problem += " is already the picture of " + owner;
-    }
-    job.problem = problem;
+    jobs_[second.job].problem =
+        clashProblem(second.role, second.path, first.role, first.job == second.job, jobs_[first.job].drawingPath);
   }
 
   const ConvertOptions& options_;
@@ -213,5 +220,71 @@ class OutputCheck {
 }  // namespace
 
 void checkOutputs(const ConvertOptions& options, std::vector<DrawingJob>& jobs) { OutputCheck(options, jobs).run(); }
+
+namespace {
+
+// Calls `visit` with each drawing of `jobs` that was found (a name of no drawing has no DXF path)
+// and each file that a drawing without a problem writes: its place (the job, the role, the path
+// as the drawing names it) and its path made comparable.
+template <typename Visit>
+void visitPlaces(const ConvertOptions& options, const std::vector<DrawingJob>& jobs, Visit visit) {
+  ComparablePaths comparable;  // each folder of the window resolved once
+  for (std::size_t job = 0; job < jobs.size(); ++job) {
+    if (!options.drawingFromStandardInput && !jobs[job].dxfPath.empty()) {
+      const Place drawing{jobs[job].drawingPath, Place::Role::drawing, job, "", false};
+      visit(drawing, comparable.of(drawing.path));
+    }
+    for (const Place& output : outputsOf(options, jobs[job], job)) visit(output, comparable.of(output.path));
+  }
+}
+
+}  // namespace
+
+WindowCheck::WindowCheck(const ConvertOptions& options) : options_(options) {}
+
+bool WindowCheck::shared(const PathText& path) const {
+  return std::binary_search(hashes_.begin(), hashes_.end(), std::hash<PathText>{}(path));
+}
+
+void WindowCheck::hashPaths(const std::vector<DrawingJob>& jobs) {
+  visitPlaces(options_, jobs,
+              [&](const Place&, const PathText& path) { hashes_.push_back(std::hash<PathText>{}(path)); });
+}
+
+bool WindowCheck::pathsShareHashes() {
+  std::sort(hashes_.begin(), hashes_.end());
+  std::vector<std::size_t> repeated;
+  for (std::size_t i = 1; i < hashes_.size(); ++i)
+    if (hashes_[i] == hashes_[i - 1] && (repeated.empty() || repeated.back() != hashes_[i]))
+      repeated.push_back(hashes_[i]);
+  hashes_ = std::move(repeated);
+  return !hashes_.empty();
+}
+
+void WindowCheck::noteDrawings(const std::vector<DrawingJob>& jobs) {
+  visitPlaces(options_, jobs, [&](const Place& place, const PathText& path) {
+    if (place.role == Place::Role::drawing && shared(path)) drawings_.emplace(path, place.path);
+  });
+}
+
+void WindowCheck::settle(std::vector<DrawingJob>& jobs) {
+  if (hashes_.empty()) return;
+  std::vector<std::pair<PathText, Output>> taken;
+  visitPlaces(options_, jobs, [&](const Place& place, const PathText& path) {
+    DrawingJob& job = jobs[place.job];
+    if (place.role == Place::Role::drawing || !job.problem.empty() || !shared(path)) return;
+    if (const auto drawing = drawings_.find(path); drawing != drawings_.end())
+      job.problem = clashProblem(place.role, place.path, Place::Role::drawing, false, drawing->second);
+    else if (const auto output = outputs_.find(path); output != outputs_.end())
+      job.problem =
+          clashProblem(place.role, place.path, output->second.picture ? Place::Role::picture : Place::Role::dxf, false,
+                       output->second.drawing);
+    else
+      taken.emplace_back(path, Output{job.drawingPath, place.role == Place::Role::picture, place.job});
+  });
+  // A drawing takes its DXF file and picture together, or neither.
+  for (auto& [path, output] : taken)
+    if (jobs[output.job].problem.empty()) outputs_.emplace(std::move(path), std::move(output));
+}
 
 }  // namespace morvane

@@ -2,6 +2,9 @@
 // against each other: no output may name an input drawing, a list of drawings or another output.
 #pragma once
 
+#include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "convert/convert_options.h"
@@ -17,5 +20,40 @@ namespace morvane {
 // both are a drawing's (its DXF file or picture and a drawing, or another drawing's DXF file or
 // picture), the later drawing gets its problem set and writes nothing.
 void checkOutputs(const ConvertOptions& options, std::vector<DrawingJob>& jobs);
+
+// A list (--files-from) is read a window of names at a time, and checkOutputs compares the
+// drawings of one window; this compares those of different windows, before anything is written,
+// in a few bytes for each file: the list is read once to check it (hashPaths, a hash of each
+// file's comparable path), where some hashes repeat once more for the drawings among them
+// (noteDrawings), then to translate (settle). A DXF file or picture that names a drawing of the
+// list, or the DXF file or picture of a drawing of an earlier window, is then the problem of its
+// drawing, as checkOutputs sets it, and nothing of that drawing is written.
+class WindowCheck {
+ public:
+  explicit WindowCheck(const ConvertOptions& options);
+  // The first reading: each window's drawings, checked by checkOutputs.
+  void hashPaths(const std::vector<DrawingJob>& jobs);
+  // After the first reading: whether files of the list may be one file, so that noteDrawings
+  // is called with every window before the list is translated.
+  bool pathsShareHashes();
+  void noteDrawings(const std::vector<DrawingJob>& jobs);
+  // The reading that translates: each window's drawings, checked by checkOutputs.
+  void settle(std::vector<DrawingJob>& jobs);
+
+ private:
+  using PathText = std::filesystem::path::string_type;
+  // A DXF file or picture, and the drawing that writes it.
+  struct Output {
+    std::string drawing;
+    bool picture;
+    std::size_t job;
+  };
+  bool shared(const PathText& path) const;
+
+  const ConvertOptions& options_;
+  std::vector<std::size_t> hashes_;  // of every file's comparable path; after the first reading, those that repeat
+  std::map<PathText, std::string> drawings_;  // the drawings among them, by their comparable paths
+  std::map<PathText, Output> outputs_;        // the outputs among them taken so far
+};
 
 }  // namespace morvane
