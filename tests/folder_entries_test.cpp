@@ -22,7 +22,8 @@ struct FindCase {
 
 TEST(FolderEntries, FindsTheNameAsTypedElseTheFirstInNameOrderOfAnyCase) {
   test::ScratchDirectory scratch;
-  for (const char* file : {"txt.shx", "TXT.SHX", "Es.shx", "ES.SHX", "es.SHX", "ROMANS.SHX"})
+  // A hidden name is an entry like any other.
+  for (const char* file : {"txt.shx", "TXT.SHX", "Es.shx", "ES.SHX", "es.SHX", "ROMANS.SHX", ".gothic.shx"})
     makeFile(scratch.file(file));
   std::filesystem::create_directory(scratch.file("simplex.shx"));
   makeFile(scratch.file("SIMPLEX.SHX"));
@@ -30,7 +31,7 @@ TEST(FolderEntries, FindsTheNameAsTypedElseTheFirstInNameOrderOfAnyCase) {
   const std::vector<FindCase> cases = {
       {"txt.shx", "txt.shx"},        {"TXT.SHX", "TXT.SHX"},       {"Txt.Shx", "TXT.SHX"},
       {"es.shx", "ES.SHX"},          {"romans.shx", "ROMANS.SHX"}, {"simplex.shx", "SIMPLEX.SHX"},
-      {"monotxt.shx", std::nullopt}, {"txt", std::nullopt},
+      {"monotxt.shx", std::nullopt}, {"txt", std::nullopt},        {".GOTHIC.SHX", ".gothic.shx"},
   };
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.name);

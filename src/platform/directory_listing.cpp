@@ -50,7 +50,7 @@ bool matchesPattern(std::string_view pattern, std::string_view name) {
 
 std::vector<DirectoryEntry> matchingFiles(const std::string& directory, std::string_view namePattern) {
   std::vector<DirectoryEntry> entries;
-  for (std::string& name : visibleNames(directory)) {
+  for (std::string& name : folderNames(directory, /*hidden=*/false)) {
     if (!matchesPattern(namePattern, name)) continue;
     DirectoryEntry entry;
     if (!ordinaryFileFacts(joinPath(directory, name), entry)) continue;
@@ -69,7 +69,7 @@ std::vector<DirectoryEntry> listDirectory(std::string_view pattern) {
 
 std::vector<std::string> subdirectories(const std::string& directory) {
   std::vector<std::string> paths;
-  for (const std::string& name : visibleNames(directory)) {
+  for (const std::string& name : folderNames(directory, /*hidden=*/false)) {
     std::string path = joinPath(directory, name);
     if (isFolderItself(path)) paths.push_back(std::move(path));
   }

@@ -62,8 +62,9 @@ std::uint64_t freeSpace(std::string_view pattern);
 bool endsDirectoryPart(char c);
 // What the system writes between a folder and a name within it: '/' on POSIX, '\\' on Windows.
 char directorySeparator();
-// The names held by `directory` ("" is the current one), hidden ones left out, in no order.
-std::vector<std::string> visibleNames(const std::string& directory);
+// The names held by `directory` ("" is the current one), in no order, "." and ".." left out;
+// hidden ones (a leading '.', or on Windows the hidden attribute) only with `hidden`.
+std::vector<std::string> folderNames(const std::string& directory, bool hidden);
 // `entry` filled with the size and the modification time of `path`; false when `path` is no
 // ordinary file.
 bool ordinaryFileFacts(const std::string& path, DirectoryEntry& entry);

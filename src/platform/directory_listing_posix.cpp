@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <memory>
+#include <string_view>
 
 #include "platform/directory_listing.h"
 
@@ -21,12 +22,13 @@ bool endsDirectoryPart(char c) { return c == '/'; }
 
 char directorySeparator() { return '/'; }
 
-std::vector<std::string> visibleNames(const std::string& directory) {
+std::vector<std::string> folderNames(const std::string& directory, bool hidden) {
   std::vector<std::string> names;
   std::unique_ptr<DIR, DirectoryCloser> stream(opendir(directory.empty() ? "." : directory.c_str()));
   if (!stream) return names;
   while (const dirent* item = readdir(stream.get())) {
-    if (item->d_name[0] != '.') names.emplace_back(item->d_name);
+    const std::string_view name = item->d_name;
+    if (name != "." && name != ".." && (hidden || name[0] != '.')) names.emplace_back(name);
   }
   return names;
 }

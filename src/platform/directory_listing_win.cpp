@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <ctime>
+#include <string_view>
 
 #include "platform/directory_listing.h"
 #include "platform/wide_names.h"
@@ -20,7 +21,7 @@ bool endsDirectoryPart(char c) { return c == '/' || c == '\\' || c == ':'; }
 char directorySeparator() { return '\\'; }
 
 // Names beginning with '.' are hidden as on POSIX, and so are those that Windows marks hidden.
-std::vector<std::string> visibleNames(const std::string& directory) {
+std::vector<std::string> folderNames(const std::string& directory, bool hidden) {
   std::vector<std::string> names;
   std::string pattern = directory.empty() ? std::string("*") : directory;
   if (!directory.empty()) pattern += endsDirectoryPart(directory.back()) ? "*" : "\\*";
@@ -29,7 +30,9 @@ std::vector<std::string> visibleNames(const std::string& directory) {
       FindFirstFileExW(wideText(pattern).c_str(), FindExInfoBasic, &item, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
-    if (item.cFileName[0] != L'.' && !(item.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
+    const std::wstring_view name = item.cFileName;
+    if (name != L"." && name != L".." &&
+        (hidden || (name[0] != L'.' && !(item.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))))
       names.push_back(utf8Text(item.cFileName));
   } while (FindNextFileW(search, &item));
   FindClose(search);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/directory_listing.h"
 #include "platform/native_path.h"
 
 namespace fs = std::filesystem;
@@ -32,12 +33,8 @@ std::string fullPath(const fs::path& path) {
 }  // namespace
 
 FolderEntries::FolderEntries(const std::string& directory) : directory_(directory) {
-  std::error_code error;
-  const fs::path dir = directory.empty() ? fs::path(".") : nativePath(directory);
-  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    std::string name = nameOf(it->path().filename());
+  for (std::string& name : folderNames(directory, /*hidden=*/true))
     byLowerCase_[lowerCase(name)].push_back(std::move(name));
-  }
   for (auto& [lower, names] : byLowerCase_) std::sort(names.begin(), names.end());
 }
 
