@@ -4,11 +4,13 @@
 // the same code checks the program's format texts when it compiles (see format_text.h).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
 #include "base/number_format.h"
 
@@ -86,6 +88,46 @@ bool copyShortText(char* out, const char* text, std::size_t length, bool crlf) {
   return true;
 }
 
+// The bytes of `word` equal to `byte`, each marked by its high bit (exactly: no borrow runs
+// from one byte into the next).
+constexpr std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte) {
+  constexpr std::uint64_t kLowBits = 0x7f7f7f7f7f7f7f7f;
+  const std::uint64_t x = word ^ (0x0101010101010101 * byte);
+  return ~(((x & kLowBits) + kLowBits) | x | kLowBits);
+}
+
+// How many bytes of a word, in memory order, come before the first that `marks` (bytesEqual,
+// not 0) marks.
+inline int bytesBefore(std::uint64_t marks) {
+  return (std::endian::native == std::endian::little ? std::countr_zero(marks) : std::countl_zero(marks)) / 8;
+}
+
+// The first '%' from `f` on, or `end`: eight bytes at a time, then one at a time.
+inline const char* findPercent(const char* f, const char* end) {
+  for (; end - f >= 8; f += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, f, sizeof word);
+    if (const std::uint64_t marks = bytesEqual(word, '%')) return f + bytesBefore(marks);
+  }
+  while (f < end && *f != '%') ++f;
+  return f;
+}
+
+// How many '%' `text` holds: eight bytes at a time, then one at a time.
+inline std::size_t countPercents(std::string_view text) {
+  const char* f = text.data();
+  const char* const end = f + text.size();
+  std::size_t count = 0;
+  for (; end - f >= 8; f += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, f, sizeof word);
+    // The marks, one bit a byte, summed into the top byte by one multiplication.
+    count += static_cast<std::size_t>(((bytesEqual(word, '%') >> 7) * 0x0101010101010101) >> 56);
+  }
+  for (; f < end; ++f) count += *f == '%';
+  return count;
+}
+
 }  // namespace format_detail
 
 // Parses the conversion whose text follows a '%' at `f`, up to `end`; gives the position after
@@ -145,19 +187,23 @@ inline char* FormatConversion::write(char* out, std::string_view text, bool crlf
   return copyText(out, text, crlf);
 }
 
-// Walks `format` from its start: hands each run of literal text to `literal` (a "%%" as "%")
-// and each conversion to `conversion`, in the order they stand.
+// Walks `format` from its start: hands each run of literal text to `literal` (a "%%" as its
+// first "%": every run is a part of `format`) and each conversion to `conversion`, in the order
+// they stand.
 template <typename Literal, typename Conversion>
 constexpr void scanFormat(std::string_view format, Literal&& literal, Conversion&& conversion) {
   const char* f = format.data();
   const char* const end = f + format.size();
   while (true) {
     const char* const start = f;
-    while (f < end && *f != '%') ++f;
+    if (std::is_constant_evaluated())
+      while (f < end && *f != '%') ++f;
+    else
+      f = format_detail::findPercent(f, end);
     if (f != start) literal(std::string_view(start, static_cast<std::size_t>(f - start)));
     if (f == end) return;
     if (f + 1 < end && f[1] == '%') {
-      literal(std::string_view("%"));
+      literal(std::string_view(f, 1));
       f += 2;
       continue;
     }

@@ -2,7 +2,6 @@
 // each with every "\n" already as CR LF, and the conversion after each part.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,9 +32,7 @@ class ParsedFormat {
   // at most two, a "\n" as CR LF) and the overcopy, and its pieces (every conversion starts
   // with a '%').
   static std::size_t textRoom(std::string_view format) { return 2 * format.size() + kOvercopy; }
-  static std::size_t mostPieces(std::string_view format) {
-    return static_cast<std::size_t>(std::count(format.begin(), format.end(), '%')) + 1;
-  }
+  static std::size_t mostPieces(std::string_view format) { return format_detail::countPercents(format) + 1; }
 
   // Parses `format` into `text` and `pieces`, which have the room above and outlast the parse:
   // the caller keeps the memory of many parses together. Throws std::logic_error for a
