@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
@@ -443,6 +447,61 @@ TEST(DxfEntityCut, CutsAtTheNextRecordOfItsOwnAndNeverPastTheTextsEnd) {
     bool sectionEnds = !c.sectionEnds;
     EXPECT_EQ(dxfEntityCut(c.text, c.from, sectionEnds), c.cut) << c.text;
     if (c.cut != kNone) EXPECT_EQ(sectionEnds, c.sectionEnds) << c.text;
+  }
+}
+
+// A group's real is the number that std::from_chars reads from its value, bit for bit: the
+// shortest forms of random doubles of every magnitude, fixed forms of up to 24 decimals, and
+// forms that are not plain decimals.
+TEST(DxfReal, ReadsTheNumberThatFromCharsReads) {
+  const auto fromChars = [](std::string_view value) {
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    double number = -7;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    return error == std::errc() && std::isfinite(number) ? number : -7;
+  };
+  std::vector<std::string> values = {"0",
+                                     "-0",
+                                     "0.0",
+                                     "-0.0",
+                                     "     0",
+                                     "   -12",
+                                     "12.",
+                                     ".5",
+                                     "-.5",
+                                     "1e5",
+                                     "1.5E-3",
+                                     "+3",
+                                     "1.5 ",
+                                     "1.5x",
+                                     "-",
+                                     "",
+                                     " ",
+                                     "0x10",
+                                     "inf",
+                                     "nan",
+                                     "9007199254740993",
+                                     "9007199254740992.5",
+                                     "0.30000000000000004",
+                                     "00000000000000000000001.25",
+                                     "1.00000000000000000000000"};
+  std::mt19937_64 random(32);
+  char buffer[64];
+  for (int i = 0; i < 200000; ++i) {
+    double number = 0;
+    const std::uint64_t bits = random();
+    std::memcpy(&number, &bits, sizeof number);
+    if (!std::isfinite(number)) continue;
+    // Mostly of the magnitudes of drawings' coordinates, some of any.
+    int exponent = 0;
+    if (i % 4 != 0) number = std::ldexp(std::frexp(number, &exponent), static_cast<int>(random() % 40) - 20);
+    values.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
+    values.emplace_back(buffer,
+                        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, i % 25).ptr);
+  }
+  for (const std::string& value : values) {
+    const double expected = fromChars(value), got = dxfReal(value, -7);
+    EXPECT_TRUE(std::memcmp(&expected, &got, sizeof got) == 0) << value << ": " << got << ", not " << expected;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace morvane {
 
@@ -18,11 +19,45 @@ std::string_view lineAt(std::string_view text, std::size_t& at) {
   return line;
 }
 
+// The value of a plain decimal, as most reals of a DXF are: a minus or not, digits, and a point
+// and digits or not, nothing after them, of at most 2^53 without its point and 22 decimals or
+// fewer; from those exact as doubles one division rounds it as from_chars does. False for any
+// other value.
+bool plainDecimal(std::string_view value, double& number) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* at = value.data();
+  const char* const end = at + value.size();
+  const bool negative = at != end && *at == '-';
+  at += negative;
+  std::uint64_t digits = 0;
+  // The digits from `at` on into `digits`; how many.
+  const auto readDigits = [&] {
+    const char* const from = at;
+    for (unsigned digit = 0; at != end && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10; ++at)
+      digits = digits * 10 + digit;
+    return at - from;
+  };
+  const std::ptrdiff_t whole = readDigits();
+  std::ptrdiff_t decimals = 0;
+  if (at != end && *at == '.') {
+    ++at;
+    decimals = readDigits();
+    if (decimals == 0) return false;
+  }
+  if (at != end || whole == 0 || whole + decimals > 19 || decimals > 22 || digits > (std::uint64_t{1} << 53))
+    return false;
+  number = static_cast<double>(digits) / kPowers[decimals];
+  if (negative) number = -number;
+  return true;
+}
+
 }  // namespace
 
 double dxfReal(std::string_view value, double otherwise) {
   while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
   double number = otherwise;
+  if (plainDecimal(value, number)) return number;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
   return error == std::errc() && std::isfinite(number) ? number : otherwise;
 }

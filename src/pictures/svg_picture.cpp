@@ -29,6 +29,8 @@ namespace morvane {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr int kDeepestInsert = 32;                 // deeper nesting is a block that inserts itself
 constexpr std::int64_t kMostCopies = 10000;        // of a block drawn by an array of INSERTs
@@ -89,18 +91,27 @@ struct Context {
 // from its tenths as an integer: a picture of a million entities writes several million.
 void appendNumber(std::string& out, double number) {
   if (!(std::abs(number) < 1e15)) number = 0;
-  long long tenths = std::llround(number * 10);
-  if (tenths < 0) {
-    out += '-';
-    tenths = -tenths;
-  }
+  // Rounded half away from zero, as llround rounds: the fraction of a double below 2^52 is exact.
+  const double scaled = number * 10;
+  long long tenths = static_cast<long long>(scaled);
+  const double fraction = scaled - static_cast<double>(tenths);
+  if (fraction >= 0.5) ++tenths;
+  if (fraction <= -0.5) --tenths;
   char buffer[24];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, tenths / 10).ptr;
-  out.append(buffer, end);
-  if (tenths % 10 != 0) {
-    out += '.';
-    out += static_cast<char>('0' + tenths % 10);
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  unsigned long long left = tenths < 0 ? 0ULL - static_cast<unsigned long long>(tenths) : tenths;
+  if (left % 10 != 0) {
+    *--at = static_cast<char>('0' + left % 10);
+    *--at = '.';
   }
+  left /= 10;
+  do {
+    *--at = static_cast<char>('0' + left % 10);
+    left /= 10;
+  } while (left != 0);
+  if (tenths < 0) *--at = '-';
+  out.append(at, end);
 }
 
 // A drawing's text (in its code page) as SVG text: the DXF's control codes %%d, %%p and %%c as
@@ -136,7 +147,7 @@ void appendText(std::string& out, std::string_view bytes, std::string_view codeP
       }
     }
     if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f)
-      out += "\ufffd";
+      out += "\ufffd"sv;
     else
       appendMarkup(out, byte);
   }
@@ -456,11 +467,11 @@ class Picture {
     root_ =
         translation(kPictureMargin - extmin_.x * scale, kPictureMargin + extmax_.y * scale) * scaling(scale, -scale);
     const double pictureWidth = width * scale + 2 * kPictureMargin, pictureHeight = height * scale + 2 * kPictureMargin;
-    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""sv;
     appendNumber(out_, pictureWidth);
-    out_ += "\" height=\"";
+    out_ += "\" height=\""sv;
     appendNumber(out_, pictureHeight);
-    out_ += "\" viewBox=\"0 0 ";
+    out_ += "\" viewBox=\"0 0 "sv;
     appendNumber(out_, pictureWidth);
     out_ += ' ';
     appendNumber(out_, pictureHeight);
@@ -473,32 +484,32 @@ class Picture {
 
   void finish() {
     begin();
-    out_ += "</g>\n<style>";
+    out_ += "</g>\n<style>"sv;
     for (const auto& [colour, pattern] : pensUsed_) {
       out_ += '.';
       appendPen(out_, colour, pattern);
       const std::string_view hex = paletteColour(colour);
-      out_ += "{stroke:";
+      out_ += "{stroke:"sv;
       out_ += hex;
-      out_ += ";color:";
+      out_ += ";color:"sv;
       out_ += hex;
       if (pattern >= 0) {
-        out_ += ";stroke-dasharray:";
+        out_ += ";stroke-dasharray:"sv;
         const double scale = root_.scale() * linetypeScale_;
         for (const double dash : tables_->dashPatterns[static_cast<std::size_t>(pattern)]) {
           if (out_.back() != ':') out_ += ' ';
           appendNumber(out_, std::max(std::abs(dash) * scale, 0.1));
         }
       }
-      out_ += "}\n";
+      out_ += "}\n"sv;
     }
-    out_ += "</style>\n";
-    if (partial_) out_ += "<text x=\"4\" y=\"16\" font-size=\"16\" style=\"fill:#d00000\">partial</text>\n";
+    out_ += "</style>\n"sv;
+    if (partial_) out_ += "<text x=\"4\" y=\"16\" font-size=\"16\" style=\"fill:#d00000\">partial</text>\n"sv;
     if (arraysOutlined_ > 0) {
       out_ += partial_ ? "<text x=\"4\" y=\"34\"" : "<text x=\"4\" y=\"16\"";
       out_ += " font-size=\"12\" style=\"fill:#d00000\">" + arraysNote(arraysOutlined_) + "</text>\n";
     }
-    out_ += "</svg>\n";
+    out_ += "</svg>\n"sv;
     flush();
   }
 
@@ -521,16 +532,20 @@ class Picture {
   }
 
   static void appendPen(std::string& out, int colour, int pattern) {
-    out += 'c';
-    out += std::to_string(colour);
-    if (pattern >= 0) out += 'd' + std::to_string(pattern);
+    char buffer[32] = {'c'};
+    char* end = std::to_chars(buffer + 1, buffer + sizeof buffer, colour).ptr;
+    if (pattern >= 0) {
+      *end++ = 'd';
+      end = std::to_chars(end, buffer + sizeof buffer, pattern).ptr;
+    }
+    out.append(buffer, end);
   }
 
   // An element's start with the pen's class and `classes` more: "<path class=\"c7 f\"".
   void open(const char* element, const char* classes = "") {
     out_ += '<';
     out_ += element;
-    out_ += " class=\"";
+    out_ += " class=\""sv;
     out_ += penClass_;
     out_ += classes;
     out_ += '"';
@@ -545,12 +560,12 @@ class Picture {
   // A path's commands "M x y L x y ..." through `points`, in the picture's units.
   void path(std::initializer_list<Point> points, bool closed, const char* classes = "") {
     open("path", classes);
-    out_ += " d=\"M";
+    out_ += " d=\"M"sv;
     for (const Point& point : points) {
-      if (&point != points.begin()) out_ += " L";
+      if (&point != points.begin()) out_ += " L"sv;
       appendPoint(point);
     }
-    out_ += closed ? " Z\"/>\n" : "\"/>\n";
+    out_ += closed ? " Z\"/>\n"sv : "\"/>\n"sv;
   }
 
   // Adds to `points` (in the drawing's units, mapped by `map`) the arc about `centre` of `radius`
@@ -559,12 +574,12 @@ class Picture {
   void arcTo(std::string& commands, const Affine& map, Point centre, double radius, double start, double sweep) {
     const Point end = map({centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep)});
     if (map.keepsCircles()) {
-      commands += " A";
+      commands += " A"sv;
       appendNumber(commands, radius * map.scale());
       commands += ' ';
       appendNumber(commands, radius * map.scale());
-      commands += std::abs(sweep) > std::numbers::pi ? " 0 1 " : " 0 0 ";
-      commands += (sweep > 0) == (map.determinant() > 0) ? "1 " : "0 ";
+      commands += std::abs(sweep) > std::numbers::pi ? " 0 1 "sv : " 0 0 "sv;
+      commands += (sweep > 0) == (map.determinant() > 0) ? "1 "sv : "0 "sv;
       appendNumber(commands, end.x);
       commands += ' ';
       appendNumber(commands, end.y);
@@ -574,7 +589,7 @@ class Picture {
     for (int step = 1; step <= steps; ++step) {
       const double angle = start + sweep * step / steps;
       const Point p = map({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
-      commands += " L";
+      commands += " L"sv;
       appendNumber(commands, p.x);
       commands += ' ';
       appendNumber(commands, p.y);
@@ -592,9 +607,9 @@ class Picture {
     arcTo(commands, map, centre, radius, start, full ? std::numbers::pi : sweep);
     if (full) arcTo(commands, map, centre, radius, start + std::numbers::pi, std::numbers::pi);
     open("path");
-    out_ += " d=\"";
+    out_ += " d=\""sv;
     out_ += commands;
-    out_ += "\"/>\n";
+    out_ += "\"/>\n"sv;
   }
 
   void drawEntity(const DxfRecord& entity, const Context& context, bool inBlock) {
@@ -730,32 +745,32 @@ class Picture {
     double shift = horizontal == 4 || vertical == 2 ? 0.5 : vertical == 3 ? 1 : 0;  // of the height, downwards
     anchor = {anchor.x - up.x * shift, anchor.y - up.y * shift};
     open("text");
-    out_ += " x=\"";
+    out_ += " x=\""sv;
     appendNumber(out_, anchor.x);
-    out_ += "\" y=\"";
+    out_ += "\" y=\""sv;
     appendNumber(out_, anchor.y);
-    out_ += "\" font-size=\"";
+    out_ += "\" font-size=\""sv;
     appendNumber(out_, size * 1.4);  // the DXF's height is that of capitals, about 0.7 of a font's size
     out_ += '"';
-    if (horizontal == 1 || horizontal == 4) out_ += " text-anchor=\"middle\"";
-    if (horizontal == 2) out_ += " text-anchor=\"end\"";
+    if (horizontal == 1 || horizontal == 4) out_ += " text-anchor=\"middle\""sv;
+    if (horizontal == 2) out_ += " text-anchor=\"end\""sv;
     if (between) {
       const Point end = map(second);
-      out_ += " textLength=\"";
+      out_ += " textLength=\""sv;
       appendNumber(out_, std::hypot(end.x - anchor.x, end.y - anchor.y));
-      out_ += "\" lengthAdjust=\"spacingAndGlyphs\"";
+      out_ += "\" lengthAdjust=\"spacingAndGlyphs\""sv;
     }
     const double degrees = std::atan2(along.y, along.x) / kDegree;
     if (std::abs(degrees) > 0.005) {
-      out_ += " transform=\"rotate(";
+      out_ += " transform=\"rotate("sv;
       appendNumber(out_, degrees);
       out_ += ' ';
       appendPoint(anchor);
-      out_ += ")\"";
+      out_ += ")\""sv;
     }
     out_ += '>';
     appendText(out_, value, codePage_, textCodePage_);
-    out_ += "</text>\n";
+    out_ += "</text>\n"sv;
   }
 
   // A shape's strokes are in its shape file, which the picture does not read: a square with its
@@ -793,7 +808,7 @@ class Picture {
       const double chord = std::hypot(q.x - p.x, q.y - p.y);
       if (bulge == 0 || chord == 0) {
         const Point to = map(q);
-        commands += " L";
+        commands += " L"sv;
         appendNumber(commands, to.x);
         commands += ' ';
         appendNumber(commands, to.y);
@@ -808,16 +823,16 @@ class Picture {
       arcTo(commands, map, centre, radius, std::atan2(p.y - centre.y, p.x - centre.x), sweep);
     }
     open("path");
-    out_ += " d=\"";
+    out_ += " d=\""sv;
     out_ += commands;
-    if (closed) out_ += " Z";
+    if (closed) out_ += " Z"sv;
     out_ += '"';
     if (widest > 0) {
-      out_ += " stroke-width=\"";
+      out_ += " stroke-width=\""sv;
       appendNumber(out_, std::max(widest * map.scale(), 1.0));
       out_ += '"';
     }
-    out_ += "/>\n";
+    out_ += "/>\n"sv;
   }
 
   bool partial_;
