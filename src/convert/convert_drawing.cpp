@@ -135,7 +135,7 @@ std::string salvagedText(const TranslationRun& run) {
 // failed is removed instead (its drawing's report says why), and so is that of an abandoned
 // drawing.
 void keepPartial(const TranslationStop& stop, const TranslationRun& run, DxfOutput& output, BatchShared& shared,
-                 const DrawingJob& job, DrawingOutcome& outcome) {
+                 const DrawingJob& job, bool readBack, DrawingOutcome& outcome) {
   switch (stop.kind()) {
     case TranslationStop::Kind::interrupted:
     case TranslationStop::Kind::dxfNotWritten:  // the stop's own reason says why
@@ -146,7 +146,7 @@ void keepPartial(const TranslationStop& stop, const TranslationRun& run, DxfOutp
         return;
       }
       try {
-        output.complete(shared.written, job.drawingPath);
+        output.complete(shared.written, job.drawingPath, readBack);
         outcome.partialKept = true;
       } catch (const TranslationStop& lost) {
         outcome.partialLost = lost.reason();
@@ -241,11 +241,14 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
                                      options.shapeFolders.end());
   }
   readPrologue(run);
+  // The DXF file is read again for its facts and its picture.
+  const bool readsBack = options.describes() || options.svg;
   try {
     translateDrawing(run, level);
   } catch (const TranslationStop& stop) {
     if (run.salvagedStop) outcome.salvaged = salvagedText(run);
-    if (options.keepPartial && !options.toStandardOutput()) keepPartial(stop, run, output, shared, job, outcome);
+    if (options.keepPartial && !options.toStandardOutput())
+      keepPartial(stop, run, output, shared, job, readsBack, outcome);
     if (outcome.partialKept && options.describes()) describePartial(job, output, outcome);
     if (options.svg && outcome.partialKept) partialPicture(job, output, options.codePage);
     throw;
@@ -278,7 +281,7 @@ void translate(const DrawingJob& job, const ConvertOptions& options, BatchShared
     outcome.contents = readDxfContents(run.dxf.text());
     if (options.keepsDxf) outcome.dxfText = run.dxf.text();
   } else {
-    output.complete(shared.written, job.drawingPath);
+    output.complete(shared.written, job.drawingPath, readsBack);
     if (options.preserveTime && !options.toStandardOutput()) giveDrawingTime(job);
     if (options.describes() && !options.toStandardOutput()) readBack(job, options, run, output, formatThreads, outcome);
     if (options.svg)

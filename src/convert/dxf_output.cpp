@@ -59,7 +59,7 @@ void DxfOutput::open(std::int64_t drawingBytes) {
   file_ = replacement_->file();
 }
 
-void DxfOutput::complete(WrittenFiles& written, const std::string& drawingPath) {
+void DxfOutput::complete(WrittenFiles& written, const std::string& drawingPath, bool readBack) {
   if (isStandardOutput(dxfPath_)) {
     if (std::fflush(stdout) != 0) fail(std::string("cannot write the DXF to standard output: ") + std::strerror(errno));
     file_ = nullptr;
@@ -67,8 +67,8 @@ void DxfOutput::complete(WrittenFiles& written, const std::string& drawingPath) 
   }
   file_ = nullptr;
   FileIdentity identity;
-  reading_ = std::make_unique<OpenFile>(replacement_->openForReading());
-  if (!fileIdentity(replacement_->file(), identity) || !reading_->valid())
+  if (readBack) reading_ = std::make_unique<OpenFile>(replacement_->openForReading());
+  if (!fileIdentity(replacement_->file(), identity) || (reading_ && !reading_->valid()))
     fail("cannot write " + printable(dxfPath_) + ": " + std::strerror(errno));
   bool completed = false;
   int error = 0;

@@ -30,15 +30,15 @@ class DxfOutput {
   std::FILE* file() const { return file_; }
   // Closes the temporary file and gives it the DXF file's name, replacing a file of that name
   // unless this batch wrote that file for another drawing (`written`) or it is the drawing
-  // itself. Throws TranslationStop;
-  // the temporary file is then removed.
-  void complete(WrittenFiles& written, const std::string& drawingPath);
+  // itself; `readBack`: the file is kept open for reading first (written(), reading()). Throws
+  // TranslationStop; the temporary file is then removed.
+  void complete(WrittenFiles& written, const std::string& drawingPath, bool readBack);
   // Closes and removes the temporary file.
   void discard();
   // The bytes of the DXF file that complete() named, read from that file itself: another
   // program (a second run into the same folder) may have put another file under its name since.
   FileBytes::Loaded written(int readers = 1) const;
-  // That file, open for reading. Only after complete().
+  // That file, open for reading. Only after complete() with `readBack`.
   const OpenFile& reading() const { return *reading_; }
 
  private:
@@ -47,7 +47,7 @@ class DxfOutput {
   std::string dxfPath_;
   std::optional<ReplacementFile> replacement_;
   std::FILE* file_ = nullptr;
-  std::unique_ptr<OpenFile> reading_;  // the DXF file named, open for reading
+  std::unique_ptr<OpenFile> reading_;  // the DXF file named, open for reading where it is read back
 };
 
 }  // namespace morvane

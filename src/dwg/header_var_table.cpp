@@ -2,7 +2,7 @@
 
 namespace morvane {
 
-const std::array<HeaderVarDescriptor, kHeaderVarCount> HeaderVarTable = {{
+constexpr std::array<HeaderVarDescriptor, kHeaderVarCount> HeaderVarTable = {{
     {'5', "$EXTMIN"},     {'5', "$EXTMAX"},      {'2', "$LIMMIN"},    {'2', "$LIMMAX"},    {'5', "$VIEWCTR"},
     {'1', "$VIEWSIZE"},   {'7', "$SNAPMODE"},    {'2', "$SNAPUNIT"},  {'2', "$SNAPBASE"},  {'A', "$SNAPANG"},
     {'7', "$SNAPSTYLE"},  {'7', "$SNAPISOPAIR"}, {'7', "$GRIDMODE"},  {'2', "$GRIDUNIT"},  {'7', "$ORTHOMODE"},
@@ -231,7 +231,7 @@ constexpr std::array<ReleaseHeaderVar, first + second> joined(const std::array<R
   return both;
 }
 
-std::array<ReleaseHeaderVar, kRelease210VarCount> firstVariables() {
+constexpr std::array<ReleaseHeaderVar, kRelease210VarCount> firstVariables() {
   std::array<ReleaseHeaderVar, kRelease210VarCount> vars{};
   for (std::size_t i = 0; i < vars.size(); ++i) vars[i] = {HeaderVarTable[i].type, HeaderVarTable[i].name, {}};
   return vars;
@@ -241,7 +241,8 @@ std::array<ReleaseHeaderVar, kRelease210VarCount> firstVariables() {
 
 const std::array<ReleaseHeaderVar, 157> kRelease10Header = kRelease10Vars;
 const std::array<ReleaseHeaderVar, 196> kRelease11Header = joined(kRelease10Vars, kRelease11Vars);
-const std::array<ReleaseHeaderVar, kRelease210VarCount> kRelease210Header = firstVariables();
+// Made as the program is built: no code runs for it at the program's start.
+constinit const std::array<ReleaseHeaderVar, kRelease210VarCount> kRelease210Header = firstVariables();
 
 const std::array<ReleaseHeaderVar, 28> kRelease140Header = {{
     {'Q', "ucstable", {}},   {'Q', "vporttable", {}}, {'5', "$EXTMIN", {}},    {'5', "$EXTMAX", {}},
