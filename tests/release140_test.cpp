@@ -159,6 +159,20 @@ TEST(Release140Records, DamagedHeaderStopsBeforeTheDxf) {
   }
 }
 
+// The converter reports a drawing shorter than its header by the header's end, however short: a
+// Release 1.40 drawing has no 120-byte prologue.
+TEST(Release140Records, ConverterReportsAHeaderCutShort) {
+  test::ScratchDirectory scratch;
+  test::writeFile(scratch.file("X.DWG"), drawing140(Bytes(), 0).substr(0, 100));
+  const test::CommandResult result =
+      test::runCommand(test::shellQuoted(MORVANE_CONVERT_BINARY) + " " + test::shellQuoted(scratch.file("X.DWG")));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.output.starts_with("failed     " + scratch.file("X.DWG") +
+                                        " at offset 100: it ends at offset 100, inside its Release 1.40 header of "
+                                        "514 bytes, before any entity record"))
+      << result.output;
+}
+
 std::string requiredFolders() {
   for (const char* sub : {"ac1_40", "reference"})
     if (std::string missing = test::folderMissing(test::releasesFolder(sub)); !missing.empty()) return missing;

@@ -2,6 +2,7 @@
 
 #include "base/format_text.h"
 #include "dwg/drawing_header.h"
+#include "dwg/release_description.h"
 
 namespace morvane {
 
@@ -10,7 +11,9 @@ DrawingAcceptance acceptDrawing(std::span<const std::uint8_t> bytes) {
   using Verdict = DrawingAcceptance::Verdict;
   if (signature.kind == DrawingSignature::Kind::otherRelease)
     return {signature.text == "AC1002" ? Verdict::refusedVersion : Verdict::otherRelease, std::move(signature)};
-  if (bytes.size() < DrawingHeader::kSize) return {Verdict::tooShort, std::move(signature)};
+  // A Release 1.40 drawing has no such prologue: its reader tells a header cut short.
+  if (bytes.size() < DrawingHeader::kSize && signature.text != kRelease140.signature)
+    return {Verdict::tooShort, std::move(signature)};
   if (signature.kind == DrawingSignature::Kind::described) return {Verdict::described, std::move(signature)};
   return {Verdict::accepted, std::move(signature)};
 }

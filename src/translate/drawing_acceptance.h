@@ -1,5 +1,6 @@
 // The tests that a drawing's bytes pass before a run translates them: its signature (the 2.5x
-// one and those of the other known releases are refused) and the 120-byte prologue. The
+// one and those of the other known releases are refused) and the 120-byte prologue (of every
+// release but 1.40, whose reader tests its own header). The
 // interactive run and the converter both take them.
 #pragma once
 
