@@ -421,6 +421,27 @@ TEST_F(Convert, SalvagesTheEntitiesOfADrawingCutBeforeItsTables) {
     EXPECT_NE(dxf.find("\r\nENTITIES\r\n  0\r\nPOINT\r\n"), std::string::npos);
     EXPECT_TRUE(endsWith(dxf, "\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
   }
+  // Cut at byte 2500, behind its entity section: the jump record at offset 1820 leads to the
+  // extra entity section at offset 3459, where the head of the POLYLINE whose VERTEX and SEQEND
+  // records follow the jump lay. The walk goes on after the jump, passing them over, and the
+  // line names what was lost.
+  put("in/JUMP.DWG", test::readFile(drawing.string()).substr(0, 2500));
+  const ProgramRun jump = convert("", {"-l", "native", "--salvage", "-o", "out", "in/JUMP.DWG"});
+  EXPECT_EQ(jump.exitCode, 1);
+  EXPECT_EQ(lines(jump.out).front(),
+            "failed     in/JUMP.DWG at offset 2683: the file is cut short: it ends at byte 2500, and the drawing's "
+            "tables begin at byte 2683; salvaged 21 of 28 entity records; tables and block definitions missing; "
+            "lost: the entity records at offset 3459, past the file's end, to which the jump record at offset 1820 "
+            "leads; passed over, their head lost: 1 SEQEND, 3 VERTEX; partial DXF kept in out/JUMP.dxf. The file is "
+            "cut short at byte 2500: the DXF holds what was translated before that point.");
+  const std::string jumpDxf = read("out/JUMP.dxf");
+  EXPECT_NE(jumpDxf.find("\r\nDIMENSION\r\n"), std::string::npos) << "the records after the polyline";
+  EXPECT_TRUE(endsWith(jumpDxf, "\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
+  std::size_t vertices = 0;
+  for (std::size_t at = jumpDxf.find("\r\nVERTEX\r\n"); at != std::string::npos;
+       at = jumpDxf.find("\r\nVERTEX\r\n", at + 1))
+    ++vertices;
+  EXPECT_EQ(vertices, 3u) << "those of the polyline before the jump alone";
   // The same drawing whole, but its LTYPE table's start (prologue bytes 80 to 83) set beyond its
   // end: every entity record is salvaged.
   std::string damaged = test::readFile(drawing.string());

@@ -8,8 +8,9 @@
       an insert followed by 1 attribute.
   dxf_reader_check.py recover FILE...
       Checks that each FILE (a partial DXF, left by a translation that stopped) keeps its
-      group codes and values paired, loads with ezdxf's recover module, and that every entity
-      it holds, in the ENTITIES section and in each block definition, is loaded.
+      group codes and values paired and no VERTEX, ATTRIB or SEQEND outside its POLYLINE or
+      INSERT, loads with ezdxf's recover module, and that every entity it holds, in the ENTITIES
+      section and in each block definition, is loaded.
   dxf_reader_check.py compare OURS THEIRS
       Compares the entities of OURS with those of THEIRS (the DXF that the CAD program itself
       exported from the same drawing): types, counts and values, numbers to 1e-6, except for
@@ -249,6 +250,23 @@ def written_entities(text, kind=None):
     return layouts
 
 
+# What may stand before each sub-entity: its POLYLINE or INSERT, or a sub-entity of it.
+SUB_ENTITY_AFTER = {"VERTEX": {"POLYLINE", "VERTEX"}, "ATTRIB": {"INSERT", "ATTRIB"},
+                    "SEQEND": {"POLYLINE", "VERTEX", "INSERT", "ATTRIB"}}
+
+
+def stray_sub_entities(text):
+    """The sub-entities of the DXF text that stand outside a POLYLINE or INSERT, each with the
+    entity before it."""
+    stray, before = [], None
+    for code, value in pairs(text):
+        if code == 0:
+            if value in SUB_ENTITY_AFTER and before not in SUB_ENTITY_AFTER[value]:
+                stray.append(f"{value} after {before}")
+            before = value
+    return stray
+
+
 def run_recover(paths):
     findings = Findings()
     logging.getLogger("ezdxf").setLevel(logging.CRITICAL)
@@ -258,6 +276,9 @@ def run_recover(paths):
         if len(lines) % 2 or any(code == -1 for code, _ in pairs(text)):
             findings.fail(f"{path}: {len(lines)} lines, group codes and values not paired")
             continue
+        stray = stray_sub_entities(text)
+        if stray:
+            findings.fail(f"{path}: sub-entities outside their POLYLINE or INSERT: {', '.join(stray)}")
         try:
             doc, _ = recover.readfile(path)
         except Exception as error:  # ezdxf raises several kinds of errors for damaged files

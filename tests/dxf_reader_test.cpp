@@ -248,30 +248,42 @@ TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
   EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
-// The drawing's entity records as they lie from the entity section's start (prologue bytes 20
-// to 23) up to its end (bytes 24 to 27) or to the first jump record (kind 18): each one's end in
-// the file, and whether it is deleted (its kind's top bit set), from its 8-byte head (kind, flags,
-// the record's length from its start).
-struct RecordEnd {
-  std::size_t end;
-  bool deleted;
-};
-std::vector<RecordEnd> recordsBeforeTheFirstJump(const std::string& drawing) {
+// The entities that salvage keeps of the first `length` bytes of `drawing`: its entity records
+// from the entity section's start (prologue bytes 20 to 23) towards its end (bytes 24 to 27) that
+// lie wholly in them, up to the first that does not, deleted ones (the kind's top bit set) and
+// jump records (kind 18) left out, each record's end given by its 8-byte head (kind, flags, the
+// record's length from its start). A jump into the extra entity section (address top byte 0x80,
+// from the section's start at bytes 36 to 39) adds the records there up to the jump back that lie
+// wholly in the bytes; where the first of them does not, the head of the VERTEX, ATTRIB or SEQEND
+// records (kinds 20, 16, 17) right behind the jump is lost, and they are not kept.
+std::size_t entitiesKept(const std::string& drawing, std::size_t length) {
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(drawing[at]); };
   const auto u32 = [&](std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(drawing[at + i]);
-    return value;
+    return std::uint32_t{byte(at)} | std::uint32_t{byte(at + 1)} << 8 | std::uint32_t{byte(at + 2)} << 16 |
+           std::uint32_t{byte(at + 3)} << 24;
   };
-  std::vector<RecordEnd> records;
-  for (std::size_t at = u32(20); at + 4 <= u32(24);) {
-    const unsigned kind = static_cast<unsigned char>(drawing[at]);
-    const std::size_t length = static_cast<unsigned char>(drawing[at + 2]) | static_cast<unsigned char>(drawing[at + 3])
-                                                                                 << 8;
-    if (kind == 18 || length == 0) break;
-    records.push_back({at + length, (kind & 0x80) != 0});
-    at += length;
+  const auto recordLength = [&](std::size_t at) { return std::size_t{byte(at + 2)} | std::size_t{byte(at + 3)} << 8; };
+  const auto whole = [&](std::size_t at) {
+    return at + 4 <= length && recordLength(at) != 0 && at + recordLength(at) <= length;
+  };
+  const auto entity = [&](std::size_t at) { return byte(at) != 18 && !(byte(at) & 0x80); };
+  std::size_t kept = 0;
+  bool headLost = false;
+  for (std::size_t at = u32(20); at < u32(24) && whole(at); at += recordLength(at)) {
+    const unsigned kind = byte(at);
+    if (headLost && (kind == 20 || kind == 16 || kind == 17)) {
+      headLost = kind != 17;
+      continue;
+    }
+    headLost = false;
+    if (kind == 18 && byte(at + 7) == 0x80) {
+      std::size_t extra = u32(36) + (u32(at + 4) & 0xffffff);
+      headLost = !whole(extra);
+      for (; whole(extra) && byte(extra) != 18; extra += recordLength(extra)) kept += entity(extra);
+    }
+    kept += entity(at);
   }
-  return records;
+  return kept;
 }
 
 // The entities of the DXF's ENTITIES section: its group 0 values, the codes read as numbers
@@ -292,41 +304,49 @@ std::size_t entitiesOfTheSection(const std::string& dxf) {
 }
 
 // Salvage over every cut of the reference entity drawings, at every level offered and at Release
-// 12: the DXF keeps
-// its group codes and values paired and loads with the reader's recovery (every entity written is
-// loaded), and every entity record that lies wholly inside the cut, up to the first that does not
-// and the first jump, is an entity of its ENTITIES section. The first 1,738 bytes of
-// r9_entities.dwg hold 16 whole records, 2 of them deleted.
+// 12, on one thread (and at the first level on three): the DXF keeps its group codes and values
+// paired and loads with the reader's recovery (every entity written is loaded, no VERTEX, ATTRIB
+// or SEQEND stands outside its POLYLINE or INSERT), and the entities of its ENTITIES section are
+// those of the entity records that lie wholly inside the cut (entitiesKept). The first 1,738 bytes
+// of r9_entities.dwg hold 16 whole records, 2 of them deleted; its first 2,110 bytes all 28 records
+// of its entity section, whose 4 VERTEX and SEQEND records behind the jump at offset 1820 are kept
+// from 3,468 bytes on, where the POLYLINE head that the jump leads to (in the extra entity section,
+// at offset 3459) is whole.
 TEST(DxfReader, SalvageOfEveryCutKeepsEveryWholeEntityRecord) {
   const fs::path reference = test::corpusFolder("reference");
   MORVANE_REQUIRE(test::folderMissing(reference));
+  MORVANE_REQUIRE(test::folderMissing(test::releasesFolder("reference")));
   MORVANE_REQUIRE(test::pythonMissing(true));
   test::ScratchDirectory scratch;
   std::vector<std::string> arguments = {"recover"};
-  for (const char* name : {"r2.6_entities.dwg", "r9_entities.dwg"}) {
-    const std::string drawing = test::readFile((reference / name).string());
-    const std::vector<RecordEnd> records = recordsBeforeTheFirstJump(drawing);
+  for (const fs::path& path : {reference / "r2.6_entities.dwg", reference / "r9_entities.dwg",
+                               test::releasesFolder("reference") / "r10_entities.dwg"}) {
+    const std::string name = path.filename().string();
+    const std::string drawing = test::readFile(path.string());
+    if (name == "r9_entities.dwg") {
+      EXPECT_EQ(entitiesKept(drawing, 1738), 14u);
+      EXPECT_EQ(entitiesKept(drawing, 2110), 21u) << "18 before the jump, 3 after the polyline behind it";
+      EXPECT_EQ(entitiesKept(drawing, 3468), 26u) << "the polyline's head and its 3 VERTEX and SEQEND records too";
+    }
     std::set<std::string> salvaged;
     std::vector<OutputLevel> levels = offeredLevels(drawing);
-    levels.push_back(OutputLevel::release12);
+    if (levels.back() != OutputLevel::release12) levels.push_back(OutputLevel::release12);
     for (const OutputLevel level : levels) {
       for (std::size_t length = DrawingHeader::kSize; length < drawing.size(); ++length) {
-        const test::MemoryTranslation cut = test::translateInMemory(drawing.substr(0, length), level, name, {}, true);
-        std::size_t whole = 0;
-        for (const RecordEnd& record : records) {
-          if (record.end > length) break;
-          whole += !record.deleted;
+        const std::size_t kept = entitiesKept(drawing, length);
+        for (const test::Threading threading : {test::Threading{}, test::Threading{3, 1}}) {
+          if (threading.formatThreads > 1 && level != levels.front()) continue;  // the same at every level
+          const test::MemoryTranslation cut =
+              test::translateInMemory(drawing.substr(0, length), level, name, threading, true);
+          EXPECT_EQ(entitiesOfTheSection(cut.dxf), kept)
+              << name << " cut at " << length << " at level " << static_cast<int>(level) << " on "
+              << threading.formatThreads << " threads";
+          if (!salvaged.insert(cut.dxf).second) continue;
+          const std::string dxf = scratch.file(name + "." + std::to_string(static_cast<int>(level)) + ".salvaged" +
+                                               std::to_string(length) + ".dxf");
+          test::writeFile(dxf, cut.dxf);
+          arguments.push_back(dxf);
         }
-        if (std::string(name) == "r9_entities.dwg" && length == 1738) {
-          EXPECT_EQ(whole, 14u);
-        }
-        const std::size_t written = entitiesOfTheSection(cut.dxf);
-        EXPECT_GE(written, whole) << name << " cut at " << length << " at level " << static_cast<int>(level);
-        if (written < whole || !salvaged.insert(cut.dxf).second) continue;
-        const std::string dxf = scratch.file(std::string(name) + "." + std::to_string(static_cast<int>(level)) +
-                                             ".salvaged" + std::to_string(length) + ".dxf");
-        test::writeFile(dxf, cut.dxf);
-        arguments.push_back(dxf);
       }
     }
   }

@@ -239,6 +239,84 @@ TEST(EntityStream, DamagedStreamsStopWithAPartialDxf) {
   }
 }
 
+// Salvage of records that the file's end took away behind a jump: LINE 1, a jump to the extra
+// entity section, the records behind it there (a POLYLINE's changed head, or an INSERT's whose
+// attributes follow, and the jump back), their VERTEX or ATTRIB records and SEQEND, LINE 3. Where
+// the jump leads past the file's end, or the file's end cuts the head, the walk goes on after the
+// jump, passes over the records whose head was lost and keeps the stop; where it cuts the jump
+// back alone, the walk goes on after the jump too, the head written. One thread or three, the same.
+TEST(EntityStream, SalvagePassesOverRecordsThatTheFileEndTookAwayBehindAJump) {
+  const Bytes vertex = entityRecord(20, 1, 0, Bytes().f64(5).f64(7));
+  const Bytes seqend = entityRecord(17, 1, 0, Bytes().u32(0));
+  const Bytes polylineHead = entityRecord(19, 1, 0, Bytes());
+  const Bytes attrib = entityRecord(16, 1, 0, Bytes().f64(5).f64(5).f64(0.2).counted("YES").counted("TAG").u8(0));
+  const Bytes insertHead = entityRecord(14, 1, 0, Bytes().u8(4).u8(0).f64(2).f64(3), Common{.extraFlags = 0x80});
+  const Bytes polyline = Bytes().raw(vertex).raw(vertex).raw(seqend);
+  const std::string polylineDxf =
+      "\nPOLYLINE\n  8\nWALLS\n 66\n     1\n  0"
+      "\nVERTEX\n  8\nWALLS\n 10\n5.000000\n 20\n7.000000\n  0"
+      "\nVERTEX\n  8\nWALLS\n 10\n5.000000\n 20\n7.000000\n  0"
+      "\nSEQEND\n  8\nWALLS\n   0";
+  const std::map<std::string, std::int64_t, std::less<>> vertices = {{"SEQEND", 1}, {"VERTEX", 2}};
+  struct Case {
+    const char* name;
+    Bytes head;       // in the extra section, before its jump back
+    Bytes followers;  // behind the jump
+    std::size_t cut;  // the drawing's bytes kept; 0: all, the extra section's start set past them
+    std::string reason;
+    std::string lost;
+    std::map<std::string, std::int64_t, std::less<>> passedOver;
+    std::string between;  // the DXF between LINE 1 and LINE 3
+  };
+  const std::vector<Case> cases = {
+      {"jump past the file's end", polylineHead, polyline, 0,
+       "T.DWG: the jump record at offset 1046 leads to offset 1048576, outside the file of 1170 bytes",
+       "the entity records at offset 1048576, past the file's end, to which the jump record at offset 1046 leads",
+       vertices, ""},
+      {"attributes behind a jump past the file's end",
+       insertHead,
+       Bytes().raw(attrib).raw(seqend),
+       0,
+       "T.DWG: the jump record at offset 1046 leads to offset 1048576, outside the file of 1183 bytes",
+       "the entity records at offset 1048576, past the file's end, to which the jump record at offset 1046 leads",
+       {{"ATTRIB", 1}, {"SEQEND", 1}},
+       ""},
+      {"head cut by the file's end", polylineHead, polyline, 1158,
+       "T.DWG ends at offset 1158: 2 bytes needed at offset 1158, inside the entity record at offset 1154",
+       "the entity record at offset 1154, cut short by the file's end", vertices, ""},
+      {"jump back cut by the file's end",
+       polylineHead,
+       polyline,
+       1166,
+       "T.DWG ends at offset 1166: 2 bytes needed at offset 1166, inside the entity record at offset 1162",
+       "the entity record at offset 1162, cut short by the file's end",
+       {},
+       polylineDxf},
+  };
+  for (const Case& c : cases) {
+    const Bytes records = Bytes().raw(line(1)).raw(jumpRecord(0x80000000u)).raw(c.followers).raw(line(3));
+    DrawingBuilder builder;
+    builder.entities(records).extraEntities(Bytes().raw(c.head).raw(jumpRecord(kStart + 48)));
+    if (c.cut == 0) builder.patch(36, Bytes().u32(0x100000));
+    std::string drawing = builder.build();
+    if (c.cut != 0) drawing.resize(c.cut);
+    for (const int threads : {1, 3}) {
+      SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(threads) + " threads");
+      EntityRun entityRun(drawing);
+      registerTestNames(entityRun.run);
+      entityRun.run.salvage = true;
+      entityRun.run.formatThreads = threads;
+      entityRun.run.segmentRecords = 1;
+      entityRun.translateSection();
+      EXPECT_EQ(entityRun.dxf(), lineDxf("1.000000") + c.between + lineDxf("3.000000") + "\nENDSEC");
+      ASSERT_TRUE(entityRun.run.salvagedStop);
+      EXPECT_EQ(entityRun.run.salvagedStop->consoleText(), partial(c.reason));
+      EXPECT_EQ(entityRun.run.entitiesLost, c.lost);
+      EXPECT_EQ(entityRun.run.followersPassedOver, c.passedOver);
+    }
+  }
+}
+
 TEST(EntityStream, RecordRunningPastTheSectionEndStops) {
   DrawingBuilder builder;
   builder.entities(Bytes().raw(line(1)).raw(line(2))).patch(24, Bytes().i32(kStart + 20));

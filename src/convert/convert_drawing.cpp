@@ -123,12 +123,23 @@ std::string withoutDrawingName(const std::string& reason, const std::string& nam
 }
 
 // What salvage recovered: "salvaged 26 of 30 entity records; tables missing", the entities
-// written of the records walked (deleted and jump records, and one cut short, among them).
+// written of the records walked (deleted and jump records, those passed over, and one cut short,
+// among them), and what it lost of the entity records: "lost: the entity records at offset 3459,
+// past the file's end, to which the jump record at offset 1820 leads; passed over, their head
+// lost: 1 SEQEND, 3 VERTEX".
 std::string salvagedText(const TranslationRun& run) {
   std::int64_t written = 0;
   for (const auto& [kind, count] : run.entitiesWritten) written += count;
-  return formatText("salvaged %ld of %ld entity record%s; %s missing", static_cast<long long>(written),
-                    static_cast<long long>(run.entityRecords), run.entityRecords == 1 ? "" : "s", run.partsMissing);
+  std::string text = formatText("salvaged %ld of %ld entity record%s", static_cast<long long>(written),
+                                static_cast<long long>(run.entityRecords), run.entityRecords == 1 ? "" : "s");
+  if (!run.partsMissing.empty()) text += "; " + run.partsMissing + " missing";
+  if (!run.entitiesLost.empty()) text += "; lost: " + run.entitiesLost;
+  const char* separator = "; passed over, their head lost: ";
+  for (const auto& [kind, count] : run.followersPassedOver) {
+    text += formatText("%s%ld %s", std::string_view(separator), static_cast<long long>(count), std::string_view(kind));
+    separator = ", ";
+  }
+  return text;
 }
 
 // Gives the partial DXF of a stopped drawing the DXF file's name; a partial DXF whose writing

@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::int16_t kBlockVariant = 1;
 constexpr std::int16_t kAttdefVariant = 2;
-constexpr std::uint8_t kAttributesFollow = 0x80;
 
 }  // namespace
 
@@ -32,9 +31,9 @@ void translateInsert(TranslationRun& run, const EntityCommon& common) {
   const std::uint16_t options = common.head.optionBits;
   writeEntityHead(run, "INSERT", common);
   // Six blanks before the 1; the exports' levels right-align it in six places, as every integer.
-  if ((common.head.flags & kAttributesFollow) && writesExportForms(run))
+  if (common.attributesFollow() && writesExportForms(run))
     run.dxf.write("\n 66\n     1");
-  else if (common.head.flags & kAttributesFollow)
+  else if (common.attributesFollow())
     run.dxf.write("\n 66\n      1");
   writeCommonProperties(run, common);
   // Release 11 and 12 give the block's index 16 bits; the earlier releases one byte, then one not used.

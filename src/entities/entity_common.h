@@ -55,6 +55,8 @@ struct EntityCommon {
   bool hasLinetype() const { return head.flags & 0x02; }
   bool hasElevation() const { return head.flags & 0x04; }
   bool hasThickness() const { return head.flags & 0x08; }
+  // An INSERT's: its ATTRIB records follow it.
+  bool attributesFollow() const { return head.flags & 0x80; }
   // The record's drawing offset (where its head begins).
   std::int64_t offset = 0;
 };

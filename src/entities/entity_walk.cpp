@@ -17,11 +17,32 @@ constexpr unsigned kDeletedBit = 0x80;
 constexpr unsigned kViewportKind = 24;
 constexpr unsigned kBlockKind = 12;
 constexpr unsigned kEndblkKind = 13;
+constexpr unsigned kInsertKind = 14;
+constexpr unsigned kAttribKind = 16;
+constexpr unsigned kSeqendKind = 17;
 constexpr unsigned kJumpKind = 18;
+constexpr unsigned kPolylineKind = 19;
+constexpr unsigned kVertexKind = 20;
 constexpr std::int64_t kNothingAhead = std::numeric_limits<std::int64_t>::max();
 // The most DXF that the copies of one REPEAT record's entities may take, per byte of the drawing:
 // an ENDREP record's counts beyond it are damage, not an array.
 constexpr std::int64_t kMostRepeatedBytesPerDrawingByte = 32;
+
+// Whether the record `common` opens VERTEX or ATTRIB records (a POLYLINE, an INSERT whose
+// attributes follow) or goes on with those that `open` says are open.
+bool opensSequence(const EntityCommon& common, bool open) {
+  switch (common.head.entityType) {
+    case kPolylineKind:
+      return true;
+    case kInsertKind:
+      return common.attributesFollow();
+    case kVertexKind:
+    case kAttribKind:
+      return open;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -86,18 +107,22 @@ bool EntityWalk::step() {
       const auto counted = run_.entitiesWritten.find(run_.lastEntityKind);
       if (--counted->second == 0) run_.entitiesWritten.erase(counted);
     }
-    try {
-      stop(shortRead.reason() +
-               formatText(", inside the entity record at offset %ld", static_cast<long long>(record_.offset)),
-           shortRead.offset());
-    } catch (TranslationStop& cut) {
-      cut.setCutShort(shortRead.fileEnd());
-      throw;
+    TranslationStop cut = partialDxfStop(shortRead.reason() + formatText(", inside the entity record at offset %ld",
+                                                                         static_cast<long long>(record_.offset)),
+                                         shortRead.offset());
+    cut.setCutShort(shortRead.fileEnd());
+    if (salvages() && area_.kind == RecordArea::Kind::extraSection && shortRead.fileEnd() >= 0) {
+      leaveCutExtraSection(cut);
+      return true;
     }
+    stopWithPartialDxf(run_, cut);
   }
   switch (outcome) {
     case Outcome::translated:
+      sequenceOpen_ = opensSequence(record_, sequenceOpen_);
       if (run_.release->records.placedByLength && !hopping_) placeByLength();
+      break;
+    case Outcome::passedOver:
       break;
     case Outcome::deleted:
       skipDeleted();
@@ -150,7 +175,10 @@ WalkPoint EntityWalk::point() const {
                    run_.entityRecords,
                    run_.extraRecords,
                    jumps_.size(),
-                   sinceJump_};
+                   sinceJump_,
+                   afterJump_,
+                   sequenceOpen_,
+                   headLost_};
 }
 
 void EntityWalk::resume(const WalkPoint& point, std::span<const WalkJump> jumps) {
@@ -173,6 +201,9 @@ void EntityWalk::resume(const WalkPoint& point, std::span<const WalkJump> jumps)
     runBegin = jump.to;
   }
   sinceJump_ = point.sinceJump;
+  afterJump_ = point.afterJump;
+  sequenceOpen_ = point.sequenceOpen;
+  headLost_ = point.headLost;
   const auto ahead = walkedRuns_.upper_bound(sinceJump_);
   walkedAhead_ = ahead == walkedRuns_.end() ? kNothingAhead : ahead->first;
 }
@@ -189,6 +220,7 @@ EntityWalk::Outcome EntityWalk::readRecord() {
   readCommonFields(drawing_, record_, run_.release->records);
   const unsigned kind = record_.head.entityType;
   if (kind == kJumpKind) return Outcome::jump;
+  if (headLost_ && passedOverFollower(kind)) return Outcome::passedOver;
   if (run_.release->records.repeats && (kind == kRepeatKind || kind == kEndrepKind)) {
     if (hopping_)
       hopOver();
@@ -288,7 +320,7 @@ void EntityWalk::checkRecordChecksum(const char* what) {
     checkStoredChecksum(run_, record_.offset, record_.head.recordLength, what);
 }
 
-void EntityWalk::passOver(const char* what) {
+void EntityWalk::passOver(std::string_view what) {
   const std::uint16_t length = record_.head.recordLength;
   if (length < kRecordHeadSize)
     stop(formatText("%s: the %s at offset %ld gives a record length of %d, shorter than its 8-byte head",
@@ -327,10 +359,19 @@ const RecordArea* EntityWalk::areaAdmitting(std::int64_t target) const {
 void EntityWalk::jumpTo(std::int64_t target, const RecordArea* area) {
   const std::string& name = drawing_.name();
   const long long from = record_.offset;
-  if ((target < 0 || target >= drawing_.size()) && target != entitiesEnd_)
-    stop(formatText("%s: the jump record at offset %ld leads to offset %ld, outside the file of %ld bytes", name, from,
-                    static_cast<long long>(target), static_cast<long long>(drawing_.size())),
-         from);
+  if ((target < 0 || target >= drawing_.size()) && target != entitiesEnd_) {
+    const TranslationStop outside = partialDxfStop(
+        formatText("%s: the jump record at offset %ld leads to offset %ld, outside the file of %ld bytes", name, from,
+                   static_cast<long long>(target), static_cast<long long>(drawing_.size())),
+        from);
+    if (!salvages() || target < 0) stopWithPartialDxf(run_, outside);
+    // The walk goes on with the record after the jump, where the jump back of the records that
+    // lay there leads.
+    loseRecords(outside, formatText("the entity records at offset %ld, past the file's end, to which the jump record "
+                                    "at offset %ld leads",
+                                    static_cast<long long>(target), from));
+    return;
+  }
   if (!area)
     stop(formatText("%s: the jump record at offset %ld leads to offset %ld, outside the entity and extra entity "
                     "sections",
@@ -343,9 +384,38 @@ void EntityWalk::jumpTo(std::int64_t target, const RecordArea* area) {
                     "translated: the jumps form a loop",
                     name, from, static_cast<long long>(target)),
          from);
+  // The jump back from the extra section leads to the record after the jump that led there.
+  if (area->kind == RecordArea::Kind::extraSection && area_.kind != RecordArea::Kind::extraSection)
+    afterJump_ = drawing_.position();
   noteJump(target);
   area_ = *area;
   drawing_.seek(target);
+}
+
+void EntityWalk::loseRecords(const TranslationStop& stop, const std::string& what) {
+  if (!run_.salvagedStop) run_.salvagedStop = stop;
+  run_.entitiesLost += (run_.entitiesLost.empty() ? "" : " and ") + what;
+  // Vertices or attributes without their head would stand in the DXF on their own.
+  headLost_ = !sequenceOpen_;
+}
+
+void EntityWalk::leaveCutExtraSection(const TranslationStop& stop) {
+  loseRecords(stop, formatText("the entity record at offset %ld, cut short by the file's end",
+                               static_cast<long long>(record_.offset)));
+  noteRunEnd(afterJump_);
+  area_ = entitySection_;
+  drawing_.seek(afterJump_);
+}
+
+bool EntityWalk::passedOverFollower(unsigned kind) {
+  const char* name = kind == kVertexKind ? "VERTEX" : kind == kAttribKind ? "ATTRIB" : "SEQEND";
+  headLost_ = kind == kVertexKind || kind == kAttribKind;
+  if (!headLost_ && kind != kSeqendKind) return false;
+  ++run_.followersPassedOver[name];
+  // The record's length counts from its head's start.
+  drawing_.seek(record_.offset + kRecordHeadSize);
+  passOver(formatText("%s record", std::string_view(name)));
+  return true;
 }
 
 bool EntityWalk::walked(std::int64_t offset) const {
@@ -357,8 +427,12 @@ bool EntityWalk::walked(std::int64_t offset) const {
 }
 
 void EntityWalk::noteJump(std::int64_t target) {
-  walkedRuns_[sinceJump_] = record_.offset;
   jumps_.push_back({record_.offset, target});
+  noteRunEnd(target);
+}
+
+void EntityWalk::noteRunEnd(std::int64_t target) {
+  walkedRuns_[sinceJump_] = record_.offset;
   sinceJump_ = target;
   const auto ahead = walkedRuns_.upper_bound(target);
   walkedAhead_ = ahead == walkedRuns_.end() ? kNothingAhead : ahead->first;

@@ -52,6 +52,9 @@ struct WalkPoint {
   std::int64_t extraRecords = 0;
   std::size_t jumpCount = 0;
   std::int64_t sinceJump = 0;  // where the records walked one after another up to here begin
+  std::int64_t afterJump = 0;  // in the extra entity section: the record after the jump that led there
+  bool sequenceOpen = false;   // the last record opens or goes on with VERTEX or ATTRIB records
+  bool headLost = false;       // salvage passes over the VERTEX, ATTRIB and SEQEND records ahead
   bool operator==(const WalkPoint&) const = default;
 };
 
@@ -85,7 +88,7 @@ class EntityWalk {
   const std::vector<WalkJump>& jumpsTaken() const { return jumps_; }
 
  private:
-  enum class Outcome { translated, deleted, jump, endblk, unrecognised };
+  enum class Outcome { translated, deleted, jump, endblk, unrecognised, passedOver };
 
   // Reads the record at the position and translates it when it is live and of a known kind.
   Outcome readRecord();
@@ -109,12 +112,25 @@ class EntityWalk {
   void checkRecordChecksum(const char* what);
   // Goes on at `target` in `area`; nullptr: the target lies in none of the record areas.
   void jumpTo(std::int64_t target, const RecordArea* area);
+  // Salvage: whether the walk passes over the records that the file's end took away behind a
+  // jump record (the ENTITIES section's walk of a run that salvages).
+  bool salvages() const { return run_.salvage && mode_ == EntityStreamMode::entitiesSection; }
+  // Salvage passes over the records that `what` names, which `stop` would have ended the walk
+  // at: the stop is kept as the run's salvaged one, and the VERTEX, ATTRIB and SEQEND records
+  // that come next are passed over unless the last record walked opened them.
+  void loseRecords(const TranslationStop& stop, const std::string& what);
+  // Salvage of a record of the extra entity section that the file's end cuts: goes on with the
+  // record after the jump that led there, where the section's jump back leads.
+  void leaveCutExtraSection(const TranslationStop& stop);
+  // With the head of a sequence lost: passes over a VERTEX, ATTRIB or SEQEND record (the
+  // SEQEND ends the sequence, as does a record of any other kind: false).
+  bool passedOverFollower(unsigned kind);
   // The area a jump to a file offset leads into, or nullptr.
   const RecordArea* areaAdmitting(std::int64_t target) const;
   // The end test: the position equals the entity section's end. In the extra entity section,
   // which may begin right there, the walk goes on until a jump leads back.
   bool atEnd() const { return drawing_.position() == entitiesEnd_ && area_.kind != RecordArea::Kind::extraSection; }
-  void passOver(const char* what);
+  void passOver(std::string_view what);
   // Stops when the position has left the area the walk is in.
   void checkArea() const {
     if (drawing_.position() >= area_.end) areaLeft();
@@ -125,6 +141,8 @@ class EntityWalk {
   // Notes the records walked one after another up to the jump record at the position's record,
   // and where the walk goes on.
   void noteJump(std::int64_t target);
+  // The same for a walk that goes on at `target` otherwise than by a jump record.
+  void noteRunEnd(std::int64_t target);
   // Stops when the walk has read more bytes than the file holds. A sound walk reads each record
   // once; jumps into records out of step with each other could make it read the same bytes
   // again and again without meeting a jump twice.
@@ -156,6 +174,9 @@ class EntityWalk {
   std::map<std::int64_t, std::int64_t> walkedRuns_;
   std::int64_t sinceJump_;
   std::int64_t walkedAhead_;
+  std::int64_t afterJump_ = 0;
+  bool sequenceOpen_ = false;
+  bool headLost_ = false;
   std::int64_t readBefore_ = 0;
   bool hopping_ = false;
   std::int64_t bytesHopped_ = 0;

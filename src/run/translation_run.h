@@ -125,11 +125,19 @@ struct TranslationRun {
   // Salvage (set by the program): a damaged drawing's stop in the HEADER, TABLES or BLOCKS section
   // ends only the part it stands in, and the run goes on to the entity records. While those
   // sections are written, `salvaging` is set: a stop then closes the table or block definition
-  // being written and leaves the DXF open. The first stop passed over, and the parts it left out.
+  // being written and leaves the DXF open. In the ENTITIES section, records that the file's end
+  // took away behind a jump record are passed over (EntityWalk). The first stop passed over, and
+  // the parts it left out. The runs of other threads (TranslationRun(base, observer)) do not
+  // salvage.
   bool salvage = false;
   bool salvaging = false;
   std::optional<TranslationStop> salvagedStop;
   std::string partsMissing;  // "tables", "tables and block definitions": what salvage left out
+  // The entity records that salvage passed over: in words, those that a jump record leads to past
+  // the file's end and those of the extra entity section that the file's end cuts; by kind, the
+  // VERTEX, ATTRIB and SEQEND records behind them whose head was lost.
+  std::string entitiesLost;
+  EntityCounts followersPassedOver;
 
   // The damage that the drawing's reader met where it lays out the drawing's bytes for the run (a
   // Release 1.40 drawing's): the run translates what lies before it and then ends with it.
