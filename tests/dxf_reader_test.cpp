@@ -255,7 +255,8 @@ TEST(DxfReader, PartialDxfOfEveryCutLoadsWithTheReadersRecovery) {
 // record's length from its start). A jump into the extra entity section (address top byte 0x80,
 // from the section's start at bytes 36 to 39) adds the records there up to the jump back that lie
 // wholly in the bytes; where the first of them does not, the head of the VERTEX, ATTRIB or SEQEND
-// records (kinds 20, 16, 17) right behind the jump is lost, and they are not kept.
+// records (kinds 20, 16, 17) right behind the jump is lost, and they are not kept. A Release 11 or
+// 12 record ("AC1009") ends with a 2-byte checksum, without which its fields are read all the same.
 std::size_t entitiesKept(const std::string& drawing, std::size_t length) {
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(drawing[at]); };
   const auto u32 = [&](std::size_t at) {
@@ -263,8 +264,9 @@ std::size_t entitiesKept(const std::string& drawing, std::size_t length) {
            std::uint32_t{byte(at + 3)} << 24;
   };
   const auto recordLength = [&](std::size_t at) { return std::size_t{byte(at + 2)} | std::size_t{byte(at + 3)} << 8; };
+  const std::size_t checksum = drawing.starts_with("AC1009") ? 2 : 0;
   const auto whole = [&](std::size_t at) {
-    return at + 4 <= length && recordLength(at) != 0 && at + recordLength(at) <= length;
+    return at + 4 <= length && recordLength(at) > checksum && at + recordLength(at) - checksum <= length;
   };
   const auto entity = [&](std::size_t at) { return byte(at) != 18 && !(byte(at) & 0x80); };
   std::size_t kept = 0;
@@ -319,8 +321,12 @@ TEST(DxfReader, SalvageOfEveryCutKeepsEveryWholeEntityRecord) {
   MORVANE_REQUIRE(test::pythonMissing(true));
   test::ScratchDirectory scratch;
   std::vector<std::string> arguments = {"recover"};
+  // And the smallest drawings of the corpus that hold a jump, a 2.6x and a Release 12 one, whose
+  // jump records take 10 bytes with their checksum.
   for (const fs::path& path : {reference / "r2.6_entities.dwg", reference / "r9_entities.dwg",
-                               test::releasesFolder("reference") / "r10_entities.dwg"}) {
+                               test::releasesFolder("reference") / "r10_entities.dwg",
+                               test::corpusFolder("ac1003") / "header__polyline_width__PW2.DWG",
+                               test::releasesFolder("ac1009") / "entity__jump__JUMP1.DWG"}) {
     const std::string name = path.filename().string();
     const std::string drawing = test::readFile(path.string());
     if (name == "r9_entities.dwg") {

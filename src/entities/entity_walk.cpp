@@ -370,6 +370,7 @@ void EntityWalk::jumpTo(std::int64_t target, const RecordArea* area) {
     loseRecords(outside, formatText("the entity records at offset %ld, past the file's end, to which the jump record "
                                     "at offset %ld leads",
                                     static_cast<long long>(target), from));
+    drawing_.seek(recordAfterJump());
     return;
   }
   if (!area)
@@ -386,10 +387,14 @@ void EntityWalk::jumpTo(std::int64_t target, const RecordArea* area) {
          from);
   // The jump back from the extra section leads to the record after the jump that led there.
   if (area->kind == RecordArea::Kind::extraSection && area_.kind != RecordArea::Kind::extraSection)
-    afterJump_ = drawing_.position();
+    afterJump_ = recordAfterJump();
   noteJump(target);
   area_ = *area;
   drawing_.seek(target);
+}
+
+std::int64_t EntityWalk::recordAfterJump() const {
+  return run_.release->records.placedByLength ? record_.offset + record_.head.recordLength : drawing_.position();
 }
 
 void EntityWalk::loseRecords(const TranslationStop& stop, const std::string& what) {

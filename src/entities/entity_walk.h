@@ -115,6 +115,9 @@ class EntityWalk {
   // Salvage: whether the walk passes over the records that the file's end took away behind a
   // jump record (the ENTITIES section's walk of a run that salvages).
   bool salvages() const { return run_.salvage && mode_ == EntityStreamMode::entitiesSection; }
+  // Where the record after the jump record being walked begins: behind its length where the
+  // release places records by their lengths (its checksum too), else behind its common part.
+  std::int64_t recordAfterJump() const;
   // Salvage passes over the records that `what` names, which `stop` would have ended the walk
   // at: the stop is kept as the run's salvaged one, and the VERTEX, ATTRIB and SEQEND records
   // that come next are passed over unless the last record walked opened them.
