@@ -387,6 +387,29 @@ TEST(Release11Records, ThicknessBeforeElevationAndExtendedData) {
       << dxf.substr(dxf.find("ENTITIES"));
 }
 
+// A built drawing of 200 POINT records, each naming its application in its extended data: the
+// lookups of the application's name in the APPID table (42 bytes each, more than a record's 32)
+// are not bytes that the walk reads, so the walk does not take them for records walked twice.
+TEST(Release11Records, RecordsNamingTheirApplicationOftenerThanTheFileHoldsBytes) {
+  test::Bytes records;
+  for (int i = 0; i < 200; ++i)
+    records.raw(test::entityRecord(
+        2, 0, 0, test::Bytes().f64(i).f64(1),
+        test::Common{.flat = true, .release11 = true, .extendedData = test::Bytes().u8(1).u16(1).str()}));
+  const std::string drawing =
+      test::DrawingBuilder("AC1009")
+          .appids(37, {test::Bytes().u8(0x40).field("ACAD", 32).u16(0), test::Bytes().u8(0).field("SURVEY", 32).u16(0)})
+          .entities(records)
+          .build();
+  ASSERT_LT(drawing.size(), 200u * 42);
+  const test::MemoryTranslation result = test::translateInMemory(drawing, OutputLevel::release12);
+  ASSERT_FALSE(result.stop) << result.stop->reason();
+  EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
+  const std::string dxf = test::withoutCarriageReturns(result.dxf);
+  EXPECT_NE(dxf.find("\n 10\n199.0\n 20\n1.0\n 30\n0.0\n1001\nSURVEY\n  0\nENDSEC"), std::string::npos)
+      << dxf.substr(dxf.size() - 300);
+}
+
 // The viewport of TD1 with its extended data, as the drawing holds it: the application ACAD and
 // its items, group by group. It and the line of TD1 (whose TILEMODE is 0) are entities of paper
 // space (group 67): their extra flags give them the viewport index 1, the VX table's entry 1, which

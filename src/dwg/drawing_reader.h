@@ -34,6 +34,17 @@ class DrawingReader {
   // Bytes delivered by the reads so far; the walks that may meet the same bytes again compare
   // what they read with the size of the drawing.
   std::int64_t bytesRead() const { return bytesRead_; }
+  // The position and the count of bytes read, restored after a lookup elsewhere in the drawing
+  // (a table entry's name) that the walk of the records does not count as read.
+  struct Place {
+    std::int64_t position;
+    std::int64_t bytesRead;
+  };
+  Place place() const { return {position_, bytesRead_}; }
+  void restore(const Place& place) {
+    position_ = place.position;
+    bytesRead_ = place.bytesRead;
+  }
   // Whether `count` bytes can be read from the current position.
   bool canRead(std::int64_t count) const {
     return position_ >= 0 && count >= 0 && position_ <= size() && count <= size() - position_;

@@ -41,10 +41,12 @@ class ItemReader {
   std::size_t at_ = 0;
 };
 
-// The name of APPID table entry `index`, as its entry holds it behind its flag byte.
+// The name of APPID table entry `index`, as its entry holds it behind its flag byte. The lookup
+// is not counted among the bytes that the walk has read: a drawing's records may name their
+// application many more times than the table's bytes would allow.
 std::string appidName(TranslationRun& run, std::uint16_t index) {
   DrawingReader& drawing = run.drawing;
-  const std::int64_t resume = drawing.position();
+  const DrawingReader::Place resume = drawing.place();
   const TableDescriptor table = readHeaderTable(drawing, run.release->appid);
   drawing.seek(std::int64_t{tableEntryOffset(table.start, index, table.entrySize)} + 1);
   std::string name;
@@ -52,7 +54,7 @@ std::string appidName(TranslationRun& run, std::uint16_t index) {
     const std::string_view field = drawing.bytes(kNameWidth);
     name.assign(field.substr(0, field.find('\0')));
   }
-  drawing.seek(resume);
+  drawing.restore(resume);
   return name;
 }
 
