@@ -50,20 +50,25 @@ class ConvertSafety : public test::ProgramFolder {
   }
 };
 
-// A tmpfs of `kilobytes` mounted at `path` for the test's length; mounting needs root.
+// A file system mounted at `path` for the test's length: a tmpfs of `kilobytes`, or with
+// `folder` the folder bound there (its entries by a second path, as names that differ only in
+// case give them on a file system that ignores case); mounting needs root.
 class SmallDisk {
  public:
-  SmallDisk(const std::string& path, int kilobytes) : path_(path) {
+  SmallDisk(const std::string& path, int kilobytes, const std::string& folder = "") : path_(path) {
     fs::create_directories(path);
     const std::string options = "size=" + std::to_string(kilobytes) + "k";
-    mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    mounted_ = folder.empty() ? ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0
+                              : ::mount(folder.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) == 0;
   }
   ~SmallDisk() {
     if (mounted_) ::umount(path_.c_str());
   }
-  // Why there is no small disk, or "".
+  // Why there is no such disk, or "".
   std::string missing() const {
-    return mounted_ ? "" : "a tmpfs cannot be mounted here (the test needs root): " + std::string(std::strerror(errno));
+    return mounted_
+               ? ""
+               : "a file system cannot be mounted here (the test needs root): " + std::string(std::strerror(errno));
   }
 
  private:
@@ -257,6 +262,39 @@ TEST_F(ConvertSafety, OutputsOfDifferentWindowsOfAListAreCheckedBeforeAnythingIs
     std::map<std::string, std::string> after = filesBelow(path("work"));
     after.erase(path("work/a/X.dxf"));  // the one DXF written, by the first drawing of the last case
     EXPECT_TRUE(after == before) << "no drawing is replaced, no other file written";
+  }
+}
+
+// A DXF file that is, by another name of its directory entry, a drawing of the batch (here a
+// folder bound at a second path; names that differ only in case on a file system that ignores
+// case) fails its drawing before anything is written, within a window of a list and across
+// windows, and the drawing stays.
+TEST_F(ConvertSafety, AnOutputThatIsADrawingByAnotherNameOfItsEntryFailsItsDrawing) {
+  put("work/a/k.dxf", mixedDrawing(3).bytes);
+  put("work/a/k.dwg", mixedDrawing(4).bytes);
+  const SmallDisk bound(path("work/b"), 0, path("work/a"));
+  MORVANE_REQUIRE(bound.missing());
+  const std::string replaces = "failed     b/k.dwg: its DXF file b/k.dxf would replace the drawing a/k.dxf";
+  const std::string itself = "failed     a/k.dxf: its DXF file a/k.dxf would replace the drawing itself";
+  std::string fillers;
+  for (int i = 0; i < 4096; ++i) fillers += "missing" + std::to_string(i) + ".dwg\n";
+  struct Case {
+    std::string list;
+    std::vector<std::string> report;
+  };
+  for (const Case& c :
+       {Case{"a/k.dxf\nb/k.dwg\n", {itself, replaces}}, Case{"a/k.dxf\n" + fillers + "b/k.dwg\n", {itself, replaces}},
+        Case{"b/k.dwg\n" + fillers + "a/k.dxf\n", {replaces, itself}}}) {
+    SCOPED_TRACE(c.list.substr(0, 20));
+    put("work/list", c.list);
+    const std::map<std::string, std::string> before = filesBelow(path("work/a"));
+    const ProgramRun result = convert("work", {"--files-from", "list"});
+    EXPECT_EQ(result.exitCode, 1);
+    std::vector<std::string> report;
+    for (const std::string& line : lines(result.out))
+      if (line.starts_with("failed     a/") || line.starts_with("failed     b/")) report.push_back(line);
+    EXPECT_EQ(report, c.report) << result.out.substr(0, 2000);
+    EXPECT_TRUE(filesBelow(path("work/a")) == before) << "no drawing is replaced, no other file written";
   }
 }
 

@@ -141,23 +141,31 @@ class OutputCheck {
     if (!error) aliases_.emplace_back(places_.size() - 1, nameOf(target));
   }
 
-  // An output written in place that exists may be another name (a hard link, a link) of any
-  // file of the batch: it is compared by its identity with the inputs and the other such outputs.
+  // An output that exists may be another name of any file of the batch: one written in place by
+  // any name (a hard link, a link), one that a rename replaces by a name of the same directory
+  // entry (names that differ only in case on a file system that ignores case). It is compared by
+  // its identity with the inputs and the other outputs.
   void compareIdentities() {
     std::map<FileIdentity, std::size_t> known;
     bool any = false;
     for (const Place& place : places_) {
       FileIdentity identity;
-      any = any || (place.inPlace && fileIdentity(place.path, identity));
+      any = any || (place.isOutput() && identityOf(place, identity));
     }
     if (!any) return;
     for (std::size_t i = 0; i < places_.size(); ++i) {
       const Place& place = places_[i];
       FileIdentity identity;
-      if ((place.isOutput() && !place.inPlace) || !fileIdentity(place.path, identity)) continue;
+      const bool drawingsOutput = place.role == Place::Role::dxf || place.role == Place::Role::picture;
+      if ((drawingsOutput && !jobs_[place.job].problem.empty()) || !identityOf(place, identity)) continue;
       const auto [owner, added] = known.emplace(identity, i);
       if (!added && (place.isOutput() || places_[owner->second].isOutput())) clash(owner->second, i);
     }
+  }
+
+  static bool identityOf(const Place& place, FileIdentity& identity) {
+    return place.isOutput() && !place.inPlace ? entryIdentity(place.path, identity)
+                                              : fileIdentity(place.path, identity);
   }
 
   // Whether the path of the output `index` is that of a place taken before it.
@@ -223,18 +231,32 @@ void checkOutputs(const ConvertOptions& options, std::vector<DrawingJob>& jobs) 
 
 namespace {
 
+// A file's identity as a key beside the comparable paths: a text that no path is, since it
+// begins with a NUL.
+fs::path::string_type identityKey(const FileIdentity& identity) {
+  const std::string digits = std::to_string(identity.first) + ":" + std::to_string(identity.second);
+  return fs::path::string_type(1, 0) + fs::path::string_type(digits.begin(), digits.end());
+}
+
 // Calls `visit` with each drawing of `jobs` that was found (a name of no drawing has no DXF path)
 // and each file that a drawing without a problem writes: its place (the job, the role, the path
-// as the drawing names it) and its path made comparable.
+// as the drawing names it) and the keys that name its file, its path made comparable and, where
+// the file exists, its identity (a drawing's by any name, an output's by its own name alone, as
+// checkOutputs compares them).
 template <typename Visit>
 void visitPlaces(const ConvertOptions& options, const std::vector<DrawingJob>& jobs, Visit visit) {
   ComparablePaths comparable;  // each folder of the window resolved once
+  FileIdentity identity;
   for (std::size_t job = 0; job < jobs.size(); ++job) {
     if (!options.drawingFromStandardInput && !jobs[job].dxfPath.empty()) {
       const Place drawing{jobs[job].drawingPath, Place::Role::drawing, job, "", false};
       visit(drawing, comparable.of(drawing.path));
+      if (fileIdentity(drawing.path, identity)) visit(drawing, identityKey(identity));
     }
-    for (const Place& output : outputsOf(options, jobs[job], job)) visit(output, comparable.of(output.path));
+    for (const Place& output : outputsOf(options, jobs[job], job)) {
+      visit(output, comparable.of(output.path));
+      if (entryIdentity(output.path, identity)) visit(output, identityKey(identity));
+    }
   }
 }
 

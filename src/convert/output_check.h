@@ -24,10 +24,11 @@ void checkOutputs(const ConvertOptions& options, std::vector<DrawingJob>& jobs);
 // A list (--files-from) is read a window of names at a time, and checkOutputs compares the
 // drawings of one window; this compares those of different windows, before anything is written,
 // in a few bytes for each file: the list is read once to check it (hashPaths, a hash of each
-// file's comparable path), where some hashes repeat once more for the drawings among them
-// (noteDrawings), then to translate (settle). A DXF file or picture that names a drawing of the
-// list, or the DXF file or picture of a drawing of an earlier window, is then the problem of its
-// drawing, as checkOutputs sets it, and nothing of that drawing is written.
+// file's comparable path and, where it exists, of its identity), where some hashes repeat once
+// more for the drawings among them (noteDrawings), then to translate (settle). A DXF file or
+// picture that names a drawing of the list, or the DXF file or picture of a drawing of an earlier
+// window, is then the problem of its drawing, as checkOutputs sets it, and nothing of that
+// drawing is written.
 class WindowCheck {
  public:
   explicit WindowCheck(const ConvertOptions& options);
@@ -51,8 +52,10 @@ class WindowCheck {
   bool shared(const PathText& path) const;
 
   const ConvertOptions& options_;
-  std::vector<std::size_t> hashes_;  // of every file's comparable path; after the first reading, those that repeat
-  std::map<PathText, std::string> drawings_;  // the drawings among them, by their comparable paths
+  // The hash of each key of a file (its comparable path, its identity); after the first reading,
+  // those that repeat.
+  std::vector<std::size_t> hashes_;
+  std::map<PathText, std::string> drawings_;  // the drawings among them, by their keys
   std::map<PathText, Output> outputs_;        // the outputs among them taken so far
 };
 

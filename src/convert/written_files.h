@@ -20,6 +20,11 @@ using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
 // at `path`, false when there is no such file; and that of the open file `file`.
 bool fileIdentity(const std::string& path, FileIdentity& key);
 bool fileIdentity(std::FILE* file, FileIdentity& key);
+// The identity of the file at `path` where `path` is its one name: false also where the name is
+// a link (a file renamed over it replaces the link, not the file it leads to) or the file has
+// other names (hard links, which keep it). Two paths that give one such identity name one
+// directory entry: names that differ only in case on a file system that ignores case.
+bool entryIdentity(const std::string& path, FileIdentity& key);
 
 class WrittenFiles {
  public:
