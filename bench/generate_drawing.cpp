@@ -3,7 +3,8 @@
 // fields as in the corpus's), so that other programs read it too.
 // Usage: generate_drawing RECORDS OUT.DWG [SIGNATURE [SEED]]; SIGNATURE "AC1006"
 // writes a Release 10 drawing, with handles and extrusions; "AC1009" a Release 11 or 12 one, its
-// records with their CRC16 and every tenth with extended entity data.
+// records with their CRC16 and every tenth with extended entity data; "AC2.10" a Release 2.10
+// drawing, with REPEAT records and without 3D lines, 3D faces and dimensions.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

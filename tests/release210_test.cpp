@@ -15,6 +15,7 @@
 #include "support/drawing_builder.h"
 #include "support/dxf_entities.h"
 #include "support/entity_run.h"
+#include "support/mixed_drawing.h"
 #include "support/python_check.h"
 #include "support/release_checks.h"
 #include "support/scratch_directory.h"
@@ -131,6 +132,29 @@ TEST(Release210Records, EndrepWithoutRepeatOrWithoutCopies) {
     EXPECT_NE(none.stop.find("its ENDREP record repeats its entities in 0 columns and 2 rows"), std::string::npos)
         << none.stop;
   }
+}
+
+// The benchmarks' drawing of the release (bench/generate_drawing AC2.10) translates at both levels
+// without a warning: its own level writes each REPEAT with its ENDREP, Release 12 none of them
+// and more lines and circles, the copies.
+TEST(Release210Records, BenchmarkDrawingTranslatesAtBothLevels) {
+  const std::string drawing = test::mixedDrawing(3000, "AC2.10").bytes;
+  std::map<OutputLevel, EntityCounts> counts;
+  for (const OutputLevel level : kLevels) {
+    SCOPED_TRACE(static_cast<int>(level));
+    const test::MemoryTranslation result = test::translateInMemory(drawing, level);
+    ASSERT_FALSE(result.stop) << result.stop->reason();
+    EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
+    for (const auto& [code, kind] : test::pairsOf(result.dxf))
+      if (code == 0) ++counts[level][kind];
+  }
+  EntityCounts& own = counts[OutputLevel::release210];
+  EntityCounts& release12 = counts[OutputLevel::release12];
+  EXPECT_GT(own["REPEAT"], 0);
+  EXPECT_EQ(own["REPEAT"], own["ENDREP"]);
+  EXPECT_EQ(release12["REPEAT"] + release12["ENDREP"], 0);
+  EXPECT_GT(release12["LINE"] + release12["CIRCLE"], own["LINE"] + own["CIRCLE"]);
+  for (const char* kind : {"3DLINE", "3DFACE", "DIMENSION"}) EXPECT_EQ(own[kind] + release12[kind], 0) << kind;
 }
 
 std::string requiredFolders() {

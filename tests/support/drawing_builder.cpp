@@ -135,6 +135,7 @@ constexpr CadRelease kCadReleases[] = {
     {"AC1004", 1007, 129},
     {"AC1006", kRelease10HeaderEnd, kRelease10HeaderFields},
     {"AC1009", kRelease11HeaderEnd, kRelease11HeaderFields},
+    {"AC2.10", 741, 83},
 };
 
 const CadRelease& cadRelease(std::string_view version) {

@@ -20,6 +20,8 @@ enum Kind : unsigned {
   kPoint = 2,
   kCircle = 3,
   kShape = 4,
+  kRepeat = 5,
+  kEndrep = 6,
   kText = 7,
   kArc = 8,
   kTrace = 9,
@@ -60,11 +62,15 @@ class Values {
 // lines, points and 3D faces are two-dimensional (mode bit 0x04 without an elevation field) but
 // for a few of them, whose points hold their Z; its 3D lines' and dimensions' points hold theirs.
 // A Release 11 or 12 drawing's records are those of Release 10 in its own form (16-bit linetype
-// indexes, a CRC16 each), every tenth with extended entity data.
+// indexes, a CRC16 each), every tenth with extended entity data. A Release 2.10 drawing has no 3D
+// lines, 3D faces or dimensions: lines and REPEAT records stand in their place.
 class EntityMix {
  public:
-  EntityMix(std::uint32_t seed, bool release10, bool release11)
-      : values_(seed), release10_(release10 || release11), release11_(release11) {}
+  EntityMix(std::uint32_t seed, std::string_view version)
+      : values_(seed),
+        release10_(version == "AC1006" || version == "AC1009"),
+        release11_(version == "AC1009"),
+        release210_(version == "AC2.10") {}
 
   // The ENTITIES section of exactly `count` records.
   Bytes section(std::size_t count) {
@@ -77,7 +83,9 @@ class EntityMix {
         polyline();
       else if (pick < 12 && left >= 4)
         insertWithAttributes();
-      else if (pick < 15)
+      else if (pick < 15 && release210_ && left >= 5)
+        repeatedEntities();
+      else if (pick < 15 && !release210_)
         dimension();
       else if (pick < 27)
         text();
@@ -91,9 +99,9 @@ class EntityMix {
         point();
       else if (pick < 55)
         shape();
-      else if (pick < 57)
+      else if (pick < 57 && !release210_)
         face();
-      else if (pick < 58)
+      else if (pick < 58 && !release210_)
         line3d();
       else
         line();
@@ -276,6 +284,18 @@ class EntityMix {
     Bytes payload = point2().f64(values_.length()).raw(point2()).f64(0);
     add(k3dLine, release10_ ? extrusion(payload, 0x01) : 0x03, payload, fields);
   }
+  // REPEAT, one to three lines or circles, ENDREP of 2 to 4 columns and rows.
+  void repeatedEntities() {
+    add(kRepeat, 0, Bytes(), common());
+    for (unsigned i = 1 + values_.below(3); i > 0; --i) values_.chance(50) ? line() : circle();
+    add(kEndrep, 0,
+        Bytes()
+            .i16(2 + static_cast<int>(values_.below(3)))
+            .i16(2 + static_cast<int>(values_.below(3)))
+            .f64(values_.length())
+            .f64(values_.length()),
+        common());
+  }
   void deletedRecord() {
     add(kLine | kDeletedBit, 0, point2().raw(point2()));
     ++deleted_;
@@ -284,6 +304,7 @@ class EntityMix {
   Values values_;
   const bool release10_;
   const bool release11_;
+  const bool release210_;
   std::uint32_t handles_ = 0;
   Bytes out_;
   std::size_t records_ = 0;
@@ -352,13 +373,13 @@ MixedDrawing mixedDrawing(std::size_t records, std::string_view version, std::ui
   builder.views(release10 || release11 ? 149 + entryExtra : 89,
                 {view("PLAN", 210, 148, release11), view("DETAIL", 1200, 800, release11)});
 
-  EntityMix blocks(seed + 1, release10, release11);
+  EntityMix blocks(seed + 1, version);
   const char* const kBlockNames[kNamedBlocks] = {"DOOR", "WINDOW", "DESK", "CHAIR"};
   for (unsigned number = 0; number < kNamedBlocks; ++number)
     builder.block(0x02, kBlockNames[number], blocks.blockDefinition(number));
   builder.block(0x01, "*D", blocks.dimensionBlock());
 
-  EntityMix entities(seed, release10, release11);
+  EntityMix entities(seed, version);
   MixedDrawing drawing;
   builder.entities(entities.section(records < 1 ? 1 : records));
   drawing.records = records < 1 ? 1 : records;

@@ -3,7 +3,8 @@
 // entity section of lines, arcs, circles, texts, polylines with their vertices, inserts with
 // their attributes, dimensions, points, shapes, traces, solids, 3D faces and lines, and deleted
 // records. The same arguments give the same bytes. Of version "AC1006" a Release 10 drawing, whose
-// records hold handles, some of them extrusions and points with their Z.
+// records hold handles, some of them extrusions and points with their Z; of version "AC2.10" a
+// Release 2.10 drawing, without 3D lines, 3D faces and dimensions, with REPEAT records.
 #pragma once
 
 #include <cstddef>
