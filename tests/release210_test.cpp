@@ -134,6 +134,23 @@ TEST(Release210Records, EndrepWithoutRepeatOrWithoutCopies) {
   }
 }
 
+// At both levels a REPEAT record whose ENDREP does not come before the entities end leaves its
+// entities written once, with a warning; the release's own level takes the REPEAT back, so that
+// the DXF holds none without its ENDREP.
+TEST(Release210Records, RepeatWithoutEndrepLeavesTheEntitiesOnce) {
+  for (const OutputLevel level : kLevels) {
+    SCOPED_TRACE(static_cast<int>(level));
+    const RecordsRun run = release210Records(
+        Bytes().raw(line(0, 0, 1, 1, 1)).raw(test::entityRecord(5, 1, 0, Bytes())).raw(line(2, 2, 3, 3, 1)), level);
+    EXPECT_EQ(run.stop, "");
+    EXPECT_EQ(linePoints(run.pairs), (std::vector<std::string>{"0.0 0.0 1.0 1.0", "2.0 2.0 3.0 3.0"}));
+    EXPECT_EQ(test::entityKinds("  0\nSECTION\n  2\nENTITIES\n  0" + run.dxf), "LINE,LINE");
+    EXPECT_EQ(run.counts, (EntityCounts{{"LINE", 2}}));
+    EXPECT_EQ(run.damages,
+              (std::vector<std::string>{"a REPEAT record without an ENDREP record: its entities are written once"}));
+  }
+}
+
 // The benchmarks' drawing of the release (bench/generate_drawing AC2.10) translates at both levels
 // without a warning: its own level writes each REPEAT with its ENDREP, Release 12 none of them
 // and more lines and circles, the copies.

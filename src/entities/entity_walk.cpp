@@ -84,7 +84,7 @@ bool EntityWalk::step() {
          drawing_.position());
   // Between records the DXF may go to the file; a record cut short by the drawing's end is
   // taken back, so the partial DXF ends with whole entities.
-  if (!repeated_.copying(run_)) run_.dxf.flushIfFull();  // the entities repeated are copied from the buffer
+  if (!repeated_.open()) run_.dxf.flushIfFull();  // the entities repeated stay in the buffer
   const std::int64_t recordMark = run_.dxf.mark();
   if (mode_ == EntityStreamMode::entitiesSection) {
     if (!hopping_) run_.observer.recordNumber(progressCount_, drawing_.position());  // a hop tells no one
@@ -142,6 +142,7 @@ bool EntityWalk::step() {
 }
 
 void EntityWalk::endSection() {
+  abandonRepeat();
   if (mode_ == EntityStreamMode::entitiesSection) {
     run_.jumpRecords = static_cast<std::int64_t>(jumps_.size());
     run_.dxf.write("\nENDSEC");
@@ -228,6 +229,7 @@ EntityWalk::Outcome EntityWalk::readRecord() {
       repeatRecord(kind);
     return Outcome::translated;
   }
+  if (kind == kEndblkKind && !hopping_) abandonRepeat();
   const EntityTranslator translate = translatorFor(kind);
   if (!translate || (kind == kViewportKind && !run_.release->records.viewports)) return Outcome::unrecognised;
   if (hopping_) {
@@ -271,6 +273,15 @@ void EntityWalk::repeatRecord(unsigned kind) {
   if (const std::string why = repeated_.end(run_, record_, counts, kMostRepeatedBytesPerDrawingByte * drawing_.size());
       !why.empty())
     stop(formatText("%s: the ENDREP record at offset %ld: %s", name, offset, why), offset);
+}
+
+void EntityWalk::abandonRepeat() {
+  if (!repeated_.open()) return;
+  const std::int64_t offset = repeated_.abandon(run_);
+  run_.observer.damage(formatText("\n\n%s: the REPEAT record at offset %ld has no ENDREP record; its entities are "
+                                  "written once",
+                                  drawing_.name(), static_cast<long long>(offset)),
+                       "a REPEAT record without an ENDREP record: its entities are written once", offset);
 }
 
 void EntityWalk::placeByLength() {

@@ -99,6 +99,9 @@ class EntityWalk {
   void hopOver();
   // A REPEAT record opens the entities repeated, its ENDREP record writes their copies.
   void repeatRecord(unsigned kind);
+  // At the end of the entities (ENDBLK, the section's end) with a REPEAT record open: reports it,
+  // its entities written once.
+  void abandonRepeat();
   // Where the release places its records by their lengths: goes on where the record's length says,
   // reporting the damage where its fields ended elsewhere.
   void placeByLength();

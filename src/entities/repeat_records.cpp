@@ -46,6 +46,9 @@ void writeMoved(TranslationRun& run, const std::vector<std::string_view>& lines,
 }  // namespace
 
 void RepeatedEntities::begin(TranslationRun& run, const EntityCommon& repeat) {
+  repeatOffset_ = repeat.offset;
+  repeatMark_ = run.dxf.mark();
+  repeatCounted_ = writesRepeatRecords(run) && !run.openBlock;
   if (writesRepeatRecords(run)) {
     writeEntityHead(run, "REPEAT", repeat);
     writeCommonProperties(run, repeat);
@@ -56,6 +59,22 @@ void RepeatedEntities::begin(TranslationRun& run, const EntityCommon& repeat) {
   for (const auto& [kind, count] : run.entitiesWritten) entitiesBefore_.emplace(kind, count);
   headsBefore_ = run.entityHeadsWritten;
   highBytesBefore_ = run.dxf.highBytes();
+}
+
+std::int64_t RepeatedEntities::abandon(TranslationRun& run) {
+  if (writesRepeatRecords(run)) {
+    const std::string body(
+        run.dxf.text().substr(run.dxf.text().size() - static_cast<std::size_t>(run.dxf.mark() - *start_)));
+    run.dxf.rollback(repeatMark_);
+    run.dxf.writeFormatted(std::vector<std::string_view>{body}, 0);
+  }
+  if (repeatCounted_) {
+    --run.entityHeadsWritten;
+    const auto counted = run.entitiesWritten.find("REPEAT");
+    if (--counted->second == 0) run.entitiesWritten.erase(counted);
+  }
+  start_.reset();
+  return repeatOffset_;
 }
 
 std::string RepeatedEntities::end(TranslationRun& run, const EntityCommon& endrep, const RepeatCounts& counts,

@@ -36,16 +36,22 @@ class RepeatedEntities {
   // At REPEAT record `repeat`: the entities written from now on are the ones repeated; the
   // level that writes the records writes it.
   void begin(TranslationRun& run, const EntityCommon& repeat);
+  // Whether a REPEAT record is open: the entities written since it stay in the DXF's buffer.
   bool open() const { return start_.has_value(); }
-  // Whether the entities written since the REPEAT record are kept in the DXF's buffer, to be copied.
-  bool copying(const TranslationRun& run) const { return open() && !writesRepeatRecords(run); }
   // At its ENDREP record `endrep`, which holds `counts`: writes the record where the level has
   // such records, else the copies other than the first, already written, each moved by its column
   // and row, and counts their entities. Returns the reason why they cannot be written (counts
   // below 1, or copies beyond `mostBytes` of DXF), or "" once they are.
   std::string end(TranslationRun& run, const EntityCommon& endrep, const RepeatCounts& counts, std::int64_t mostBytes);
+  // Where the entities end with the REPEAT record open, no ENDREP having come: its entities stay
+  // written once, and the level that writes the records takes the REPEAT back, so that none stands
+  // without its ENDREP. Gives the REPEAT record's offset.
+  std::int64_t abandon(TranslationRun& run);
 
  private:
+  std::int64_t repeatOffset_ = 0;
+  std::int64_t repeatMark_ = 0;  // where the REPEAT's own text begins
+  bool repeatCounted_ = false;   // an entity of the ENTITIES section, counted
   std::optional<std::int64_t> start_;
   std::map<std::string, std::int64_t, std::less<>> entitiesBefore_;
   std::int64_t headsBefore_ = 0;
