@@ -568,47 +568,43 @@ class Picture {
     out_ += closed ? " Z\"/>\n"sv : "\"/>\n"sv;
   }
 
-  // Adds to `points` (in the drawing's units, mapped by `map`) the arc about `centre` of `radius`
-  // from `start` through `sweep` radians (counter-clockwise when positive), its first point left
-  // out; an arc of the SVG where the map keeps circles, else short chords.
-  void arcTo(std::string& commands, const Affine& map, Point centre, double radius, double start, double sweep) {
+  // Adds to the path being written the arc (in the drawing's units, mapped by `map`) about
+  // `centre` of `radius` from `start` through `sweep` radians (counter-clockwise when positive),
+  // its first point left out; an arc of the SVG where the map keeps circles, else short chords.
+  void arcTo(const Affine& map, Point centre, double radius, double start, double sweep) {
     const Point end = map({centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep)});
     if (map.keepsCircles()) {
-      commands += " A"sv;
-      appendNumber(commands, radius * map.scale());
-      commands += ' ';
-      appendNumber(commands, radius * map.scale());
-      commands += std::abs(sweep) > std::numbers::pi ? " 0 1 "sv : " 0 0 "sv;
-      commands += (sweep > 0) == (map.determinant() > 0) ? "1 "sv : "0 "sv;
-      appendNumber(commands, end.x);
-      commands += ' ';
-      appendNumber(commands, end.y);
+      out_ += " A"sv;
+      appendNumber(out_, radius * map.scale());
+      out_ += ' ';
+      appendNumber(out_, radius * map.scale());
+      out_ += std::abs(sweep) > std::numbers::pi ? " 0 1 "sv : " 0 0 "sv;
+      out_ += (sweep > 0) == (map.determinant() > 0) ? "1 "sv : "0 "sv;
+      appendNumber(out_, end.x);
+      out_ += ' ';
+      appendNumber(out_, end.y);
       return;
     }
     const int steps = std::max(4, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 32))));
     for (int step = 1; step <= steps; ++step) {
       const double angle = start + sweep * step / steps;
       const Point p = map({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
-      commands += " L"sv;
-      appendNumber(commands, p.x);
-      commands += ' ';
-      appendNumber(commands, p.y);
+      out_ += " L"sv;
+      appendNumber(out_, p.x);
+      out_ += ' ';
+      appendNumber(out_, p.y);
     }
   }
 
   void arc(const Affine& map, Point centre, double radius, double start, double sweep) {
     const Point first = map({centre.x + radius * std::cos(start), centre.y + radius * std::sin(start)});
-    std::string commands = "M";
-    appendNumber(commands, first.x);
-    commands += ' ';
-    appendNumber(commands, first.y);
+    open("path");
+    out_ += " d=\"M"sv;
+    appendPoint(first);
     // An SVG arc cannot end where it starts: a full circle is two halves.
     const bool full = std::abs(sweep) >= 2 * std::numbers::pi;
-    arcTo(commands, map, centre, radius, start, full ? std::numbers::pi : sweep);
-    if (full) arcTo(commands, map, centre, radius, start + std::numbers::pi, std::numbers::pi);
-    open("path");
-    out_ += " d=\""sv;
-    out_ += commands;
+    arcTo(map, centre, radius, start, full ? std::numbers::pi : sweep);
+    if (full) arcTo(map, centre, radius, start + std::numbers::pi, std::numbers::pi);
     out_ += "\"/>\n"sv;
   }
 
@@ -795,11 +791,9 @@ class Picture {
     double widest = width;
     for (const DxfRecord& vertex : vertices)
       widest = std::max({widest, vertex.real(40, width), vertex.real(41, width)});
-    std::string commands = "M";
-    const Point first = map(vertices.front().point(10));
-    appendNumber(commands, first.x);
-    commands += ' ';
-    appendNumber(commands, first.y);
+    open("path");
+    out_ += " d=\"M"sv;
+    appendPoint(map(vertices.front().point(10)));
     const std::size_t segments = closed ? vertices.size() : vertices.size() - 1;
     for (std::size_t i = 0; i < segments; ++i) {
       const DxfRecord& from = vertices[i];
@@ -807,11 +801,8 @@ class Picture {
       const double bulge = from.real(42);
       const double chord = std::hypot(q.x - p.x, q.y - p.y);
       if (bulge == 0 || chord == 0) {
-        const Point to = map(q);
-        commands += " L"sv;
-        appendNumber(commands, to.x);
-        commands += ' ';
-        appendNumber(commands, to.y);
+        out_ += " L"sv;
+        appendPoint(map(q));
         continue;
       }
       // The bulge is the tangent of a quarter of the arc's angle, counter-clockwise when positive.
@@ -820,11 +811,8 @@ class Picture {
       const double toCentre = chord / 2 / std::tan(sweep / 2);
       const Point centre = {(p.x + q.x) / 2 - (q.y - p.y) / chord * toCentre,
                             (p.y + q.y) / 2 + (q.x - p.x) / chord * toCentre};
-      arcTo(commands, map, centre, radius, std::atan2(p.y - centre.y, p.x - centre.x), sweep);
+      arcTo(map, centre, radius, std::atan2(p.y - centre.y, p.x - centre.x), sweep);
     }
-    open("path");
-    out_ += " d=\""sv;
-    out_ += commands;
     if (closed) out_ += " Z"sv;
     out_ += '"';
     if (widest > 0) {
