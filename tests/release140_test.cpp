@@ -29,6 +29,8 @@ using test::Bytes;
 
 // A record: its 16-bit kind (negative: erased), its 16-bit layer number, its fields.
 Bytes record(int kind, int layer, const Bytes& fields = {}) { return Bytes().i16(kind).i16(layer).raw(fields); }
+// A BLOCK record of `name` with its base point at 0, 0.
+Bytes block(const std::string& name) { return record(12, 1, Bytes().counted(name).f64(0).f64(0)); }
 Bytes line(double x1, double y1, double x2, double y2) { return record(1, 1, Bytes().f64(x1).f64(y1).f64(x2).f64(y2)); }
 
 // A drawing of `records` (from offset 514): a header that gives their end and counts `count` of
@@ -126,6 +128,25 @@ TEST(Release140Records, DamagedDrawingsStopWithTheirReason) {
       {"a block without ENDBLK",
        drawing140(Bytes().raw(record(12, 1, Bytes().counted("B").f64(0).f64(0))).raw(line(0, 0, 1, 1)), 2),
        "T.DWG: the block definition from offset 514 has no ENDBLK record", 514, ""},
+      {"a block defined twice", drawing140(Bytes().raw(block("B")).raw(record(13, 1)).raw(block("B")), 3),
+       "T.DWG: the BLOCK record at offset 541 defines the block B a second time", 541, ""},
+      {"an ENDBLK alone", drawing140(Bytes().raw(line(0, 0, 1, 1)).raw(record(13, 1)), 2),
+       "T.DWG: the ENDBLK record at offset 550 ends no block definition", 550, "LINE"},
+      {"a BLOCK inside another", drawing140(Bytes().raw(block("B")).raw(block("C")), 2),
+       "T.DWG: the BLOCK record at offset 537 lies inside the block definition from offset 514", 537, ""},
+      {"a REPEAT without ENDREP", drawing140(Bytes().raw(record(5, 1)).raw(line(0, 0, 1, 1)), 2),
+       "T.DWG: the REPEAT record at offset 514 has no ENDREP record", 514, "LINE"},
+      {"a REPEAT inside another's", drawing140(Bytes().raw(record(5, 1)).raw(record(5, 1)), 2),
+       "T.DWG: the REPEAT record at offset 518 lies among the entities that the REPEAT record at offset 514 repeats",
+       518, ""},
+      {"a text of a negative length",
+       drawing140(Bytes().raw(line(0, 0, 1, 1)).raw(record(7, 1, Bytes().f64(0).f64(0).f64(1).f64(0).i16(-1))), 2),
+       "T.DWG: the TEXT record at offset 550 gives a length of -1", 550, "LINE"},
+      {"a name too long", drawing140(Bytes().raw(block(std::string(40, 'N'))), 1),
+       "T.DWG: the BLOCK record at offset 514 gives a name of 40 bytes, longer than 32", 514, ""},
+      {"a shape number beyond 255",
+       drawing140(Bytes().raw(line(0, 0, 1, 1)).raw(record(4, 1, Bytes().f64(0).f64(0).f64(1).f64(0).i16(300))), 2),
+       "T.DWG: the SHAPE record at offset 550 gives the shape number 300, none of 0 to 255", 550, "LINE"},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -83,6 +83,8 @@ constexpr std::int64_t kMostDxfPerRecordByte = 12;
 constexpr std::size_t kMostBlocks = 256;
 constexpr std::size_t kMostShapeFiles = 255;
 constexpr std::int64_t kMostNameBytes = 32;
+// The block table's 24 bits of a definition's offset.
+constexpr std::int64_t kMostDefinitionBytes = 0xffffff;
 // The fields of each entry, as the 2.6x family's tables hold them.
 constexpr std::uint16_t kVportEntrySize = 1 + 32 + 18 * 8 + 8 * 2 + 7 * 8;
 constexpr std::uint16_t kLtypeEntrySize = 1 + 32 + 48 + 1 + 1 + 8;
@@ -277,7 +279,12 @@ class Reader {
     record.options |= bit;
   }
 
-  std::vector<Record>& area() { return openBlock_ ? blocks_[*openBlock_].records : entities_; }
+  // Adds `record` to the block definition being read, or to the entity list.
+  void add(Record record) {
+    if (!openBlock_) return entities_.push_back(std::move(record));
+    definitionBytes_ += kRecordHeadSize + record.fields.size();
+    blocks_[*openBlock_].records.push_back(std::move(record));
+  }
   OpenRepeat& repeat() { return openBlock_ ? blockRepeat_ : entitiesRepeat_; }
 
   void readRecord(std::int64_t offset) {
@@ -303,7 +310,7 @@ class Reader {
              offset);
     if (erased) {
       // Passed over as a deleted record of its kind.
-      area().push_back({kind | kDeletedBit, 0, 0, {}});
+      add({kind | kDeletedBit, 0, 0, {}});
       return;
     }
     if (kind == kLoad) {
@@ -313,10 +320,10 @@ class Reader {
     layersUsed_.insert(layer);
     if (kind == kBlock) {
       openBlockAt(name_, offset);
-      blocks_.back().records.push_back(std::move(record));
+      add(std::move(record));
       return;
     }
-    area().push_back(std::move(record));
+    add(std::move(record));
     if (kind == kEndblk) openBlock_.reset();
   }
 
@@ -420,6 +427,11 @@ class Reader {
     if (block.empty()) damage(formatText("the BLOCK record at offset %ld gives the block no name", at), offset);
     if (blockIndex_.count(std::string(block)))
       damage(formatText("the BLOCK record at offset %ld defines the block %s a second time", at, std::string(block)),
+             offset);
+    if (definitionBytes_ > kMostDefinitionBytes)
+      damage(formatText("the BLOCK record at offset %ld begins a block definition behind %ld bytes of them, more than "
+                        "a block table's offset reaches",
+                        at, static_cast<long long>(definitionBytes_)),
              offset);
     if (blocks_.size() == kMostBlocks)
       damage(formatText("the BLOCK record at offset %ld defines more than %ld blocks", at,
@@ -613,6 +625,7 @@ class Reader {
   std::vector<Block> blocks_;
   std::map<std::string, std::size_t> blockIndex_;
   std::optional<std::size_t> openBlock_;
+  std::int64_t definitionBytes_ = 0;
   long long blockOffset_ = 0;
   OpenRepeat entitiesRepeat_, blockRepeat_;
   std::vector<std::string> shapeFiles_;
