@@ -177,12 +177,13 @@ char* writeFastFixed(char* out, std::uint64_t bits, int precision) {
   return std::to_chars(out, out + fixedRoom(precision), value, std::chars_format::fixed, precision).ptr;
 }
 
-// The shortest forms found here without std::to_chars: magnitudes from 2^-21 to 2^53, and of
-// those from 10^-3 to 10^8 first at six decimals.
-constexpr double kLeastShortMagnitude = 0x1p-21;
-constexpr double kMostShortMagnitude = 0x1p53;
+// The shortest forms found here without std::to_chars: the whole numbers below 10^5 first, then
+// the magnitudes from 10^-3 to 10^8 at six decimals, then any from 2^-21 to 2^53.
+constexpr double kMostFewWholeDigits = 1e5;
 constexpr double kLeastSixDecimals = 1e-3;
 constexpr double kMostSixDecimals = 1e8;
+constexpr double kLeastShortMagnitude = 0x1p-21;
+constexpr double kMostShortMagnitude = 0x1p53;
 
 // The scaling of the shortest forms (see shortestDecimal), for each shift s from 0 to 73 (the
 // magnitudes from 2^-21 to 2^53): p, the least power of ten 10^p at least 2^s, and
@@ -380,6 +381,25 @@ char* writeShortMillionths(char* out, std::uint64_t scaled) {
   return end;
 }
 
+// A value of six decimals or fewer from 10^-3 to 10^8, else any other (writeOtherShortest). Kept
+// apart, so that the path of zero and of the whole numbers stays short.
+[[gnu::noinline]] char* writeFewDecimals(char* out, double value, std::uint64_t bits, double magnitude) {
+  if (magnitude >= kLeastSixDecimals && magnitude < kMostSixDecimals) {
+    // The one decimal of six decimals or fewer that can read back as the value: half a unit of
+    // its last place is below 2^-7 millionths, so the value in millionths, rounded as a double
+    // (adding and taking away 2^52 rounds a value below 2^51 to the nearest whole number), is
+    // within half a millionth of that decimal and rounds to it. The decimal reads back where
+    // it divides to the value (the division rounds as reading does); it is then the shortest
+    // form, but for a whole number from 100000 with trailing zeros, which std::to_chars writes
+    // with an exponent where that is shorter.
+    const double millionths = (magnitude * 1e6 + 0x1p52) - 0x1p52;
+    const auto scaled = static_cast<std::uint64_t>(millionths);
+    if (millionths / 1e6 == magnitude && (scaled < 100000000000 || scaled % 10000000 != 0))
+      return writeShortMillionths(writeSign(out, bits), scaled);
+  }
+  return writeOtherShortest(out, value, bits, magnitude);
+}
+
 }  // namespace
 
 char* writeFixed(char* out, double value, int precision) {
@@ -400,20 +420,36 @@ char* writeShortest(char* out, double value) {
     std::memcpy(out, "0.0", 3);
     return out + 3;
   }
-  if (magnitude >= kLeastSixDecimals && magnitude < kMostSixDecimals) {
-    // The one decimal of six decimals or fewer that can read back as the value: half a unit of
-    // its last place is below 2^-7 millionths, so the value in millionths, rounded as a double
-    // (adding and taking away 2^52 rounds a value below 2^51 to the nearest whole number), is
-    // within half a millionth of that decimal and rounds to it. The decimal reads back where
-    // it divides to the value (the division rounds as reading does); it is then the shortest
-    // form, but for a whole number from 100000 with trailing zeros, which std::to_chars writes
-    // with an exponent where that is shorter.
-    const double millionths = (magnitude * 1e6 + 0x1p52) - 0x1p52;
-    const auto scaled = static_cast<std::uint64_t>(millionths);
-    if (millionths / 1e6 == magnitude && (scaled < 100000000000 || scaled % 10000000 != 0))
-      return writeShortMillionths(writeSign(out, bits), scaled);
+  if (magnitude < kMostFewWholeDigits) {
+    // A whole number below 10^5, the commonest value after zero, is its digits and ".0".
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<double>(whole) == magnitude) {
+      out = writeSign(out, bits);
+      if (whole < 10) {
+        *out = static_cast<char>('0' + whole);
+        std::memcpy(out + 1, ".0", 2);
+        return out + 3;
+      }
+      if (whole < 100) {
+        std::memcpy(out, kDigitPairs + 2 * whole, 2);
+        std::memcpy(out + 2, ".0", 2);
+        return out + 4;
+      }
+      // On a little-endian host the digits and ".0" are gathered in one 64-bit value (see
+      // eightDigits) and stored at once.
+      const int count = digitCount(whole);
+      if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t text = eightDigits(whole) >> (8 * (8 - count)) | std::uint64_t{'.' | '0' << 8}
+                                                                                 << (8 * count);
+        std::memcpy(out, &text, sizeof text);
+      } else {
+        writeDigits(out + count, whole, count);
+        std::memcpy(out + count, ".0", 2);
+      }
+      return out + count + 2;
+    }
   }
-  return writeOtherShortest(out, value, bits, magnitude);
+  return writeFewDecimals(out, value, bits, magnitude);
 }
 
 }  // namespace morvane
