@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace morvane {
@@ -247,7 +248,7 @@ Decimal shortestDecimal(std::uint64_t bits) {
 }
 
 // `decimal` without the trailing zeros of its decimals (the whole part keeps its own), and with
-// none of a negative count of decimals: the form that takesAPoint and writeDecimal take.
+// none of a negative count of decimals: the form that writeShortDecimal takes.
 Decimal withoutTrailingZeros(Decimal decimal) {
   for (; decimal.decimals < 0; ++decimal.decimals) decimal.digits *= 10;
   while (decimal.decimals > 0 && decimal.digits % 10 == 0) {
@@ -255,19 +256,6 @@ Decimal withoutTrailingZeros(Decimal decimal) {
     --decimal.decimals;
   }
   return decimal;
-}
-
-// Whether std::to_chars writes `decimal` (the shortest form of its value, of `count` digits)
-// with a point, not with an exponent: the shorter of the two, the point where they are as long.
-// The exponent form is the digits without their trailing zeros, a point after the first where
-// more follow, and "e+XX" or "e-XX" (the magnitudes here need two digits of exponent).
-bool takesAPoint(const Decimal& decimal, int count) {
-  int significant = count;
-  if (decimal.decimals == 0)
-    for (std::uint64_t digits = decimal.digits; digits % 10 == 0; digits /= 10) --significant;
-  const int exponentForm = significant + (significant > 1) + 4;
-  const int pointForm = count > decimal.decimals ? count + (decimal.decimals > 0) : 2 + decimal.decimals;
-  return pointForm <= exponentForm;
 }
 
 // The `count` (1 to 16) last decimal digits of `digits` as characters in memory order on a
@@ -340,6 +328,32 @@ char* writeDecimal(char* out, const Decimal& decimal, int count) {
   return out + count + 1;
 }
 
+// Writes `decimal` (the shortest form of its value, of `count` digits) as std::to_chars writes
+// it: with a point, or with an exponent where that is shorter (the point where they are as
+// long). The exponent form is the digits without their trailing zeros, a point after the first
+// where more follow, and "e+XX" or "e-XX" (the magnitudes here need two digits of exponent).
+char* writeShortDecimal(char* out, const Decimal& decimal, int count) {
+  // From 1 on, a value with decimals takes its point: count + 1 characters, against count + 5.
+  if (decimal.decimals > 0 && count > decimal.decimals) return writeDecimal(out, decimal, count);
+  int significant = count;
+  std::uint64_t digits = decimal.digits;
+  if (decimal.decimals == 0)
+    for (; digits % 10 == 0; digits /= 10) --significant;
+  const int exponentForm = significant + (significant > 1) + 4;
+  const int pointForm = count > decimal.decimals ? count : 2 + decimal.decimals;
+  if (pointForm <= exponentForm) return writeDecimal(out, decimal, count);
+  // The digits one place on, the first moved before the point.
+  const int exponent = count - decimal.decimals - 1;
+  writeDigits(out + 1 + significant, digits, significant);
+  out[0] = out[1];
+  out[1] = '.';
+  out += significant > 1 ? significant + 1 : 1;
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  std::memcpy(out, kDigitPairs + 2 * std::abs(exponent), 2);
+  return out + 2;
+}
+
 // Writes `scaled` millionths (below 10^14) as "%f" writes them, without the trailing zeros of
 // the decimals but the first. The digits, seven at least (a whole "0" before the point), are
 // gathered in one 128-bit value (see digitText) and stored at once, the six decimals stored
@@ -369,8 +383,7 @@ char* writeShortMillionths(char* out, std::uint64_t scaled) {
   if (magnitude >= kLeastShortMagnitude && magnitude < kMostShortMagnitude &&
       (bits & ((std::uint64_t{1} << kMantissaBits) - 1)) != 0) {
     const Decimal decimal = withoutTrailingZeros(shortestDecimal(bits));
-    if (const int count = digitCount(decimal.digits); takesAPoint(decimal, count))
-      return writeDecimal(writeSign(out, bits), decimal, count);
+    return writeShortDecimal(writeSign(out, bits), decimal, digitCount(decimal.digits));
   }
   char* end = std::to_chars(out, out + kShortestRoom, value).ptr;
   // "inf" and "nan" are written as they stand; a whole number gets its one decimal.
