@@ -1,8 +1,8 @@
 #include "platform/folder_entries.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/directory_listing.h"
@@ -14,9 +14,16 @@ namespace morvane {
 
 namespace {
 
-std::string lowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
+// The byte `c` with an ASCII capital made small (the programs keep the "C" locale).
+unsigned char lowerLetter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+
+// Whether `a` comes before `b` in the order of their letters without their case.
+bool beforeIgnoringCase(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return lowerLetter(x) < lowerLetter(y); });
 }
 
 bool isOrdinaryFile(const fs::path& path) {
@@ -33,16 +40,19 @@ std::string fullPath(const fs::path& path) {
 }  // namespace
 
 FolderEntries::FolderEntries(const std::string& directory) : directory_(directory) {
-  for (std::string& name : folderNames(directory, /*hidden=*/true))
-    byLowerCase_[lowerCase(name)].push_back(std::move(name));
-  for (auto& [lower, names] : byLowerCase_) std::sort(names.begin(), names.end());
+  names_ = folderNames(directory, /*hidden=*/true);
+  std::sort(names_.begin(), names_.end(), [](const std::string& a, const std::string& b) {
+    return beforeIgnoringCase(a, b) || (!beforeIgnoringCase(b, a) && a < b);
+  });
 }
 
 std::optional<std::string> FolderEntries::find(const std::string& name) const {
-  const auto names = byLowerCase_.find(lowerCase(name));
-  if (names == byLowerCase_.end()) return std::nullopt;
+  const auto [first, last] =
+      std::equal_range(names_.begin(), names_.end(), name,
+                       [](std::string_view a, std::string_view b) { return beforeIgnoringCase(a, b); });
+  if (first == last) return std::nullopt;
   const fs::path dir = directory_.empty() ? fs::path(".") : nativePath(directory_);
-  std::vector<std::string> order = names->second;
+  std::vector<std::string> order(first, last);
   // The entry of the very name first; the others keep their name order.
   if (const auto typed = std::find(order.begin(), order.end(), name); typed != order.end())
     std::rotate(order.begin(), typed, typed + 1);

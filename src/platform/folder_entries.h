@@ -9,7 +9,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace morvane {
@@ -26,8 +25,9 @@ class FolderEntries {
 
  private:
   std::string directory_;
-  // The entries' names by their names in lower case, each list in name order.
-  std::unordered_map<std::string, std::vector<std::string>> byLowerCase_;
+  // The entries' names in the order of their letters without their case, those that differ only
+  // in case in name order.
+  std::vector<std::string> names_;
 };
 
 class FolderListings {
