@@ -1,7 +1,6 @@
 #include "platform/code_page.h"
 
 #include <algorithm>
-#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -91,10 +90,11 @@ int CodePage::dxfNumberFor(int number) {
 const CodePage& CodePage::require(int number, int dxfNumber) {
   const std::size_t at = indexOf(kNumbers, number, "no code page ") * kDxfNumbers.size() +
                          indexOf(kDxfNumbers, dxfNumber, "no DXF code page ANSI_");
-  // Each pair is made at its first call, once, whatever thread makes it: a run needs one.
+  // Each pair is made at its first call, once, whatever thread makes it: a run needs one. The
+  // pairs made serve until the process ends, which does not take them apart.
   static std::array<std::once_flag, kNumbers.size() * kDxfNumbers.size()> made;
-  static std::array<std::unique_ptr<const CodePage>, kNumbers.size() * kDxfNumbers.size()> pages;
-  std::call_once(made[at], [&] { pages[at].reset(new CodePage(number, dxfNumber)); });
+  static std::array<const CodePage*, kNumbers.size() * kDxfNumbers.size()> pages;
+  std::call_once(made[at], [&] { pages[at] = new CodePage(number, dxfNumber); });
   return *pages[at];
 }
 
