@@ -738,19 +738,26 @@ TEST(Release11Drawings, EntitiesWithAViewportIndexAreOfPaperSpace) {
   }
 }
 
-// The auxiliary header of the reference drawing, its last 170 bytes, is among the bytes not
-// translated; a drawing without one (its last sentinel changed) has none there.
-TEST(Release11Drawings, AuxiliaryHeaderIsNotTranslated) {
+// The auxiliary header of the reference drawing, its last 170 bytes, and the VX entries of TD1
+// (43 bytes each from 3690) and its auxiliary header (4026 - 170) are among the bytes not
+// translated; a drawing without an auxiliary header (its last sentinel changed) has none there.
+TEST(Release11Drawings, AuxiliaryHeaderAndVxEntriesAreNotTranslated) {
   MORVANE_REQUIRE(requiredFolders());
-  std::string drawing = test::readFile(test::releasesFolder("reference/r11_entities-2d.dwg").string());
-  const auto stretches = [&] {
+  const auto stretches = [](const std::string& drawing) {
     return untranslatedBytes(kRelease11,
                              std::span(reinterpret_cast<const std::uint8_t*>(drawing.data()), drawing.size()));
   };
+  std::string reference = test::readFile(test::releasesFolder("reference/r11_entities-2d.dwg").string());
   const UntranslatedBytes auxiliary{5246, 170, "auxiliary header"};
-  EXPECT_EQ(stretches().back(), auxiliary);
-  drawing.back() = 0;
-  EXPECT_NE(stretches().back(), auxiliary);
+  EXPECT_EQ(stretches(reference).back(), auxiliary);
+  reference.back() = 0;
+  EXPECT_NE(stretches(reference).back(), auxiliary);
+  const std::vector<UntranslatedBytes> td1 =
+      stretches(test::readFile(test::releasesFolder("ac1009/header__tree_depth__TD1.DWG").string()));
+  ASSERT_GE(td1.size(), 3u);
+  EXPECT_EQ(std::vector<UntranslatedBytes>(td1.end() - 3, td1.end()),
+            (std::vector<UntranslatedBytes>{
+                {3690, 43, "VX entry 0"}, {3733, 43, "VX entry 1"}, {3856, 170, "auxiliary header"}}));
 }
 
 TEST(Release11Drawings, EzdxfLoadsEveryDxf) {

@@ -79,6 +79,24 @@ std::uint16_t u16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
+// Adds to `stretches` the bytes behind the first `translated` of each entry of the table `kind`
+// whose descriptor (entry size, count, two bytes, start) stands at `descriptor`: only of the
+// entries that lie within the drawing, so that a count beyond its end lists no bytes of it.
+void entryStretches(std::span<const std::uint8_t> drawing, std::size_t descriptor, std::int64_t translated,
+                    std::string_view kind, std::vector<UntranslatedBytes>& stretches) {
+  if (descriptor + 10 > drawing.size()) return;
+  const std::uint16_t entrySize = u16(drawing, descriptor);
+  const int count = static_cast<std::int16_t>(u16(drawing, descriptor + 2));
+  const std::int64_t start =
+      static_cast<std::int64_t>(u16(drawing, descriptor + 6)) | std::int64_t{u16(drawing, descriptor + 8)} << 16;
+  for (int i = 0; i < count && entrySize > translated; ++i) {
+    const std::int64_t entry = start + std::int64_t{i} * entrySize;
+    if (entry + entrySize > static_cast<std::int64_t>(drawing.size())) break;
+    stretches.push_back(
+        {entry + translated, entrySize - translated, std::string(kind) + " entry " + std::to_string(i)});
+  }
+}
+
 }  // namespace
 
 const ReleaseDescription kFirstReleases{};
@@ -181,17 +199,11 @@ std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& relea
       stretches.push_back({offset, width(var), std::string(var.name)});
     offset += width(var);
   }
-  // The VIEW table's descriptor: entry size, count, two bytes, start (prologue offset 84).
-  const std::uint16_t entrySize = u16(drawing, 84);
-  const int count = static_cast<std::int16_t>(u16(drawing, 86));
-  const std::int64_t start = static_cast<std::int64_t>(u16(drawing, 90)) | std::int64_t{u16(drawing, 92)} << 16;
-  // Only the entries that lie within the drawing: a count beyond its end lists no bytes of it.
-  for (int i = 0; i < count && entrySize > release.viewFieldsSize; ++i) {
-    const std::int64_t entry = start + std::int64_t{i} * entrySize;
-    if (entry + entrySize > static_cast<std::int64_t>(drawing.size())) break;
-    stretches.push_back(
-        {entry + release.viewFieldsSize, entrySize - release.viewFieldsSize, "VIEW entry " + std::to_string(i)});
-  }
+  // The bytes of each VIEW entry behind its translated fields (its descriptor at prologue offset
+  // 84), and the VX entries whole.
+  entryStretches(drawing, 84, release.viewFieldsSize, "VIEW", stretches);
+  if (release.vx.descriptorOffset != 0)
+    entryStretches(drawing, static_cast<std::size_t>(release.vx.descriptorOffset), 0, "VX", stretches);
   if (release.auxiliaryHeader)
     if (const std::optional<std::int64_t> at = auxiliaryHeaderOffset(drawing))
       stretches.push_back({*at, kAuxiliaryHeaderSize, "auxiliary header"});

@@ -146,8 +146,8 @@ struct UntranslatedBytes {
 
 // The stretches of `drawing` (a drawing of `release`) that are not translated: the header
 // variables that neither level writes (the table descriptors aside, which place the tables, and the
-// text fields, all written), the bytes of each VIEW entry behind its translated fields, and the
-// auxiliary header where the release has one and the drawing holds it. None for a drawing shorter
+// text fields, all written), the bytes of each VIEW entry behind its translated fields, each VX
+// entry, and the auxiliary header where the release has them and the drawing holds them. None for a drawing shorter
 // than its prologue; of a header cut short, the stretches before the cut; of the VIEW entries that
 // the prologue counts, those that lie wholly within the drawing (so at most one per 90 bytes).
 std::vector<UntranslatedBytes> untranslatedBytes(const ReleaseDescription& release,
