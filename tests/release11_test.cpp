@@ -387,12 +387,12 @@ TEST(Release11Records, ThicknessBeforeElevationAndExtendedData) {
       << dxf.substr(dxf.find("ENTITIES"));
 }
 
-// A built drawing of 200 POINT records, each naming its application in its extended data: the
+// A built drawing of 400 POINT records, each naming its application in its extended data: the
 // lookups of the application's name in the APPID table (42 bytes each, more than a record's 32)
 // are not bytes that the walk reads, so the walk does not take them for records walked twice.
 TEST(Release11Records, RecordsNamingTheirApplicationOftenerThanTheFileHoldsBytes) {
   test::Bytes records;
-  for (int i = 0; i < 200; ++i)
+  for (int i = 0; i < 400; ++i)
     records.raw(test::entityRecord(
         2, 0, 0, test::Bytes().f64(i).f64(1),
         test::Common{.flat = true, .release11 = true, .extendedData = test::Bytes().u8(1).u16(1).str()}));
@@ -401,12 +401,12 @@ TEST(Release11Records, RecordsNamingTheirApplicationOftenerThanTheFileHoldsBytes
           .appids(37, {test::Bytes().u8(0x40).field("ACAD", 32).u16(0), test::Bytes().u8(0).field("SURVEY", 32).u16(0)})
           .entities(records)
           .build();
-  ASSERT_LT(drawing.size(), 200u * 42);
+  ASSERT_LT(drawing.size(), 400u * 42);
   const test::MemoryTranslation result = test::translateInMemory(drawing, OutputLevel::release12);
   ASSERT_FALSE(result.stop) << result.stop->reason();
   EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
   const std::string dxf = test::withoutCarriageReturns(result.dxf);
-  EXPECT_NE(dxf.find("\n 10\n199.0\n 20\n1.0\n 30\n0.0\n1001\nSURVEY\n  0\nENDSEC"), std::string::npos)
+  EXPECT_NE(dxf.find("\n 10\n399.0\n 20\n1.0\n 30\n0.0\n1001\nSURVEY\n  0\nENDSEC"), std::string::npos)
       << dxf.substr(dxf.size() - 300);
 }
 
@@ -467,9 +467,10 @@ TEST(Release11Drawings, ExtendedDataThatDoesNotFitIsLeftOutWithAWarning) {
 }
 
 // A copy of the reference drawing with one byte changed, its sizes kept, inside its header, a
-// LAYER table entry (the table at offset 3059, 41 bytes an entry) and its first entity record (a
-// POINT at offset 1743): the translation goes on, with the damage named at the part's offset.
-TEST(Release11Drawings, ChangedByteFailsTheChecksumOfItsPart) {
+// LAYER table entry (the table at offset 3059, 41 bytes an entry), its first entity record (a
+// POINT at offset 1743), and the other parts that a checksum or a sentinel guards: the
+// translation goes on, with the damage named at the part's offset.
+TEST(Release11Drawings, ChangedByteFailsTheChecksumOrSentinelOfItsPart) {
   MORVANE_REQUIRE(requiredFolders());
   const std::string drawing = test::readFile(test::releasesFolder("reference/r11_entities-2d.dwg").string());
   struct Case {
@@ -491,6 +492,11 @@ TEST(Release11Drawings, ChangedByteFailsTheChecksumOfItsPart) {
            Case{5415,
                 "the drawing's auxiliary header is missing: its sentinels and offset are not at the end of the file",
                 5246},
+           // The sentinels before the LAYER table (3059 - 16), behind the entity section (its end at
+           // 2860) and before the block definitions (4559 - 16).
+           Case{3043 + 3, "the sentinel before the LAYER table is missing", 3043},
+           Case{2860 + 15, "the sentinel behind the entity section is missing", 2860},
+           Case{4543, "the sentinel before the block definitions is missing", 4543},
        }) {
     SCOPED_TRACE(c.reason);
     std::string changed = drawing;

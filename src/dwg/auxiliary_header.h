@@ -11,7 +11,7 @@
 namespace morvane {
 
 inline constexpr std::int64_t kAuxiliaryHeaderSize = 170;
-inline constexpr std::int64_t kAuxiliaryHeaderSentinelSize = 16;
+inline constexpr std::int64_t kAuxiliaryHeaderSentinelSize = 16;  // its first sentinel's bytes
 // The bytes from behind the first sentinel that the CRC16 ends (the CRC16 included).
 inline constexpr std::int64_t kAuxiliaryHeaderCheckedSize = 138;
 

@@ -32,6 +32,8 @@ class DrawingHeader {
   std::int32_t entitiesStart() const { return i32(20); }
   std::int32_t entitiesEnd() const { return i32(24); }
   std::int32_t blockDefsStart() const { return i32(28); }
+  // The bytes of the block definitions (the low 24 bits; the top byte holds flags).
+  std::int32_t blockDefsSize() const { return i32(32) & 0xffffff; }
   // The extra entity section, where changed records live behind kind-18 jumps.
   std::int32_t extraEntitiesStart() const { return i32(36); }
   std::int32_t extraEntitiesSize() const { return i32(40) & 0xffffff; }

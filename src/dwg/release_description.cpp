@@ -149,6 +149,7 @@ const ReleaseDescription kRelease11{
     .checkedHeaderSize = 1727,
     .entryUseCounts = true,
     .auxiliaryHeader = true,
+    .sentinels = true,
 };
 
 // The UCS and VPORT descriptors lead its variables.

@@ -113,6 +113,8 @@ struct ReleaseDescription {
   bool entryUseCounts = false;
   // The drawing ends with an auxiliary header (dwg/auxiliary_header.h).
   bool auxiliaryHeader = false;
+  // Sentinels enclose its entity sections and tables (dwg/section_sentinels.h).
+  bool sentinels = false;
 
   bool hasTablesInHeader() const { return ucs.descriptorOffset != 0; }
   // The variables of `header` that a drawing whose count of header variable fields is `count`

@@ -7,6 +7,7 @@
 #include "base/format_text.h"
 #include "dwg/auxiliary_header.h"
 #include "dwg/drawing_checksum.h"
+#include "dwg/section_sentinels.h"
 
 namespace morvane {
 
@@ -30,21 +31,44 @@ void checkStoredChecksum(TranslationRun& run, std::int64_t offset, std::int64_t 
       offset);
 }
 
+namespace {
+
+std::span<const std::uint8_t> drawingBytes(const DrawingReader& drawing) {
+  const std::string_view bytes = drawing.bytesAt(0, drawing.size());
+  return std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+void reportMissing(TranslationRun& run, const std::string& reason, std::int64_t offset) {
+  run.observer.damage(
+      formatText("\n\n%s: %s, at offset %ld", run.drawing.name(), reason, static_cast<long long>(offset)), reason,
+      offset);
+}
+
+}  // namespace
+
+void checkSentinels(TranslationRun& run) {
+  const std::span<const std::uint8_t> bytes = drawingBytes(run.drawing);
+  for (const EnclosedArea& area : enclosedAreas(*run.release, run.header, bytes)) {
+    const std::string_view name = sentinelAreaName(area.area);
+    const std::int64_t before = area.begin - static_cast<std::int64_t>(kSentinelSize);
+    if (!sentinelStands(bytes, before, sentinelBefore(area.area)))
+      reportMissing(run, formatText("the sentinel before %s is missing", name), std::max<std::int64_t>(0, before));
+    if (!sentinelStands(bytes, area.end, sentinelBehind(area.area)))
+      reportMissing(run, formatText("the sentinel behind %s is missing", name), area.end);
+  }
+}
+
 void checkAuxiliaryHeader(TranslationRun& run) {
   const DrawingReader& drawing = run.drawing;
-  const std::string_view bytes = drawing.bytesAt(0, drawing.size());
-  const std::optional<std::int64_t> at =
-      auxiliaryHeaderOffset(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  const std::optional<std::int64_t> at = auxiliaryHeaderOffset(drawingBytes(drawing));
   if (at) {
     checkStoredChecksum(run, *at + kAuxiliaryHeaderSentinelSize, kAuxiliaryHeaderCheckedSize,
                         "the drawing's auxiliary header");
     return;
   }
-  const std::int64_t place = std::max<std::int64_t>(0, drawing.size() - kAuxiliaryHeaderSize);
-  const std::string reason =
-      "the drawing's auxiliary header is missing: its sentinels and offset are not at the end of the file";
-  run.observer.damage(formatText("\n\n%s: %s, at offset %ld", drawing.name(), reason, static_cast<long long>(place)),
-                      reason, place);
+  reportMissing(run,
+                "the drawing's auxiliary header is missing: its sentinels and offset are not at the end of the file",
+                std::max<std::int64_t>(0, drawing.size() - kAuxiliaryHeaderSize));
 }
 
 }  // namespace morvane

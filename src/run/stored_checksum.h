@@ -23,4 +23,9 @@ void checkStoredChecksum(TranslationRun& run, std::int64_t offset, std::int64_t 
 // sentinels and offset are not at the end of the file"), else its checksum as checkStoredChecksum.
 void checkAuxiliaryHeader(TranslationRun& run);
 
+// Checks the sentinels before and behind each entity section and table that the drawing's
+// prologue and header place (dwg/section_sentinels.h): one that does not stand where it belongs
+// is damage at that place ("the sentinel before the LAYER table is missing").
+void checkSentinels(TranslationRun& run);
+
 }  // namespace morvane

@@ -82,6 +82,7 @@ void writeSections(TranslationRun& run, OutputLevel level) {
   if (run.release->checkedHeaderSize != 0)
     checkStoredChecksum(run, 0, run.release->checkedHeaderSize, "the drawing's header");
   if (run.release->auxiliaryHeader) checkAuxiliaryHeader(run);
+  if (run.release->sentinels) checkSentinels(run);
   const std::int64_t headerStart = dxf.mark();
   salvageable(
       run, "header values", [&] { writeHeaderSection(run, level); }, [&] { closeHeader(run, headerStart); });

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dwg/section_sentinels.h"
+
 namespace morvane::test {
 
 Bytes& Bytes::u8(unsigned value) {
@@ -161,6 +163,9 @@ DrawingBuilder::DrawingBuilder(std::string_view version, DrawingLayout layout)
   if (release11_) {
     headerAt(kRelease11PaperUcsName, Bytes().u16(0xffff));
     headerAt(kRelease11Dimstyle, Bytes().u16(0xffff));
+    headerAt(kRelease11HeaderEnd - kSentinelSize,
+             Bytes().raw(std::string_view(
+                 reinterpret_cast<const char*>(sentinelBefore(SentinelArea::entitySection).data()), kSentinelSize)));
     blockEntrySize_ = kRelease11BlockEntrySize;
   }
 }
@@ -232,6 +237,15 @@ std::string DrawingBuilder::build() {
   entitiesStart_ = file.size();
   file += entities_.str();
   const std::size_t entitiesEnd = file.size();
+  // Release 11 and 12: the sentinels around each area (the one before the entity section ends the
+  // header).
+  const auto before = [&](SentinelArea area) {
+    if (release11_) file.append(reinterpret_cast<const char*>(sentinelBefore(area).data()), kSentinelSize);
+  };
+  const auto behind = [&](SentinelArea area) {
+    if (release11_) file.append(reinterpret_cast<const char*>(sentinelBehind(area).data()), kSentinelSize);
+  };
+  behind(SentinelArea::entitySection);
   // The block table.
   Bytes blockTable;
   blockOffsets_.clear();
@@ -255,17 +269,27 @@ std::string DrawingBuilder::build() {
     blockOffsets_.push_back(offset);
     offset += block.records.size();
   }
+  before(SentinelArea::blockTable);
   const std::size_t blockTableStart = file.size();
   file += blockTable.str();
+  behind(SentinelArea::blockTable);
   const auto placeBlocks = [&] {
+    before(SentinelArea::blockDefinitions);
     blockDefsStart_ = file.size();
     for (const Block& block : blocks_) file += block.records.str();
+    const std::size_t blockDefsEnd = file.size();
+    behind(SentinelArea::blockDefinitions);
+    before(SentinelArea::extraEntitySection);
     extraStart_ = file.size();
     file += extra_.str();
+    behind(SentinelArea::extraEntitySection);
+    return blockDefsEnd;
   };
-  if (layout_ == DrawingLayout::plain) placeBlocks();
+  std::size_t blockDefsEnd = 0;
+  if (layout_ == DrawingLayout::plain) blockDefsEnd = placeBlocks();
 
-  const auto placeTable = [&](const Table& table) {
+  const auto placeTable = [&](const Table& table, SentinelArea area) {
+    before(area);
     const std::size_t start = file.size();
     for (const Bytes& entry : table.entries) {
       if (release11_) {
@@ -276,29 +300,30 @@ std::string DrawingBuilder::build() {
       if (bytes.size() < table.entrySize) bytes.resize(table.entrySize, '\0');
       file += bytes;
     }
+    behind(area);
     return start;
   };
-  const std::size_t layerStart = placeTable(layers_);
-  const std::size_t styleStart = placeTable(styles_);
-  const std::size_t linetypeStart = placeTable(linetypes_);
-  const std::size_t viewStart = placeTable(views_);
-  const std::size_t ucsStart = placeTable(ucs_);
-  const std::size_t vportStart = placeTable(vports_);
-  const std::size_t appidStart = placeTable(appids_);
-  const std::size_t dimstyleStart = placeTable(dimstyles_);
-  const std::size_t vxStart = placeTable(vxs_);
-  if (layout_ == DrawingLayout::cadProgram) placeBlocks();
+  const std::size_t layerStart = placeTable(layers_, SentinelArea::layerTable);
+  const std::size_t styleStart = placeTable(styles_, SentinelArea::styleTable);
+  const std::size_t linetypeStart = placeTable(linetypes_, SentinelArea::linetypeTable);
+  const std::size_t viewStart = placeTable(views_, SentinelArea::viewTable);
+  const std::size_t ucsStart = placeTable(ucs_, SentinelArea::ucsTable);
+  const std::size_t vportStart = placeTable(vports_, SentinelArea::vportTable);
+  const std::size_t appidStart = placeTable(appids_, SentinelArea::appidTable);
+  const std::size_t dimstyleStart = placeTable(dimstyles_, SentinelArea::dimstyleTable);
+  const std::size_t vxStart = placeTable(vxs_, SentinelArea::vxTable);
+  if (layout_ == DrawingLayout::cadProgram) blockDefsEnd = placeBlocks();
 
   // The CAD program fills the size of the block definitions, with the flag 0x40 in its top byte,
   // and the block table's start; the plain layout leaves them at zero.
   const bool filled = layout_ == DrawingLayout::cadProgram;
-  const auto blockDefsSize = static_cast<std::uint32_t>(extraStart_ - blockDefsStart_);
+  const auto blockDefsSize = static_cast<std::uint32_t>(blockDefsEnd - blockDefsStart_);
   Bytes prologue;
   prologue.field(version_, 20)
       .i32(static_cast<std::int32_t>(entitiesStart_))
       .i32(static_cast<std::int32_t>(entitiesEnd))
       .i32(static_cast<std::int32_t>(blockDefsStart_))
-      .u32(filled ? 0x40000000u | blockDefsSize : 0)
+      .u32(filled || release11_ ? 0x40000000u | blockDefsSize : 0)
       .u32(static_cast<std::uint32_t>(extraStart_))
       .u32(0x80000000u | static_cast<std::uint32_t>(extra_.size()))
       .u16(blockEntrySize_)
@@ -337,7 +362,8 @@ std::string DrawingBuilder::build() {
     // again, its own offset, its CRC16 of the bytes behind its first sentinel, between sentinels.
     const std::size_t at = file.size();
     Bytes auxiliary;
-    auxiliary.raw("\x29\x8D\xD1\x49\xA9\x73\x1F\xEA\x99\xDE\x32\xF9\x4D\x0A\xE0\x19");
+    auxiliary.raw(std::string_view(reinterpret_cast<const char*>(sentinelBefore(SentinelArea::auxiliaryHeader).data()),
+                                   kSentinelSize));
     auxiliary.i16(16)
         .i16(138)
         .u32(static_cast<std::uint32_t>(entitiesStart_))
@@ -362,8 +388,8 @@ std::string DrawingBuilder::build() {
     table(11, vxs_, vxStart);
     auxiliary.u32(static_cast<std::uint32_t>(at));
     auxiliary.u16(release11Checksum(std::string_view(auxiliary.str()).substr(16)));
-    auxiliary.raw("\xD6\x72\x2E\xB6\x56\x8C\xE0\x15\x66\x21\xCD\x06\xB2\xF5\x1F\xE6");
     file += auxiliary.str();
+    behind(SentinelArea::auxiliaryHeader);
     file.replace(kRelease11ChecksumOffset, 2,
                  Bytes().u16(release11Checksum(std::string_view(file).substr(0, kRelease11ChecksumOffset))).str());
   }
