@@ -8,8 +8,9 @@
 #   3. the same run replacing the DXF files that it wrote, against the run into a new folder (and
 #      cp -r over the files of its copy against cp -r into a new folder, what replacing costs
 #      the file system itself);
-#   4. a drawing of 1,000,000 records against cp of its DXF, and a Release 10 one at -l 12 with its
-#      peak memory against its size + 32 MB; -j 8 against -j 1 over 64 drawings;
+#   4. a drawing of 1,000,000 records against cp of its DXF, and a Release 10 and a Release 11 one
+#      (extended data on every tenth record) at -l 12 with their peak memory against their size +
+#      32 MB; -j 8 against -j 1 over 64 drawings;
 #   5. the instructions of one small drawing's whole process (valgrind --tool=callgrind);
 # then the goals of Release 12 and the pictures against the native level (G1 to G4): one small
 # drawing of each release in time (and against the empty program) and in instructions, the corpus
@@ -147,21 +148,31 @@ done
 r4=$(ratio "$(median_ms big)" "$(median_ms bigcopy)")
 echo "4. 1,000,000 records ($(($(stat -c %s "$big") / 1000000)) MB drawing, $(($(stat -c %s "$work/big/BIG.dxf") / 1000000)) MB DXF)," \
   "medians of $large_runs: $(median_ms big) ms, cp of its DXF $(median_ms bigcopy) ms: ${r4} x (limit 1.5: $(verdict "$r4" 1.5 '<='))"
-r10=$work/big/R10.DWG
-"$generate" 1000000 "$r10" AC1006 > /dev/null
-"$convert" -q -l 12 "$r10"
-for _ in $(seq "$large_runs"); do
-  time_case r10 "rm -f '$work/big/R10.dxf'" "$convert" -q -l 12 "$r10"
-  time_case r10copy "rm -f '$work/big/COPY.dxf'" /bin/cp "$work/big/R10.dxf" "$work/big/COPY.dxf"
-done
-r4r10=$(ratio "$(median_ms r10)" "$(median_ms r10copy)")
-rm -f "$work/big/R10.dxf"
-peak_kb=$(/usr/bin/time -f %M "$convert" -q -l 12 "$r10" 2>&1 > /dev/null | tail -1)
-limit_kb=$(($(stat -c %s "$r10") / 1024 + 32 * 1024))
-echo "   Release 10, 1,000,000 records at -l 12 ($(($(stat -c %s "$r10") / 1000000)) MB drawing," \
-  "$(($(stat -c %s "$work/big/R10.dxf") / 1000000)) MB DXF): $(median_ms r10) ms, cp of its DXF $(median_ms r10copy) ms:" \
-  "${r4r10} x (limit 1.5: $(verdict "$r4r10" 1.5 '<=')); peak memory ${peak_kb} KB (limit the drawing + 32 MB," \
-  "${limit_kb} KB: $(verdict "$peak_kb" "$limit_kb" '<='))"
+# large_at_12 SIGNATURE WHAT: a drawing of 1,000,000 records of the generator's release SIGNATURE
+# at -l 12 against cp of its DXF, and its peak memory against its size + 32 MB.
+large_at_12() {
+  local signature=$1 what=$2
+  local drawing=$work/big/$signature.DWG dxf=$work/big/$signature.dxf
+  "$generate" 1000000 "$drawing" "$signature" > /dev/null
+  "$convert" -q -l 12 "$drawing"
+  for _ in $(seq "$large_runs"); do
+    time_case "$signature" "rm -f '$dxf'" "$convert" -q -l 12 "$drawing"
+    time_case "${signature}copy" "rm -f '$work/big/COPY.dxf'" /bin/cp "$dxf" "$work/big/COPY.dxf"
+  done
+  local r dxf_mb peak_kb limit_kb
+  r=$(ratio "$(median_ms "$signature")" "$(median_ms "${signature}copy")")
+  dxf_mb=$(($(stat -c %s "$dxf") / 1000000))
+  rm -f "$dxf"
+  peak_kb=$(/usr/bin/time -f %M "$convert" -q -l 12 "$drawing" 2>&1 > /dev/null | tail -1)
+  limit_kb=$(($(stat -c %s "$drawing") / 1024 + 32 * 1024))
+  echo "   $what, 1,000,000 records at -l 12 ($(($(stat -c %s "$drawing") / 1000000)) MB drawing, $dxf_mb MB DXF):" \
+    "$(median_ms "$signature") ms, cp of its DXF $(median_ms "${signature}copy") ms: ${r} x (limit 1.5:" \
+    "$(verdict "$r" 1.5 '<=')); peak memory ${peak_kb} KB (limit the drawing + 32 MB, ${limit_kb} KB:" \
+    "$(verdict "$peak_kb" "$limit_kb" '<='))"
+  rm -f "$drawing" "$dxf"
+}
+large_at_12 AC1006 "Release 10"
+large_at_12 AC1009 "Release 11 or 12 (extended data on every tenth record)"
 rm -rf "$work/big"
 mkdir -p "$work/many"
 "$generate" 100000 "$work/many/D00.DWG" > /dev/null
