@@ -4,7 +4,8 @@
 // does not name the drawing and its offset and a DXF text out of all proportion to the drawing
 // (work that grows without bound). Each drawing is also translated with its entity records
 // formatted on three threads, in stretches of one to three records: a difference from the
-// translation on one thread is a fault.
+// translation on one thread is a fault. Every other length of input is translated with salvage,
+// as the converter's --salvage translates, and salvage on three threads must match it on one too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +40,7 @@ Outcome translateAt(const std::uint8_t* data, std::size_t size, morvane::OutputL
                               observer);
   run.formatThreads = formatThreads;
   run.segmentRecords = static_cast<std::int64_t>(size % 3) + 1;
+  run.salvage = size / 3 % 2 == 1;
   std::string stopped;
   try {
     morvane::readPrologue(run);
