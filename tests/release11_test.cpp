@@ -719,6 +719,46 @@ TEST(Release11Drawings, NewFieldsOfTheRecordsAsDxfGroups) {
   }
 }
 
+// The new fields in one built drawing that ezdxf loads and audits without a finding: a polyface
+// mesh (POLYLINE 70 64, three vertices and a face record of indexes 1, 2 and -3), a DIMENSION of
+// style SMALL with its text rotation and extrusion, an INSERT of every field and an ATTDEF with its
+// vertical alignment.
+TEST(Release11Drawings, EzdxfLoadsTheNewFields) {
+  MORVANE_REQUIRE(test::pythonMissing(true));
+  const double quarter = 1.5707963267948966;
+  const test::Bytes upsideDown = test::Bytes().f64(0).f64(-1).f64(0);
+  test::Bytes records;
+  records.raw(test::entityRecord(19, 0, 0x31, test::Bytes().u8(64).u16(3).u16(1),
+                                 test::Common{.extraFlags = 0x80, .release11 = true}));
+  for (const double x : {0.0, 1.0, 0.0})
+    records.raw(
+        test::entityRecord(20, 0, 0x08, test::Bytes().f64(x).f64(x == 0.0 ? 0.0 : 1.0).u8(192), kRelease11Common));
+  records.raw(test::entityRecord(20, 0, 0x40e8, test::Bytes().u8(128).i16(1).i16(2).i16(-3), kRelease11Common));
+  records.raw(test::entityRecord(17, 0, 0, test::Bytes().u32(0), kRelease11Common));
+  records.raw(test::entityRecord(
+      23, 0, 0xc402, test::Bytes().u16(0).f64(1).f64(2).f64(0).f64(4).f64(5).u8(1).f64(quarter).raw(upsideDown).u16(1),
+      kRelease11Common));
+  records.raw(test::entityRecord(
+      14, 0, 0x1ff,
+      test::Bytes().u16(1).f64(1).f64(2).f64(0.5).f64(0.25).f64(quarter).f64(2).i16(3).i16(4).f64(1.5).f64(2.5).raw(
+          upsideDown),
+      kRelease11Common));
+  records.raw(test::entityRecord(
+      15, 0, 0x202,
+      test::Bytes().f64(1).f64(2).f64(0.5).counted("D").counted("P").counted("T").u8(0).f64(quarter).u8(3),
+      kRelease11Common));
+  const test::MemoryTranslation result =
+      test::translateInMemory(builtDrawing(records), OutputLevel::release12, "new.dwg");
+  ASSERT_FALSE(result.stop) << result.stop->reason();
+  EXPECT_TRUE(result.observer.damages.empty()) << result.observer.damages.front().reason;
+  test::ScratchDirectory scratch;
+  const std::string dxf = scratch.file("new.dxf");
+  test::writeFile(dxf, result.dxf);
+  const test::CommandResult check =
+      test::runPythonScript("dxf_reader_check.py", {"check", "--entities", "POLYLINE:4,DIMENSION,INSERT,ATTDEF", dxf});
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
 // Paper space: a built LINE whose extra flags give it a viewport index carries group 67; one with
 // extended data alone (mode bit 0x40 too) does not.
 TEST(Release11Drawings, EntitiesWithAViewportIndexAreOfPaperSpace) {
