@@ -425,6 +425,26 @@ TEST(CodePageTest, TranscodesIntoTheDxfCodePageWithEscapes) {
   EXPECT_THROW(CodePage::require(437, 850), std::invalid_argument);
 }
 
+// A byte that the DXF does not hold as it stands is found wherever it lies in a text of any
+// length, and a plain text of any length is written as it stands, in place.
+TEST(CodePageTest, FindsTheByteToTranscodeAtEveryPlaceOfTextsOfEveryLength) {
+  const std::vector<std::pair<char, std::string>> bytes = {{'^', "^ "}, {'\x01', "^A"}, {'\x82', "\xe9"}};
+  const CodePage& page = CodePage::require(437, 1252);
+  for (std::size_t length = 0; length <= 20; ++length) {
+    const std::string plain(length, 'a');
+    std::string scratch;
+    std::int64_t counted = 0;
+    EXPECT_EQ(page.transcode(plain, scratch, counted).data(), plain.data()) << length;
+    for (std::size_t at = 0; at < length; ++at)
+      for (const auto& [byte, dxf] : bytes) {
+        std::string text = plain;
+        text[at] = byte;
+        EXPECT_EQ(page.transcode(text, scratch, counted), plain.substr(0, at) + dxf + plain.substr(at + 1))
+            << length << " " << at;
+      }
+  }
+}
+
 TEST(CodePageTest, TheDxfCodePageThatHoldsTheTextsCharacters) {
   const std::vector<std::pair<int, int>> cases = {{437, 1252}, {850, 1252},  {860, 1252},  {863, 1252},
                                                   {865, 1252}, {852, 1250},  {866, 1251},  {737, 1253},

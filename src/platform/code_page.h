@@ -69,25 +69,36 @@ class CodePage {
   CodePage(int number, int dxfNumber);
 
   // Whether `text` holds no byte above 127, no control byte, no backslash and no caret: most
-  // texts, which the DXF holds as they stand. Eight bytes at a time: a word has such a byte where
-  // its own high bit is set, where it less 32 sets the high bit that the byte lacks, or where its
-  // exclusive or with backslashes or carets has a zero byte.
+  // texts, which the DXF holds as they stand. Eight bytes at a time, the last eight (or, for a
+  // text of four to seven, two runs of four) overlapping those before; a text of three bytes
+  // or fewer one at a time.
   static bool isPlain(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, sizeof word);
-      const std::uint64_t backslashes = word ^ (kOnes * '\\'), carets = word ^ (kOnes * '^');
-      const std::uint64_t found =
-          word | ((word - kOnes * 32) & ~word) | ((backslashes - kOnes) & ~backslashes) | ((carets - kOnes) & ~carets);
-      if ((found & kHighBits) != 0) return false;
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    if (size >= 8) {
+      for (std::size_t i = 0; i + 8 < size; i += 8)
+        if (!plainWord<std::uint64_t>(bytes + i)) return false;
+      return plainWord<std::uint64_t>(bytes + size - 8);
     }
-    for (; i < text.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(text[i]);
+    if (size >= 4) return plainWord<std::uint32_t>(bytes) && plainWord<std::uint32_t>(bytes + size - 4);
+    for (std::size_t i = 0; i < size; ++i) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
       if (byte >= 128 || byte < 32 || byte == '\\' || byte == '^') return false;
     }
     return true;
+  }
+  // isPlain for the word at `bytes`: a word has such a byte where its own high bit is set, where
+  // it less 32 sets the high bit that the byte lacks, or where its exclusive or with backslashes
+  // or carets has a zero byte.
+  template <typename Word>
+  static bool plainWord(const char* bytes) {
+    constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xff, kHighBits = kOnes * 0x80;
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    const Word backslashes = word ^ (kOnes * '\\'), carets = word ^ (kOnes * '^');
+    const Word found =
+        word | ((word - kOnes * 32) & ~word) | ((backslashes - kOnes) & ~backslashes) | ((carets - kOnes) & ~carets);
+    return (found & kHighBits) == 0;
   }
   // transcode() for a text that is not plain.
   std::string_view transcoded(std::string_view text, std::string& scratch, std::int64_t& highBytes) const;
