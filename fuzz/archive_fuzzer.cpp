@@ -6,7 +6,7 @@
 // file. A crash, a hang, a leak or a sanitizer report is a fault, and so are a complete
 // translation whose DXF the reader refuses or counts otherwise, a manifest line that is no JSON
 // object, a picture that three threads draw otherwise than one, and a picture out of all
-// proportion to its DXF.
+// proportion to a DXF that draws no block.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,8 +25,16 @@
 
 namespace {
 
-// The most picture bytes for each byte of its DXF text (or of its first 4096).
+// The most picture bytes for each byte of its DXF text (or of its first 4096) where the DXF
+// draws no block: each of its entities is drawn once. An INSERT or a DIMENSION draws a block as
+// often as its array and the blocks it holds say (a 10 kB DXF of two INSERTs of 254 rows draws
+// a block 508 times, a picture of 1 MB), within the picture's limits of copies and of blocks
+// drawn for each entity: there the timeout and the memory limit of the run bound the picture.
 constexpr std::size_t kMostSvgPerDxfByte = 64;
+
+bool drawsBlocks(std::string_view dxf) {
+  return dxf.find("INSERT") != std::string_view::npos || dxf.find("DIMENSION") != std::string_view::npos;
+}
 
 [[noreturn]] void fault(const char* what, const std::string& detail) {
   std::fprintf(stderr, "archive_fuzzer: %s: %s\n", what, detail.c_str());
@@ -45,7 +53,7 @@ std::string picture(std::string_view dxf, bool partial, int threads) {
 // drawing would repeat the first: it is drawn once.
 void drawBothWays(std::string_view dxf, bool partial) {
   const std::string one = picture(dxf, partial, 1);
-  if (one.size() > kMostSvgPerDxfByte * (dxf.size() < 4096 ? 4096 : dxf.size()))
+  if (!drawsBlocks(dxf) && one.size() > kMostSvgPerDxfByte * (dxf.size() < 4096 ? 4096 : dxf.size()))
     fault("picture out of proportion", std::to_string(one.size()) + " bytes from " + std::to_string(dxf.size()));
   if (dxf.size() >= morvane::kPicturePieceBytes && picture(dxf, partial, 3) != one)
     fault("three threads draw otherwise than one", std::to_string(dxf.size()));
