@@ -330,13 +330,26 @@ TEST(SvgPicture, AnArrayOfMoreThan10000CopiesIsItsBlockOnceAndItsOutline) {
       false);
   EXPECT_TRUE(drawn(empty).empty());
   EXPECT_EQ(empty.find("array"), std::string::npos);
-  // A block that inserts itself twice would be drawn 2^33 times 32 deep: 100,000 times, and said so.
+  // A block that inserts itself twice would be drawn 2^33 times 32 deep. A piece of the ENTITIES
+  // section draws at most 100,000 records from blocks and 1,000 more for each of its own: the one
+  // INSERT draws 101,000 records, the block's three (a LINE, two INSERTs) 33,666 times, and says so.
   const Groups twice = {{0, "BLOCK"}, {2, "L"},      {10, "0"}, {20, "0"},     {0, "LINE"}, {10, "0"},
                         {20, "0"},    {11, "1"},     {21, "0"}, {0, "INSERT"}, {2, "L"},    {10, "0"},
                         {20, "0"},    {0, "INSERT"}, {2, "L"},  {10, "0"},     {20, "0"},   {0, "ENDBLK"}};
   const std::string nested = svgPicture(dxf({{0, "INSERT"}, {2, "L"}, {10, "1"}, {20, "1"}}, {}, twice), false);
-  EXPECT_EQ(drawn(nested).size(), 100000u);
+  EXPECT_EQ(drawn(nested).size(), 33666u);
   EXPECT_NE(nested.find(">1 INSERT of more than 10000 copies drawn in part"), std::string::npos);
+  // An array of 10,000 copies of a block of 20 lines: 5,050 copies, the 101,000 records that the
+  // one INSERT may draw (without the bound, 200,000 lines from a DXF of some 1,000 bytes).
+  Groups twenty = {{0, "BLOCK"}, {2, "T"}, {10, "0"}, {20, "0"}};
+  for (int i = 0; i < 20; ++i)
+    twenty.insert(twenty.end(), {{0, "LINE"}, {10, "0"}, {20, std::to_string(i)}, {11, "1"}, {21, std::to_string(i)}});
+  twenty.push_back({0, "ENDBLK"});
+  const std::string many = svgPicture(
+      dxf({{0, "INSERT"}, {2, "T"}, {10, "1"}, {20, "1"}, {70, "100"}, {71, "100"}, {44, "1"}, {45, "1"}}, {}, twenty),
+      false);
+  EXPECT_EQ(drawn(many).size(), 101000u);
+  EXPECT_NE(many.find(">1 INSERT of more than 10000 copies drawn in part"), std::string::npos);
 }
 
 TEST(SvgPicture, LinetypesAreDashPatternsAtTheirScale) {

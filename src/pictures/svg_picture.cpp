@@ -35,6 +35,10 @@ constexpr double kDegree = std::numbers::pi / 180;
 constexpr int kDeepestInsert = 32;                 // deeper nesting is a block that inserts itself
 constexpr std::int64_t kMostCopies = 10000;        // of a block drawn by an array of INSERTs
 constexpr std::int64_t kMostBlocksDrawn = 100000;  // by one entity of the ENTITIES section, nested ones too
+// The records that a piece of the ENTITIES section may draw from blocks: this many, and
+// kBlockRecordsPerRecord more for each record of the piece itself.
+constexpr std::int64_t kLeastBlockRecords = 100000;
+constexpr std::int64_t kBlockRecordsPerRecord = 1000;
 
 using Point = DxfPoint;
 
@@ -74,6 +78,7 @@ struct Layer {
 struct Block {
   Point base;
   std::vector<DxfRecord> entities;
+  std::int64_t records = 0;  // its entities' records and theirs (vertices, attributes)
 };
 
 // What an inserted block's entities take from their INSERT: the map to the picture, the colour
@@ -428,18 +433,28 @@ class Picture {
         block = &tables_->blocks[entity.text(2)];
         block->base = entity.point(10);
         block->entities.clear();
+        block->records = 0;
       } else if (entity.kind == "ENDBLK") {
         block = nullptr;
       } else if (block) {
         block->entities.push_back(entity);
+        block->records += recordsOf(entity);
       }
     }
   }
 
+  static std::int64_t recordsOf(const DxfRecord& entity) {
+    return 1 + static_cast<std::int64_t>(entity.children.size());
+  }
+
+  // Draws a piece of the ENTITIES section (the pieces are cut where its text alone says, so
+  // that what a piece draws is the same whatever the threads).
   void drawPart(DxfRecordStream& groups) {
     DxfRecord entity;
     const Context top{.map = root_, .colour = 7, .linetype = "CONTINUOUS", .layer = {}, .depth = 0};
+    blockRecordsLeft_ = kLeastBlockRecords;
     while (groups.nextInSection(entity)) {
+      blockRecordsLeft_ += kBlockRecordsPerRecord * recordsOf(entity);
       blocksDrawn_ = 0;
       cutShort_ = false;
       drawEntity(entity, top, false);
@@ -705,11 +720,14 @@ class Picture {
     if (found == tables_->blocks.end() || context.depth > kDeepestInsert) return;
     // Blocks that insert each other more than once at each level would draw without end (two
     // inserts 32 deep are four billion copies): an entity draws at most kMostBlocksDrawn blocks.
-    if (++blocksDrawn_ > kMostBlocksDrawn) {
+    // Nor may blocks draw without measure from a few records of a piece (inserts of blocks of
+    // thousands of records that insert each other): see kLeastBlockRecords.
+    const Block& block = found->second;
+    if (++blocksDrawn_ > kMostBlocksDrawn || block.records > blockRecordsLeft_) {
       cutShort_ = true;
       return;
     }
-    const Block& block = found->second;
+    blockRecordsLeft_ -= block.records;
     context.map = context.map * placed * (fromBase ? translation(-block.base.x, -block.base.y) : Affine{});
     for (const DxfRecord& entity : block.entities) drawEntity(entity, context, true);
   }
@@ -840,10 +858,11 @@ class Picture {
   std::string penClass_;     // its class, empty until the first entity
   std::set<std::pair<int, int>> pensUsed_;
   // INSERTs of more than kMostCopies copies drawn in part: arrays as their block once and their
-  // outline, nested blocks up to kMostBlocksDrawn.
+  // outline, nested blocks up to kMostBlocksDrawn and the records that the piece may draw.
   std::int64_t arraysOutlined_ = 0;
-  std::int64_t blocksDrawn_ = 0;  // by the entity being drawn
-  bool cutShort_ = false;         // the entity being drawn met kMostBlocksDrawn
+  std::int64_t blocksDrawn_ = 0;       // by the entity being drawn
+  std::int64_t blockRecordsLeft_ = 0;  // that the piece being drawn may still draw from blocks
+  bool cutShort_ = false;              // the entity being drawn met kMostBlocksDrawn or kLeastBlockRecords
 
  public:
   std::int64_t arraysOutlined() const { return arraysOutlined_; }
