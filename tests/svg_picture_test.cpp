@@ -79,6 +79,15 @@ TEST(SvgPicture, ScalesTheExtentsIntoThePictureWithItsMargin) {
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
+// The picture's numbers are to a tenth, a half rounded away from zero on either side of it.
+TEST(SvgPicture, RoundsItsNumbersToATenthHalvesAwayFromZero) {
+  // Extents of 1000 by 1000: one drawing unit is one unit of the picture.
+  const Groups square = {{9, "$EXTMIN"}, {10, "0"}, {20, "0"}, {9, "$EXTMAX"}, {10, "1000"}, {20, "1000"}};
+  const std::string svg =
+      svgPicture(dxf({{0, "LINE"}, {10, "0.25"}, {20, "0"}, {11, "-20.25"}, {21, "0.75"}}, {}, {}, square), false);
+  EXPECT_EQ(drawn(svg), (std::vector<std::string>{"#000000 <path d=\"M20.3 1020 L-0.3 1019.3\"/>"}));
+}
+
 TEST(SvgPicture, DrawsEachKindFromItsValues) {
   const std::vector<std::pair<Groups, std::vector<std::string>>> cases = {
       {{{0, "POINT"}, {10, "1"}, {20, "1"}},
