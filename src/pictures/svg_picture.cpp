@@ -257,7 +257,8 @@ class Picture {
 
   // Draws piece `piece` of the section into out_; false where no piece follows it.
   bool drawPieceOf(const SectionText& section, std::uint64_t piece, std::string& buffer) {
-    for (std::size_t size = kPicturePieceBytes + kPicturePieceBytes / 4;; size *= 2) {
+    // With a little more than the piece, where the first cut after it lies but after a long record.
+    for (std::size_t size = kPicturePieceBytes + (1 << 14);; size *= 2) {
       const std::string_view text = section(piece * kPicturePieceBytes, size, buffer);
       const bool whole = text.size() < size;  // the section's text ends in it
       bool sectionEnds = false;
