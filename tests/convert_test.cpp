@@ -415,8 +415,8 @@ TEST_F(Convert, SalvagesTheEntitiesOfADrawingCutBeforeItsTables) {
     EXPECT_EQ(lines(salvaged.out).front(),
               "failed     in/CUT.DWG at offset 1738: it ends at offset 1738: 2 bytes needed at offset 1738, inside the "
               "entity record at offset 1736; salvaged 14 of 17 entity records; tables and block definitions missing; "
-              "partial DXF kept in out/CUT.dxf. The file is cut short at byte 1738: the DXF holds what was translated "
-              "before that point.");
+              "partial DXF kept in out/CUT.dxf. The file is cut short at byte 1738: the DXF holds what salvage "
+              "recovered.");
     const std::string dxf = read("out/CUT.dxf");
     EXPECT_NE(dxf.find("\r\nENTITIES\r\n  0\r\nPOINT\r\n"), std::string::npos);
     EXPECT_TRUE(endsWith(dxf, "\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
@@ -433,7 +433,7 @@ TEST_F(Convert, SalvagesTheEntitiesOfADrawingCutBeforeItsTables) {
             "tables begin at byte 2683; salvaged 21 of 28 entity records; tables and block definitions missing; "
             "lost: the entity records at offset 3459, past the file's end, to which the jump record at offset 1820 "
             "leads; passed over, their head lost: 1 SEQEND, 3 VERTEX; partial DXF kept in out/JUMP.dxf. The file is "
-            "cut short at byte 2500: the DXF holds what was translated before that point.");
+            "cut short at byte 2500: the DXF holds what salvage recovered.");
   const std::string jumpDxf = read("out/JUMP.dxf");
   EXPECT_NE(jumpDxf.find("\r\nDIMENSION\r\n"), std::string::npos) << "the records after the polyline";
   EXPECT_TRUE(endsWith(jumpDxf, "\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
@@ -453,8 +453,7 @@ TEST_F(Convert, SalvagesTheEntitiesOfADrawingCutBeforeItsTables) {
   EXPECT_EQ(lines(salvaged.out).front(),
             "failed     in/LTYPE.DWG at offset 1048576: the file is cut short: it ends at byte 3476, and the "
             "drawing's tables begin at byte 1048576; salvaged 26 of 30 entity records; tables missing; partial DXF "
-            "kept in out/LTYPE.dxf. The file is cut short at byte 3476: the DXF holds what was translated before "
-            "that point.");
+            "kept in out/LTYPE.dxf. The file is cut short at byte 3476: the DXF holds what salvage recovered.");
   EXPECT_TRUE(endsWith(read("out/LTYPE.dxf"), "\r\n  0\r\nENDSEC\r\n  0\r\nEOF"));
 }
 

@@ -17,8 +17,10 @@ std::string TranslationStop::plainReason() const {
                     part_, offset_);
 }
 
-std::string plainMeaning(const TranslationStop& stop, bool partialKept) {
-  const std::string dxf = partialKept ? "the DXF holds what was translated before that point." : "no DXF is kept.";
+std::string plainMeaning(const TranslationStop& stop, bool partialKept, bool salvaged) {
+  const std::string dxf = !partialKept ? "no DXF is kept."
+                          : salvaged   ? "the DXF holds what salvage recovered."
+                                       : "the DXF holds what was translated before that point.";
   switch (stop.kind()) {
     case TranslationStop::Kind::damagedDrawing:
       if (stop.fileEnd() >= 0) return formatText("The file is cut short at byte %ld: ", stop.fileEnd()) + dxf;

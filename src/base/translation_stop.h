@@ -50,7 +50,7 @@ class TranslationStop : public std::runtime_error {
 
 // What a stop means for the user, in one plain line that follows its own text: where the
 // drawing is damaged and what became of the DXF. `partialKept`: the DXF file holds what was
-// translated before the stop.
-std::string plainMeaning(const TranslationStop& stop, bool partialKept);
+// translated before the stop, or with `salvaged` what salvage recovered (records behind it too).
+std::string plainMeaning(const TranslationStop& stop, bool partialKept, bool salvaged = false);
 
 }  // namespace morvane

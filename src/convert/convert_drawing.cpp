@@ -330,7 +330,8 @@ DrawingOutcome convertDrawing(const DrawingJob& job, const ConvertOptions& optio
       outcome.reason = withoutDrawingName(stop.plainReason(), printable(job.drawingPath));
       outcome.consoleText = stop.consoleText();
       outcome.offset = stop.offset();
-      if (outcome.status == DrawingOutcome::Status::failed) outcome.meaning = plainMeaning(stop, outcome.partialKept);
+      if (outcome.status == DrawingOutcome::Status::failed)
+        outcome.meaning = plainMeaning(stop, outcome.partialKept, !outcome.salvaged.empty());
     } catch (const std::bad_alloc&) {
       outcome.reason = "not enough memory for the drawing";
     } catch (const std::exception& failure) {
