@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace morvane {
 
 namespace {
@@ -258,15 +262,38 @@ Decimal withoutTrailingZeros(Decimal decimal) {
   return decimal;
 }
 
+// The sixteen decimal digits of `digits` (below 10^16) as characters in memory order on a
+// little-endian host, the first in the lowest byte. With SSE2, both halves of eight digits at
+// once: each half as two values of four digits, each value in four 16-bit lanes, divided there
+// by 1000, 100, 10 and 1 by multiplications that keep the high half of the product (exact below
+// 10^4), and each digit its lane less ten times the lane before; else two runs of eightDigits.
+unsigned __int128 sixteenDigits(std::uint64_t digits) {
+  const auto high = static_cast<std::uint32_t>(digits / 100000000);
+  const auto low = static_cast<std::uint32_t>(digits - std::uint64_t{high} * 100000000);
+#if defined(__SSE2__) && defined(__x86_64__)
+  const auto lanes = [](std::uint32_t eight) {
+    const std::uint32_t first = eight / 10000, last = eight - eight / 10000 * 10000;
+    __m128i v = _mm_slli_epi16(_mm_cvtsi32_si128(static_cast<int>(first | last << 16)), 2);
+    v = _mm_unpacklo_epi16(v, v);
+    v = _mm_unpacklo_epi32(v, v);
+    v = _mm_mulhi_epu16(v, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768));
+    v = _mm_mulhi_epu16(v, _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768));
+    return _mm_sub_epi16(v, _mm_slli_epi64(_mm_mullo_epi16(v, _mm_set1_epi16(10)), 16));
+  };
+  const __m128i text = _mm_add_epi8(_mm_packus_epi16(lanes(high), lanes(low)), _mm_set1_epi8('0'));
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(text)) |
+         static_cast<unsigned __int128>(static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(text, text))))
+             << 64;
+#else
+  return eightDigits(high) | static_cast<unsigned __int128>(eightDigits(low)) << 64;
+#endif
+}
+
 // The `count` (1 to 16) last decimal digits of `digits` as characters in memory order on a
-// little-endian host, the first in the lowest byte: two halves of eight (see eightDigits).
+// little-endian host, the first in the lowest byte (see eightDigits and sixteenDigits).
 unsigned __int128 digitText(std::uint64_t digits, int count) {
   if (count <= 8) return eightDigits(static_cast<std::uint32_t>(digits)) >> (8 * (8 - count));
-  const std::uint64_t high = digits / 100000000;
-  const unsigned __int128 text =
-      eightDigits(static_cast<std::uint32_t>(high)) |
-      static_cast<unsigned __int128>(eightDigits(static_cast<std::uint32_t>(digits - high * 100000000))) << 64;
-  return text >> (8 * (16 - count));
+  return sixteenDigits(digits) >> (8 * (16 - count));
 }
 
 // Writes `decimal`, of `count` digits, with its point, or whole with ".0". On a little-endian
