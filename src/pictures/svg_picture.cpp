@@ -102,19 +102,30 @@ void appendNumber(std::string& out, double number) {
   const double fraction = scaled - static_cast<double>(tenths);
   if (fraction >= 0.5) ++tenths;
   if (fraction <= -0.5) --tenths;
+  // The digits from the last, the whole part's two at a time (from the pairs 00 to 99).
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char buffer[24];
-  char* end = buffer + sizeof buffer;
+  char* const end = buffer + sizeof buffer;
   char* at = end;
-  unsigned long long left = tenths < 0 ? 0ULL - static_cast<unsigned long long>(tenths) : tenths;
-  if (left % 10 != 0) {
-    *--at = static_cast<char>('0' + left % 10);
+  const unsigned long long magnitude = tenths < 0 ? 0ULL - static_cast<unsigned long long>(tenths) : tenths;
+  if (magnitude % 10 != 0) {
+    *--at = static_cast<char>('0' + magnitude % 10);
     *--at = '.';
   }
-  left /= 10;
-  do {
-    *--at = static_cast<char>('0' + left % 10);
-    left /= 10;
-  } while (left != 0);
+  unsigned long long whole = magnitude / 10;
+  for (; whole >= 100; whole /= 100) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * (whole % 100), 2);
+  }
+  if (whole >= 10) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * whole, 2);
+  } else {
+    *--at = static_cast<char>('0' + whole);
+  }
   if (tenths < 0) *--at = '-';
   out.append(at, end);
 }
