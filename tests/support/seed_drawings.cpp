@@ -1,6 +1,7 @@
 #include "support/seed_drawings.h"
 
 #include "support/drawing_builder.h"
+#include "support/mixed_drawing.h"
 
 namespace morvane::test {
 
@@ -164,6 +165,8 @@ std::vector<SeedDrawing> seedDrawings() {
   seeds.push_back({"tables_ac1003", withTables(tables).build()});
   seeds.push_back({"rich", richDrawing()});
   seeds.push_back({"release10", release10Drawing()});
+  // A Release 11 or 12 drawing of the generator's mix: CRC16s everywhere, extended data.
+  seeds.push_back({"release11", mixedDrawing(40, "AC1009", 3).bytes});
   return seeds;
 }
 

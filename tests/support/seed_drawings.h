@@ -1,7 +1,8 @@
 // Small sound drawings that together reach every part of the translation: one per entity kind
 // (with every option bit that brings a field, and the optional common fields), block
-// definitions, jumps into the extra entity section and back, and filled tables. The fuzz
-// target starts from them; the damage tests cut and corrupt the richest one.
+// definitions, jumps into the extra entity section and back, filled tables, and a Release 10 and
+// a Release 11 drawing. The fuzz target starts from them; the damage tests cut and corrupt the
+// richest one.
 #pragma once
 
 #include <string>
