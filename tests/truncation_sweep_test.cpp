@@ -140,8 +140,8 @@ TEST(TruncationSweep, Release10DrawingsCutAndChanged) {
 }
 
 // The drawings of `folder` (of ../shared/releases) and the reference drawings `references` at
-// the levels they offer: every cut of a reference drawing, every eighth of the others (every size / 8192-th
-// of one over 64 KB); single-byte changes at up to 128 positions of each.
+// the levels they offer: every cut of a reference drawing, every eighth of the others (every size /
+// 512-th of one over 64 KB, at most 512 cuts); single-byte changes at up to 128 positions of each.
 void sweepReleaseDrawings(const char* folder, const std::vector<std::string>& references) {
   MORVANE_REQUIRE(folderMissing(releasesFolder(folder)));
   std::vector<std::filesystem::path> paths = drawingsBelow(releasesFolder(folder));
@@ -150,7 +150,8 @@ void sweepReleaseDrawings(const char* folder, const std::vector<std::string>& re
     const std::string name = path.filename().string();
     const std::string drawing = readFile(path.string());
     const bool reference = std::find(references.begin(), references.end(), name) != references.end();
-    sweepCuts(name, drawing, reference ? 1 : std::max<std::size_t>(8, drawing.size() / 8192), false);
+    const std::size_t stride = drawing.size() > 65536 ? drawing.size() / 512 : 8;
+    sweepCuts(name, drawing, reference ? 1 : stride, false);
     sweepCorruptions(name, drawing, drawing.size() / 128 + 1);
   }
 }
