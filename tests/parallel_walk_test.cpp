@@ -127,6 +127,17 @@ TEST(ParallelWalk, StretchesBehindAJumpAreStillFormattedApart) {
   EXPECT_LT(result.observer.recordNumbers, 10004 / 64 + 64);
 }
 
+// A Release 11 drawing's stretches are formatted apart too: the finder, which hops over each
+// record's checksum, and the stretches' walks, which check it, stand at the same points.
+TEST(ParallelWalk, Release11StretchesAreFormattedApart) {
+  const MixedDrawing mixed = mixedDrawing(10000, "AC1009");
+  const MemoryTranslation result = translateInMemory(mixed.bytes, OutputLevel::release12, "PARALLEL.DWG", {4, 64});
+  ASSERT_FALSE(result.stop) << result.stop->reason();
+  EXPECT_EQ(result.entityRecords, 10000);
+  // Told a record number about once per stretch, not for each of the 10,000 records.
+  EXPECT_LT(result.observer.recordNumbers, 10000 / 10);
+}
+
 std::int32_t prologueValue(const std::string& drawing, std::size_t offset) {
   std::int32_t value;
   std::memcpy(&value, drawing.data() + offset, sizeof value);

@@ -286,9 +286,16 @@ void EntityWalk::abandonRepeat() {
 
 void EntityWalk::placeByLength() {
   const std::int64_t end = record_.offset + record_.head.recordLength;
-  if (drawing_.position() + run_.release->records.checksumSize == end) {
+  const std::int64_t checksumSize = run_.release->records.checksumSize;
+  if (drawing_.position() + checksumSize == end) {
     checkRecordChecksum("the entity record");
-    drawing_.seek(end);
+    // The checksum's bytes are walked as the record's others are, and as a hop over the record
+    // counts them: the stretches of the parallel walk stand where the finder's points do. A
+    // checksum cut off by the drawing's end leaves the record whole.
+    if (drawing_.canRead(checksumSize))
+      drawing_.bytes(checksumSize);
+    else
+      drawing_.seek(end);
     return;
   }
   const std::int64_t fields = drawing_.position() - record_.offset;
