@@ -1,7 +1,8 @@
 """The GDAL driver MORVANE through GDAL's Python bindings, found through GDAL_DRIVER_PATH.
 
-    gdal_driver_check.py corpus PLUGIN_FOLDER MORVANE_CONVERT CORPUS SCRATCH
-        every corpus drawing: `ogrinfo -al -so` of the drawing is that of its -l 12 DXF from
+    gdal_driver_check.py corpus PLUGIN_FOLDER MORVANE_CONVERT CORPUS SCRATCH RELEASES
+        every drawing of CORPUS and of RELEASES (the reference drawings of the other releases):
+        `ogrinfo -al -so` of the drawing, opened by MORVANE, is that of its -l 12 DXF from
         morvane-convert, and a drawing that it does not translate fails to open with its
         reason; ogr2ogr -f GPKG of the reference drawings writes the DXF's features; the
         metadata, the open options and what the driver does not take; SCRATCH/WARNED.DWG,
@@ -60,22 +61,26 @@ def summary(path):
     return output[output.find("\nLayer name:"):]
 
 
-def corpus_checks(convert, corpus, scratch):
-    manifest = scratch / "manifest.jsonl"
-    subprocess.run([convert, "-q", "-r", "-l", "12", "-o", str(scratch / "out"), "--manifest", str(manifest),
-                    str(corpus)], check=False)
+def folder_checks(convert, folder, out, least):
+    """Every drawing below `folder` (at least `least` of them) opened by MORVANE as its -l 12 DXF
+    in `out`, or failing with its reason; the manifest's lines by path."""
+    manifest = out.with_suffix(".jsonl")
+    subprocess.run([convert, "-q", "-r", "-l", "12", "-o", str(out), "--manifest", str(manifest), str(folder)],
+                   check=False)
     records = {line["path"]: line for line in map(json.loads, manifest.read_text().splitlines())
                if line["record"] == "drawing"}
-    drawings = sorted(path for path in corpus.rglob("*") if path.suffix.lower() == ".dwg")
-    check(len(drawings) > 100 and len(records) == len(drawings), f"{len(drawings)} drawings, {len(records)} lines")
+    drawings = sorted(path for path in folder.rglob("*") if path.suffix.lower() == ".dwg")
+    check(len(drawings) >= least and len(records) == len(drawings), f"{len(drawings)} drawings, {len(records)} lines")
 
     def compare(drawing):
         record = records[str(drawing)]
-        dxf = (scratch / "out" / drawing.relative_to(corpus)).with_suffix(".dxf")
+        dxf = (out / drawing.relative_to(folder)).with_suffix(".dxf")
         if record["outcome"] not in ("translated", "translated_with_warnings"):
             message = opened(drawing)
             expected = f"MORVANE: {record['outcome']} {drawing}: {record['reason']}"
             return None if message == expected else f"{drawing}: {message!r}, not {expected!r}"
+        if gdal.IdentifyDriverEx(str(drawing)).ShortName != "MORVANE":
+            return f"{drawing}: another driver claims it"
         ours, theirs = summary(drawing), summary(dxf)
         if not theirs or ours != theirs:
             return f"{drawing}: ogrinfo shows\n{ours}\nand of its DXF\n{theirs}"
@@ -84,6 +89,14 @@ def corpus_checks(convert, corpus, scratch):
     with concurrent.futures.ThreadPoolExecutor(8) as pool:
         for difference in pool.map(compare, drawings):
             check(difference is None, difference)
+    return records
+
+
+def corpus_checks(convert, corpus, scratch, releases):
+    records = folder_checks(convert, corpus, scratch / "out", 100)
+    # Releases 1.40, 2.10, 10, 11 and 12, which GDAL's own CAD driver claims but does not read.
+    release_records = folder_checks(convert, releases, scratch / "releases", 6)
+    check(all(line["outcome"] == "translated" for line in release_records.values()), "a reference drawing failed")
 
     reference = corpus / "reference"
     for name in ("r2.6_entities", "r2.6_dim", "r9_entities"):
@@ -124,11 +137,10 @@ def corpus_checks(convert, corpus, scratch):
         check(False, "a drawing opened for update")
     except RuntimeError as error:
         check("opened read-only" in str(error), f"update: {error}")
-    release12 = scratch / "R12.DWG"
-    release12.write_bytes(b"AC1009" + drawing.read_bytes()[6:])
-    other = gdal.IdentifyDriverEx(str(release12))  # GDAL's own CAD driver may claim it
-    check(other is None or other.ShortName != "MORVANE", "a Release 12 drawing was identified")
-    check(gdal.IdentifyDriverEx(str(drawing)).ShortName == "MORVANE", "the drawing was not identified")
+    release13 = scratch / "R13.DWG"
+    release13.write_bytes(b"AC1012" + drawing.read_bytes()[6:])
+    other = gdal.IdentifyDriverEx(str(release13))  # left to GDAL's other drivers
+    check(other is None or other.ShortName != "MORVANE", "a Release 13 drawing was identified")
 
     # The bad record lies behind the block definitions' start (1043) and the 24-byte BLOCK record.
     warned, warnings = scratch / "WARNED.DWG", []
@@ -162,7 +174,7 @@ def cut_checks(corpus):
 
 
 if sys.argv[1] == "corpus":
-    corpus_checks(sys.argv[3], pathlib.Path(sys.argv[4]), pathlib.Path(sys.argv[5]))
+    corpus_checks(sys.argv[3], pathlib.Path(sys.argv[4]), pathlib.Path(sys.argv[5]), pathlib.Path(sys.argv[6]))
 else:
     cut_checks(pathlib.Path(sys.argv[3]))
 for failure in failures[:20]:

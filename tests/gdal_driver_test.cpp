@@ -26,9 +26,10 @@ std::string gdalMissing() {
   return "";
 }
 
-TEST(GdalDriver, OpensEveryCorpusDrawingAsItsRelease12Dxf) {
+TEST(GdalDriver, OpensEveryCorpusAndReferenceDrawingAsItsRelease12Dxf) {
   MORVANE_REQUIRE(gdalMissing());
   MORVANE_REQUIRE(test::folderMissing(test::corpusFolder()));
+  MORVANE_REQUIRE(test::folderMissing(test::releasesFolder("reference")));
   test::ScratchDirectory scratch;
   // A drawing whose block definition a record of an unrecognised kind ends.
   test::writeFile(scratch.file("WARNED.DWG"),
@@ -40,8 +41,8 @@ TEST(GdalDriver, OpensEveryCorpusDrawingAsItsRelease12Dxf) {
                                  .raw(test::entityRecord(13, 0, 0, test::Bytes())))
                       .build());
   const test::CommandResult check = test::runPythonScriptOnBuild(
-      "gdal_driver_check.py",
-      {"corpus", kGdalPlugins, MORVANE_CONVERT_BINARY, test::corpusFolder().string(), scratch.path()});
+      "gdal_driver_check.py", {"corpus", kGdalPlugins, MORVANE_CONVERT_BINARY, test::corpusFolder().string(),
+                               scratch.path(), test::releasesFolder("reference").string()});
   EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 

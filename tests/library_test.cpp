@@ -127,6 +127,17 @@ TEST(Library, ReportsTheDamagePassedOver) {
   EXPECT_NE(translation.dxf.find("\nENDBLK\r\n"), std::string::npos);
 }
 
+TEST(Library, KnowsADrawingOfEveryReleaseThatItTranslatesByItsSignature) {
+  const struct {
+    const char* firstBytes;
+    bool drawing;
+  } cases[] = {
+      {"AC1003", true},  {"AC1004", true},  {"AC1006", true},  {"AC1009", true},  {"AC2.10", true},    {"AC1.40", true},
+      {"AC1002", false}, {"AC1.50", false}, {"AC1015", false}, {"AC1X99", false}, {"PK\3\4..", false}, {"AC10", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isDrawing(bytesOf(c.firstBytes)), c.drawing) << c.firstBytes;
+}
+
 TEST(Library, TellsEveryFailureInTheReport) {
   test::DrawingBuilder builder("AC1003");
   const std::string drawing =

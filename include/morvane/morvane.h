@@ -83,7 +83,8 @@ MORVANE_API Report translateToFile(std::span<const std::uint8_t> drawing, const 
 MORVANE_API Report info(const std::string& drawingPath, const Options& options = {}) noexcept;
 
 // Whether a file that begins with `firstBytes` (six bytes or more) is a drawing of a release that
-// the library translates, by its signature.
+// the library translates, by its signature: 1.40, 2.10, 2.6x, 9, 10, 11 and 12 (not a signature
+// of no known release, which translate() reads as 2.6x or Release 9 all the same).
 MORVANE_API bool isDrawing(std::span<const std::uint8_t> firstBytes) noexcept;
 
 // Why `options` cannot be carried out, in plain words; empty when they can.

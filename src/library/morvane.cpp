@@ -145,7 +145,8 @@ std::string optionsProblem(const Options& options) noexcept {
 
 bool isDrawing(std::span<const std::uint8_t> firstBytes) noexcept {
   try {
-    return readSignature(firstBytes).kind == DrawingSignature::Kind::translated;
+    const DrawingSignature::Kind kind = readSignature(firstBytes).kind;
+    return kind == DrawingSignature::Kind::translated || kind == DrawingSignature::Kind::described;
   } catch (const std::bad_alloc&) {
     return false;
   }
