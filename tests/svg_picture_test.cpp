@@ -468,7 +468,9 @@ TEST(DxfEntityCut, CutsAtTheNextRecordOfItsOwnAndNeverPastTheTextsEnd) {
   for (const Case& c : cases) {
     bool sectionEnds = !c.sectionEnds;
     EXPECT_EQ(dxfEntityCut(c.text, c.from, sectionEnds), c.cut) << c.text;
-    if (c.cut != kNone) EXPECT_EQ(sectionEnds, c.sectionEnds) << c.text;
+    if (c.cut != kNone) {
+      EXPECT_EQ(sectionEnds, c.sectionEnds) << c.text;
+    }
   }
 }
 

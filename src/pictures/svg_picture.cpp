@@ -559,8 +559,9 @@ class Picture {
   }
 
   static void appendPen(std::string& out, int colour, int pattern) {
+    // Room for "c", an int's 11 characters, "d" and another int's.
     char buffer[32] = {'c'};
-    char* end = std::to_chars(buffer + 1, buffer + sizeof buffer, colour).ptr;
+    char* end = std::to_chars(buffer + 1, buffer + 12, colour).ptr;
     if (pattern >= 0) {
       *end++ = 'd';
       end = std::to_chars(end, buffer + sizeof buffer, pattern).ptr;
