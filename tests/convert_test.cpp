@@ -44,7 +44,26 @@ std::size_t entitiesStart(const std::string& drawing) {
 
 const char* const kDxfStart = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
 
-class Convert : public test::ProgramFolder {};
+class Convert : public test::ProgramFolder {
+ protected:
+  // Options, the start of the report's line, the exit code.
+  using LevelCase = std::tuple<std::vector<std::string>, std::string, int>;
+
+  // `drawing` translated into out/ with each case's options: its line and exit code, and its DXF
+  // `dxf` written exactly where the run succeeds.
+  void expectLevels(const std::string& drawing, const std::string& dxf, const std::vector<LevelCase>& cases) {
+    for (const auto& [options, report, exitCode] : cases) {
+      SCOPED_TRACE(options.empty() ? "default" : options.back());
+      std::vector<std::string> arguments = options;
+      arguments.insert(arguments.end(), {"-o", "out", drawing});
+      const ProgramRun result = convert("", arguments);
+      EXPECT_EQ(result.exitCode, exitCode);
+      EXPECT_EQ(lines(result.out).front().substr(0, report.size()), report);
+      EXPECT_EQ(exists(dxf), exitCode == 0);
+      std::filesystem::remove(path(dxf));
+    }
+  }
+};
 
 TEST_F(Convert, WritesTheBytesThatMorvaneWritesAtBothLevels) {
   struct Case {
@@ -192,7 +211,7 @@ TEST_F(Convert, Release11DrawingAtRelease12AndTheLevelsItRefuses) {
   const std::string drawing = (reference / "r11_entities-2d.dwg").string();
   const std::string translated = "translated " + drawing + " -> out/r11_entities-2d.dxf: Release 12, 21 entity records";
   const std::string refused = "refused    " + drawing + ": a Release 11 or 12 drawing is written at Release 12 alone, ";
-  const std::vector<std::tuple<std::vector<std::string>, std::string, int>> cases = {
+  const std::vector<LevelCase> cases = {
       {{"-l", "native"}, translated, 0},
       {{"-l", "12"}, translated, 0},
       {{}, translated, 0},
@@ -200,16 +219,7 @@ TEST_F(Convert, Release11DrawingAtRelease12AndTheLevelsItRefuses) {
       {{"-l", "9"}, refused + "not at Release 9", 1},
       {{"-l", "10"}, refused + "not at Release 10", 1},
   };
-  for (const auto& [options, report, exitCode] : cases) {
-    SCOPED_TRACE(options.empty() ? "default" : options.back());
-    std::vector<std::string> arguments = options;
-    arguments.insert(arguments.end(), {"-o", "out", drawing});
-    const ProgramRun result = convert("", arguments);
-    EXPECT_EQ(result.exitCode, exitCode);
-    EXPECT_EQ(lines(result.out).front().substr(0, report.size()), report);
-    EXPECT_EQ(exists("out/r11_entities-2d.dxf"), exitCode == 0);
-    std::filesystem::remove(path("out/r11_entities-2d.dxf"));
-  }
+  expectLevels(drawing, "out/r11_entities-2d.dxf", cases);
 }
 
 // A Release 10 drawing, read in place: its own level by default with native and 10, Release 12
@@ -220,7 +230,7 @@ TEST_F(Convert, Release10DrawingAtItsLevelsAndTheLevelsItRefuses) {
   const std::string drawing = (reference / "r10_entities.dwg").string();
   put("R9.DWG", mixedDrawing(5, "AC1004").bytes);
   const std::string translated = "translated " + drawing + " -> out/r10_entities.dxf: ";
-  const std::vector<std::tuple<std::vector<std::string>, std::string, int>> cases = {
+  const std::vector<LevelCase> cases = {
       {{"-l", "native"}, translated + "Release 10, 30 entity records, 2 deleted", 0},
       {{"-l", "10"}, translated + "Release 10, 30 entity records, 2 deleted", 0},
       {{}, translated + "Release 12, 30 entity records, 2 deleted", 0},
@@ -231,16 +241,7 @@ TEST_F(Convert, Release10DrawingAtItsLevelsAndTheLevelsItRefuses) {
        "refused    " + drawing + ": a Release 10 drawing is written at Release 10 or 12, not at Release 9",
        1},
   };
-  for (const auto& [options, report, exitCode] : cases) {
-    SCOPED_TRACE(options.empty() ? "default" : options.back());
-    std::vector<std::string> arguments = options;
-    arguments.insert(arguments.end(), {"-o", "out", drawing});
-    const ProgramRun result = convert("", arguments);
-    EXPECT_EQ(result.exitCode, exitCode);
-    EXPECT_EQ(lines(result.out).front().substr(0, report.size()), report);
-    EXPECT_EQ(exists("out/r10_entities.dxf"), exitCode == 0);
-    std::filesystem::remove(path("out/r10_entities.dxf"));
-  }
+  expectLevels(drawing, "out/r10_entities.dxf", cases);
   // The manifest, the self-check and the picture take it as any other drawing.
   const ProgramRun described =
       convert("", {"-l", "native", "--verify", "--svg", "--manifest", "m.jsonl", "-o", "out", drawing});
